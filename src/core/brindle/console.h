@@ -1,0 +1,28 @@
+// The platform console (information, warning, error) and the process-wide facade that writes to it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace brindle {
+
+class IConsole {
+ public:
+  virtual ~IConsole() = default;
+  virtual void Info(std::string_view line) = 0;
+  virtual void Warning(std::string_view line) = 0;
+  virtual void Error(std::string_view line) = 0;
+};
+
+// The game's own debug, warning and error lines go straight here.
+// Without an installed console, lines go to standard error.
+class Debug {
+ public:
+  static void SetConsole(IConsole* console);  // nullptr restores the standard-error console
+  static IConsole& Console();
+  static void Log(std::string_view line) { Console().Info(line); }
+  static void LogWarning(std::string_view line) { Console().Warning(line); }
+  static void LogError(std::string_view line) { Console().Error(line); }
+};
+
+}  // namespace brindle
