@@ -1,0 +1,1 @@
+# Tests of tweens, pools, preference fields and JSON.
