@@ -1,0 +1,162 @@
+#include "app/platform/sqlite_preference_store.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+
+namespace lido::app {
+
+namespace {
+
+constexpr const char* kKindString = "string";
+constexpr const char* kKindInt = "int";
+
+// Resets a prepared statement when the call that used it ends, whatever way it ends.
+class StatementReset {
+ public:
+  explicit StatementReset(sqlite3_stmt* stmt) : stmt_(stmt) {}
+  ~StatementReset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
+  StatementReset(const StatementReset&) = delete;
+  StatementReset& operator=(const StatementReset&) = delete;
+
+ private:
+  sqlite3_stmt* stmt_;
+};
+
+void BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
+  sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+}  // namespace
+
+SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file) : file_(std::move(file)) {
+  const int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  try {
+    if (rc != SQLITE_OK) Fail("cannot open");
+    sqlite3_busy_timeout(db_, 5000);
+    // A killed process or a power cut must not lose a write that returned: sync every commit.
+    Exec("PRAGMA journal_mode=WAL");
+    Exec("PRAGMA synchronous=FULL");
+    Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value)");
+    select_ = Prepare("SELECT kind, value FROM prefs WHERE key = ?1");
+    upsert_ = Prepare(
+        "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+        "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
+    delete_ = Prepare("DELETE FROM prefs WHERE key = ?1");
+    deleteAll_ = Prepare("DELETE FROM prefs");
+  } catch (...) {
+    sqlite3_finalize(select_);
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(delete_);
+    sqlite3_finalize(deleteAll_);
+    sqlite3_close(db_);
+    throw;
+  }
+}
+
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+  sqlite3_finalize(select_);
+  sqlite3_finalize(upsert_);
+  sqlite3_finalize(delete_);
+  sqlite3_finalize(deleteAll_);
+  sqlite3_close(db_);
+}
+
+void SqlitePreferenceStore::Fail(const std::string& what) const {
+  std::string reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
+  throw PreferenceStoreError("preference store '" + file_.string() + "': " + what + ": " + reason);
+}
+
+void SqlitePreferenceStore::Exec(const char* sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+    std::string reason = message ? message : sqlite3_errmsg(db_);
+    sqlite3_free(message);
+    throw PreferenceStoreError("preference store '" + file_.string() + "': cannot open: " + reason);
+  }
+}
+
+sqlite3_stmt* SqlitePreferenceStore::Prepare(const char* sql) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
+    Fail("cannot prepare a statement");
+  return stmt;
+}
+
+void SqlitePreferenceStore::Step(sqlite3_stmt* stmt, const char* what) {
+  // Outside a transaction each statement is its own committed (and, with FULL, synced) transaction.
+  if (sqlite3_step(stmt) != SQLITE_DONE) Fail(what);
+}
+
+bool SqlitePreferenceStore::HasKey(const std::string& key) const {
+  StatementReset reset(select_);
+  BindText(select_, 1, key);
+  const int rc = sqlite3_step(select_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc != SQLITE_DONE) Fail("cannot read key '" + key + "'");
+  return false;
+}
+
+std::optional<std::string> SqlitePreferenceStore::GetString(const std::string& key) const {
+  StatementReset reset(select_);
+  BindText(select_, 1, key);
+  const int rc = sqlite3_step(select_);
+  if (rc == SQLITE_DONE) return std::nullopt;
+  if (rc != SQLITE_ROW) Fail("cannot read key '" + key + "'");
+  const auto* kind = reinterpret_cast<const char*>(sqlite3_column_text(select_, 0));
+  if (!kind || std::string_view(kind) != kKindString) return std::nullopt;
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select_, 1));
+  const int size = sqlite3_column_bytes(select_, 1);
+  return text ? std::string(text, static_cast<std::size_t>(size)) : std::string();
+}
+
+void SqlitePreferenceStore::SetString(const std::string& key, const std::string& value) {
+  StatementReset reset(upsert_);
+  BindText(upsert_, 1, key);
+  sqlite3_bind_text(upsert_, 2, kKindString, -1, SQLITE_STATIC);
+  BindText(upsert_, 3, value);
+  Step(upsert_, ("cannot write key '" + key + "'").c_str());
+}
+
+std::optional<int> SqlitePreferenceStore::GetInt(const std::string& key) const {
+  StatementReset reset(select_);
+  BindText(select_, 1, key);
+  const int rc = sqlite3_step(select_);
+  if (rc == SQLITE_DONE) return std::nullopt;
+  if (rc != SQLITE_ROW) Fail("cannot read key '" + key + "'");
+  const auto* kind = reinterpret_cast<const char*>(sqlite3_column_text(select_, 0));
+  if (!kind || std::string_view(kind) != kKindInt) return std::nullopt;
+  if (sqlite3_column_type(select_, 1) != SQLITE_INTEGER) return std::nullopt;
+  const sqlite3_int64 value = sqlite3_column_int64(select_, 1);
+  if (value < INT_MIN || value > INT_MAX) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+void SqlitePreferenceStore::SetInt(const std::string& key, int value) {
+  StatementReset reset(upsert_);
+  BindText(upsert_, 1, key);
+  sqlite3_bind_text(upsert_, 2, kKindInt, -1, SQLITE_STATIC);
+  sqlite3_bind_int64(upsert_, 3, value);
+  Step(upsert_, ("cannot write key '" + key + "'").c_str());
+}
+
+void SqlitePreferenceStore::DeleteKey(const std::string& key) {
+  StatementReset reset(delete_);
+  BindText(delete_, 1, key);
+  Step(delete_, ("cannot delete key '" + key + "'").c_str());
+}
+
+void SqlitePreferenceStore::DeleteAll() {
+  StatementReset reset(deleteAll_);
+  Step(deleteAll_, "cannot delete all keys");
+}
+
+void SqlitePreferenceStore::Flush() {
+  // Every write is already committed and synced; fold the log back into the main file.
+  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+}  // namespace lido::app
