@@ -1,0 +1,51 @@
+#include "core/brindle/date_time_text.h"
+
+#include <cstdio>
+
+namespace brindle {
+
+namespace {
+
+// Reads exactly `count` decimal digits at text[pos]; -1 when any is not a digit.
+int Digits(std::string_view text, std::size_t pos, std::size_t count) {
+  int value = 0;
+  for (std::size_t i = pos; i < pos + count; ++i) {
+    const char c = text[i];
+    if (c < '0' || c > '9') return -1;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+}  // namespace
+
+std::string DateTimeText::Format(DateTime value) {
+  using namespace std::chrono;
+  const auto day = floor<days>(value);
+  const year_month_day ymd{day};
+  const hh_mm_ss<milliseconds> time{value - day};
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", static_cast<int>(ymd.year()),
+                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                static_cast<int>(time.seconds().count()), static_cast<int>(time.subseconds().count()));
+  return buffer;
+}
+
+std::optional<DateTime> DateTimeText::Parse(std::string_view text) {
+  using namespace std::chrono;
+  if (text.size() != Pattern.size()) return std::nullopt;
+  for (std::size_t i = 0; i < Pattern.size(); ++i) {
+    const char p = Pattern[i];
+    const bool literal = p == '-' || p == 'T' || p == ':' || p == '.' || p == 'Z';
+    if (literal && text[i] != p) return std::nullopt;
+  }
+  const int y = Digits(text, 0, 4), mo = Digits(text, 5, 2), d = Digits(text, 8, 2);
+  const int h = Digits(text, 11, 2), mi = Digits(text, 14, 2), s = Digits(text, 17, 2), ms = Digits(text, 20, 3);
+  if (y < 0 || mo < 0 || d < 0 || h < 0 || mi < 0 || s < 0 || ms < 0) return std::nullopt;
+  const year_month_day ymd{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
+  if (!ymd.ok() || h > 23 || mi > 59 || s > 59) return std::nullopt;
+  return local_days{ymd} + hours{h} + minutes{mi} + seconds{s} + milliseconds{ms};
+}
+
+}  // namespace brindle

@@ -1,0 +1,110 @@
+#include "core/brindle/json_util.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/brindle/date_time_text.h"
+#include "support/test_support.h"
+
+namespace {
+
+using namespace std::chrono;
+using brindle::DateTime;
+using brindle::DateTimeText;
+using brindle::JsonUtil;
+
+DateTime At(int y, unsigned mo, unsigned d, int h, int mi, int s, int ms) {
+  return local_days{year{y} / mo / d} + hours{h} + minutes{mi} + seconds{s} + milliseconds{ms};
+}
+
+TEST(JsonUtil, IsValidJson) {
+  struct Case {
+    const char* text;
+    bool valid;
+  };
+  for (const Case& c : {Case{"  {}  ", true}, Case{"{", false}, Case{"[1,2", false}, Case{"[1,2]", true},
+                        Case{"\n{\"a\":[1]}\t", true}, Case{"", false}, Case{"   ", false}, Case{"42", false},
+                        Case{"\"{}\"", false}, Case{"{]", false}, Case{"{} {}", false}, Case{"[}", false}}) {
+    EXPECT_EQ(JsonUtil::IsValidJson(c.text), c.valid) << "'" << c.text << "'";
+  }
+}
+
+// Member order is the record's own, not alphabetical.
+struct Stamp {
+  std::string zone = "b";
+  double amount = 1;
+  DateTime when = At(2023, 1, 2, 3, 4, 5, 6);
+};
+void to_json(nlohmann::ordered_json& j, const Stamp& s) {
+  j = nlohmann::ordered_json{{"zone", s.zone}, {"amount", s.amount}, {"when", s.when}};
+}
+void from_json(const nlohmann::ordered_json& j, Stamp& s) {
+  j.at("zone").get_to(s.zone);
+  j.at("amount").get_to(s.amount);
+  j.at("when").get_to(s.when);
+}
+
+// Records that only know the sorted form still work.
+struct Plain {
+  int b = 1;
+  int a = 2;
+};
+void to_json(nlohmann::json& j, const Plain& p) { j = nlohmann::json{{"b", p.b}, {"a", p.a}}; }
+void from_json(const nlohmann::json& j, Plain& p) {
+  j.at("b").get_to(p.b);
+  j.at("a").get_to(p.a);
+}
+
+TEST(JsonUtil, SerializeIsCompactAndKeepsTheRecordsOrder) {
+  EXPECT_EQ(JsonUtil::Serialize(Stamp{}), R"({"zone":"b","amount":1.0,"when":"2023-01-02T03:04:05.006Z"})");
+  EXPECT_EQ(JsonUtil::Serialize(Plain{}), R"({"a":2,"b":1})");
+  EXPECT_EQ(JsonUtil::Serialize(std::vector<double>{0.1, 2}), "[0.1,2.0]");
+}
+
+TEST(JsonUtil, DeserializeRoundTripsAndReportsFailures) {
+  lido::testing::CapturedConsole console;
+  auto stamp = JsonUtil::Deserialize<Stamp>(R"({"zone":"q","amount":2.5,"when":"2024-02-29T23:59:59.999Z"})");
+  ASSERT_TRUE(stamp);
+  EXPECT_EQ(stamp->when, At(2024, 2, 29, 23, 59, 59, 999));
+  EXPECT_EQ(JsonUtil::Deserialize<Plain>(R"({"a":5,"b":6})")->a, 5);
+  EXPECT_FALSE(JsonUtil::Deserialize<Stamp>("null"));
+  EXPECT_TRUE(console.lines.empty());
+
+  for (const char* bad : {"{", R"({"zone":"q"})", R"({"zone":"q","amount":1,"when":"yesterday"})", "[1]"}) {
+    console.lines.clear();
+    EXPECT_FALSE(JsonUtil::Deserialize<Stamp>(bad)) << bad;
+    ASSERT_EQ(console.Count('E'), 1u) << bad;
+    EXPECT_EQ(console.lines[0].text.rfind(std::string(bad) + "\n\n", 0), 0u) << console.lines[0].text;
+  }
+}
+
+TEST(JsonUtil, PopulateObjectLeavesFailuresToTheCaller) {
+  Plain p;
+  JsonUtil::PopulateObject(R"({"a":7,"b":8})", p);
+  EXPECT_EQ(p.a, 7);
+  EXPECT_THROW(JsonUtil::PopulateObject("{", p), std::exception);
+  EXPECT_THROW(JsonUtil::PopulateObject(R"({"a":1})", p), std::exception);
+}
+
+TEST(DateTimeText, FormatsAndParsesLocalFieldsWithALiteralZ) {
+  for (const DateTime& t : {At(2023, 12, 31, 23, 59, 59, 999), At(1970, 1, 1, 0, 0, 0, 0),
+                            At(1969, 7, 20, 20, 17, 40, 5), At(2024, 2, 29, 12, 0, 0, 100)}) {
+    const std::string text = DateTimeText::Format(t);
+    EXPECT_EQ(text.size(), DateTimeText::Pattern.size()) << text;
+    EXPECT_EQ(DateTimeText::Parse(text), t) << text;
+  }
+  EXPECT_EQ(DateTimeText::Format(At(1969, 7, 20, 20, 17, 40, 5)), "1969-07-20T20:17:40.005Z");
+}
+
+TEST(DateTimeText, ParseRejectsWhatIsNotADateTime) {
+  for (const char* bad : {"", "2023-01-02T03:04:05.006", "2023-01-02T03:04:05.006+", "2023-01-02 03:04:05.006Z",
+                          "2023-13-02T03:04:05.006Z", "2023-02-29T03:04:05.006Z", "2023-01-02T24:00:00.000Z",
+                          "2023-01-02T03:60:05.006Z", "2023-01-02T03:04:60.006Z", "2023-01-02T03:04:05.06Z",
+                          "2023-0a-02T03:04:05.006Z", "+023-01-02T03:04:05.006Z"}) {
+    EXPECT_FALSE(DateTimeText::Parse(bad)) << bad;
+  }
+}
+
+}  // namespace
