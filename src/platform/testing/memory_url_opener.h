@@ -1,0 +1,17 @@
+// Records the links the game asked to open.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/url_opener.h"
+
+namespace lido::platform {
+
+class MemoryUrlOpener final : public IUrlOpener {
+ public:
+  void OpenUrl(const std::string& url) override { opened.push_back(url); }
+  std::vector<std::string> opened;
+};
+
+}  // namespace lido::platform
