@@ -1,0 +1,372 @@
+#include "core/brindle/routine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/brindle/frame_loop.h"
+#include "support/test_support.h"
+
+namespace {
+
+using brindle::EndOfFrame;
+using brindle::FrameLoop;
+using brindle::NextFrame;
+using brindle::Routine;
+using brindle::RoutineHost;
+using brindle::WaitForSeconds;
+using brindle::WaitForSecondsRealtime;
+using brindle::WaitUntil;
+
+struct Mark {
+  std::string what;
+  std::int64_t frame;
+  double time;
+  double real;
+};
+
+// Records where in the run each step of a routine happened.
+struct Recorder {
+  explicit Recorder(FrameLoop& l) : loop(l) {}
+  FrameLoop& loop;
+  std::vector<Mark> marks;
+  void Add(std::string what) { marks.push_back({std::move(what), loop.FrameCount(), loop.Time(), loop.RealtimeSinceStartup()}); }
+  const Mark* Find(const std::string& what) const {
+    for (auto& m : marks)
+      if (m.what == what) return &m;
+    return nullptr;
+  }
+};
+
+Routine WaitScaled(Recorder* r, double seconds, std::string name) {
+  co_await WaitForSeconds(seconds);
+  r->Add(name);
+}
+
+Routine WaitReal(Recorder* r, double seconds, std::string name) {
+  co_await WaitForSecondsRealtime(seconds);
+  r->Add(name);
+}
+
+Routine WaitNextFrame(Recorder* r, std::string name) {
+  co_await NextFrame();
+  r->Add(name);
+}
+
+Routine WaitEnd(Recorder* r, std::string name) {
+  co_await EndOfFrame();
+  r->Add(name);
+}
+
+Routine WaitFlag(Recorder* r, const bool* flag, std::string name) {
+  co_await WaitUntil([flag] { return *flag; });
+  r->Add(name);
+}
+
+// Drives the loop the way a headless runner does: straight to the next due moment.
+void RunToIdle(FrameLoop& loop, int maxFrames = 1000) {
+  for (int i = 0; i < maxFrames; ++i) {
+    auto due = loop.NextDueTime();
+    if (!due) return;
+    loop.Step(*due - loop.RealtimeSinceStartup());
+  }
+  FAIL() << "loop did not go idle";
+}
+
+TEST(Routine, ScaledWaitFollowsTimeScale) {
+  FrameLoop loop;
+  Recorder rec(loop);
+  RoutineHost host(loop);
+  loop.SetTimeScale(0.5);
+  host.Start(WaitScaled(&rec, 2.0, "scaled"));
+  host.Start(WaitReal(&rec, 2.0, "real"));
+  for (int i = 0; i < 16; ++i) loop.Step(0.25);
+  ASSERT_NE(rec.Find("scaled"), nullptr);
+  EXPECT_DOUBLE_EQ(rec.Find("scaled")->real, 4.0);
+  EXPECT_DOUBLE_EQ(rec.Find("scaled")->time, 2.0);
+  EXPECT_DOUBLE_EQ(rec.Find("real")->real, 2.0);
+  EXPECT_DOUBLE_EQ(loop.DeltaTime(), 0.125);
+  EXPECT_DOUBLE_EQ(loop.UnscaledDeltaTime(), 0.25);
+}
+
+struct DestructionFlag {
+  bool* destroyed;
+  ~DestructionFlag() { *destroyed = true; }
+};
+
+Routine HoldsGuard(Recorder* r, bool* destroyed) {
+  DestructionFlag guard{destroyed};
+  co_await WaitForSeconds(1.0);
+  r->Add("resumed");
+}
+
+TEST(Routine, DestroyedHostNeverResumesAndFreesItsFrames) {
+  FrameLoop loop;
+  Recorder rec(loop);
+  bool destroyed = false;
+  auto host = std::make_unique<RoutineHost>(loop);
+  host->Start(HoldsGuard(&rec, &destroyed));
+  loop.Step(0.5);
+  host.reset();
+  EXPECT_TRUE(destroyed);
+  EXPECT_FALSE(loop.NextDueTime().has_value());
+  for (int i = 0; i < 4; ++i) loop.Step(1.0);
+  EXPECT_TRUE(rec.marks.empty());
+}
+
+Routine Child(Recorder* r) {
+  co_await WaitForSeconds(0.5);
+  r->Add("child");
+  co_await WaitForSecondsRealtime(0.25);
+}
+
+Routine Parent(Recorder* r) {
+  co_await Child(r);
+  r->Add("parent");
+}
+
+TEST(Routine, HeadlessDriverResumesEveryWaitAtItsDueTime) {
+  FrameLoop loop;
+  Recorder rec(loop);
+  RoutineHost host(loop);
+  bool acted = false;
+  auto update = loop.OnUpdate(
+      [&] {
+        if (!acted && loop.Time() >= 1.3) {
+          acted = true;
+          rec.Add("provider");
+        }
+      },
+      [&]() -> std::optional<brindle::DueTime> {
+        if (acted) return std::nullopt;
+        return brindle::DueTime{1.3, brindle::TimeKind::Scaled};
+      });
+  loop.SetTimeScale(2.0);
+  host.Start(WaitScaled(&rec, 3.0, "scaled3"));
+  host.Start(WaitReal(&rec, 0.7, "real0.7"));
+  host.Start(WaitScaled(&rec, 0.0, "zero"));
+  host.Start(WaitNextFrame(&rec, "next"));
+  host.Start(WaitEnd(&rec, "end"));
+  host.Start(Parent(&rec));  // child after 0.5 s of game time, parent 0.25 s of real time later
+  RunToIdle(loop);
+
+  struct Expect {
+    const char* name;
+    double real;
+  };
+  for (auto e : {Expect{"zero", 0.0}, Expect{"next", 0.0}, Expect{"end", 0.0}, Expect{"child", 0.25},
+                 Expect{"parent", 0.5}, Expect{"provider", 0.65}, Expect{"real0.7", 0.7}, Expect{"scaled3", 1.5}}) {
+    SCOPED_TRACE(e.name);
+    auto* m = rec.Find(e.name);
+    ASSERT_NE(m, nullptr);
+    EXPECT_NEAR(m->real, e.real, 1e-12);
+  }
+  EXPECT_EQ(rec.Find("zero")->frame, 1);
+  EXPECT_EQ(rec.Find("end")->frame, 1);
+  EXPECT_NEAR(rec.Find("scaled3")->time, 3.0, 1e-12);
+  EXPECT_EQ(loop.FrameCount(), 6);  // one frame per distinct due moment, nothing in between
+}
+
+Routine ZeroWaitsInFrame(Recorder* r) {
+  r->Add("start");
+  co_await WaitForSeconds(0.0);
+  r->Add("after zero");
+  co_await WaitForSeconds(0.0);
+  r->Add("after second zero");
+}
+
+Routine EndOfFrameChain(Recorder* r) {
+  co_await NextFrame();
+  r->Add("routine");
+  co_await EndOfFrame();
+  r->Add("end of frame");
+  co_await EndOfFrame();
+  r->Add("next end of frame");
+}
+
+TEST(Routine, WaitsStartedInAFrameNeverResumeInThatFrame) {
+  FrameLoop loop;
+  Recorder rec(loop);
+  RoutineHost host(loop);
+  host.Start(ZeroWaitsInFrame(&rec));
+  ASSERT_EQ(rec.marks.size(), 1u);  // runs at once up to its first wait
+  EXPECT_EQ(rec.marks[0].frame, 0);
+  loop.Step(0.0);
+  loop.Step(0.0);
+  ASSERT_EQ(rec.marks.size(), 3u);
+  EXPECT_EQ(rec.Find("after zero")->frame, 1);
+  EXPECT_EQ(rec.Find("after second zero")->frame, 2);
+}
+
+TEST(Routine, WaitDueExactlyAtTheSteppedTimeResumesInThatFrame) {
+  FrameLoop loop;
+  Recorder rec(loop);
+  RoutineHost host(loop);
+  host.Start(WaitScaled(&rec, 1.0, "one"));
+  loop.Step(0.5);
+  EXPECT_TRUE(rec.marks.empty());
+  loop.Step(0.5);
+  ASSERT_NE(rec.Find("one"), nullptr);
+  EXPECT_EQ(rec.Find("one")->frame, 2);
+}
+
+TEST(Routine, FramePhasesRunInOrder) {
+  FrameLoop loop;
+  Recorder rec(loop);
+  RoutineHost host(loop);
+  auto update = loop.OnUpdate([&] {
+    rec.Add("update");
+    if (loop.FrameCount() == 1) loop.DeferDestroy([&] { rec.Add("destroy"); });
+  });
+  host.Start(EndOfFrameChain(&rec));
+  loop.Step(0.1);
+  loop.Step(0.1);
+  std::vector<std::string> order;
+  for (auto& m : rec.marks) order.push_back(m.what + "@" + std::to_string(m.frame));
+  EXPECT_EQ(order, (std::vector<std::string>{"update@1", "routine@1", "end of frame@1", "destroy@1", "update@2",
+                                             "next end of frame@2"}));
+}
+
+Routine Throws(Recorder* r) {
+  co_await NextFrame();
+  r->Add("before throw");
+  throw std::runtime_error("cable snapped");
+}
+
+Routine CatchesChildFailure(Recorder* r) {
+  try {
+    co_await Throws(r);
+  } catch (const std::runtime_error& e) {
+    r->Add(std::string("caught ") + e.what());
+  }
+}
+
+TEST(Routine, ThrowingRoutineIsLoggedAndTheLoopGoesOn) {
+  lido::testing::CapturedConsole console;
+  FrameLoop loop;
+  Recorder rec(loop);
+  RoutineHost host(loop);
+  auto failing = host.Start(Throws(&rec));
+  host.Start(WaitScaled(&rec, 1.0, "other"));
+  loop.Step(0.5);
+  EXPECT_FALSE(failing.IsRunning());
+  ASSERT_EQ(console.Count('E'), 1u);
+  EXPECT_NE(console.lines[0].text.find("cable snapped"), std::string::npos);
+  loop.Step(0.5);
+  EXPECT_NE(rec.Find("other"), nullptr);
+  EXPECT_EQ(host.RunningCount(), 0u);
+}
+
+TEST(Routine, NestedFailureReachesTheAwaitingRoutine) {
+  lido::testing::CapturedConsole console;
+  FrameLoop loop;
+  Recorder rec(loop);
+  RoutineHost host(loop);
+  host.Start(CatchesChildFailure(&rec));
+  loop.Step(0.1);
+  EXPECT_NE(rec.Find("caught cable snapped"), nullptr);
+  EXPECT_TRUE(console.lines.empty());
+}
+
+struct Owner {
+  explicit Owner(FrameLoop& loop, Recorder* r) : routines(loop), rec(r) {}
+  RoutineHost routines;
+  Recorder* rec;
+  Routine StopsItself() {
+    co_await NextFrame();
+    routines.StopAll();  // ends this very routine while it runs
+    rec->Add("after stop");
+    co_await NextFrame();
+    rec->Add("never");
+  }
+};
+
+TEST(Routine, StoppingTheRunningRoutineEndsItAtItsNextWait) {
+  FrameLoop loop;
+  Recorder rec(loop);
+  Owner owner(loop, &rec);
+  auto handle = owner.routines.Start(owner.StopsItself());
+  loop.Step(0.1);
+  loop.Step(0.1);
+  EXPECT_FALSE(handle.IsRunning());
+  EXPECT_NE(rec.Find("after stop"), nullptr);
+  EXPECT_EQ(rec.Find("never"), nullptr);
+}
+
+TEST(Routine, StopEndsOneRoutineOnly) {
+  FrameLoop loop;
+  Recorder rec(loop);
+  RoutineHost host(loop);
+  auto a = host.Start(WaitScaled(&rec, 1.0, "a"));
+  host.Start(WaitScaled(&rec, 1.0, "b"));
+  host.Stop(a);
+  loop.Step(1.0);
+  EXPECT_EQ(rec.Find("a"), nullptr);
+  EXPECT_NE(rec.Find("b"), nullptr);
+}
+
+TEST(FrameLoop, NextDueTime) {
+  FrameLoop loop;
+  Recorder rec(loop);
+  RoutineHost host(loop);
+  EXPECT_FALSE(loop.NextDueTime().has_value());
+  loop.Step(1.0);
+  host.Start(WaitScaled(&rec, 4.0, "scaled"));
+  host.Start(WaitReal(&rec, 5.0, "real"));
+  EXPECT_DOUBLE_EQ(*loop.NextDueTime(), 5.0);
+  loop.SetTimeScale(0.0);  // scaled waits never come due while time stands still
+  EXPECT_DOUBLE_EQ(*loop.NextDueTime(), 6.0);
+  loop.SetTimeScale(8.0);
+  EXPECT_DOUBLE_EQ(*loop.NextDueTime(), 1.5);
+  auto update = loop.OnUpdate([] {}, [] { return std::optional<brindle::DueTime>({1.25, brindle::TimeKind::Realtime}); });
+  EXPECT_DOUBLE_EQ(*loop.NextDueTime(), 1.25);
+  auto past = loop.OnUpdate([] {}, [] { return std::optional<brindle::DueTime>({0.5, brindle::TimeKind::Realtime}); });
+  EXPECT_DOUBLE_EQ(*loop.NextDueTime(), 1.0);  // never earlier than now
+  past.Reset();
+  bool flag = false;
+  host.Start(WaitFlag(&rec, &flag, "flag"));
+  EXPECT_DOUBLE_EQ(*loop.NextDueTime(), 1.0);
+}
+
+TEST(FrameLoop, RejectsBadInput) {
+  FrameLoop loop;
+  for (double bad : {-1.0, std::nan(""), std::numeric_limits<double>::infinity()}) {
+    EXPECT_THROW(loop.Step(bad), std::invalid_argument);
+    EXPECT_THROW(loop.SetTimeScale(bad), std::invalid_argument);
+  }
+  EXPECT_EQ(loop.FrameCount(), 0);
+  RoutineHost detached;
+  EXPECT_THROW(detached.Start(WaitNextFrame(nullptr, "x")), std::logic_error);
+}
+
+TEST(FrameLoop, FailingUpdateIsLoggedAndStaysSubscribed) {
+  lido::testing::CapturedConsole console;
+  FrameLoop loop;
+  int calls = 0;
+  auto failing = loop.OnUpdate([&] {
+    ++calls;
+    throw std::runtime_error("bad update");
+  }, {}, "Crane.Update");
+  loop.Step(0.1);
+  loop.Step(0.1);
+  EXPECT_EQ(calls, 2);
+  ASSERT_EQ(console.Count('E'), 2u);
+  EXPECT_NE(console.lines[0].text.find("Crane.Update"), std::string::npos);
+}
+
+TEST(FrameLoop, CurrentScopeRestoresThePreviousLoop) {
+  FrameLoop outer, inner;
+  FrameLoop::CurrentScope a(outer);
+  {
+    FrameLoop::CurrentScope b(inner);
+    EXPECT_EQ(FrameLoop::Current(), &inner);
+  }
+  EXPECT_EQ(FrameLoop::Current(), &outer);
+}
+
+}  // namespace
