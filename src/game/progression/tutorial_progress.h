@@ -1,0 +1,17 @@
+// The tutorial's finished steps.
+#pragma once
+
+namespace lido {
+
+class TutorialProgress {
+ public:
+  bool DidBasicLoop = false;
+  bool DidElevatorUpgrade = false;
+  bool DidBankUpgrade = false;
+  bool DidSecondCommecialFloor = false;
+  bool DidCruiseStart = false;
+  bool DidHappiness = false;
+  bool DidExperts = false;
+};
+
+}  // namespace lido
