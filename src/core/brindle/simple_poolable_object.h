@@ -1,0 +1,13 @@
+// A pooled object with no idle state of its own to restore.
+#pragma once
+
+#include "core/brindle/poolable_component.h"
+
+namespace brindle {
+
+class SimplePoolableObject : public PoolableComponent<SimplePoolableObject> {
+ public:
+  void ResetObject() override {}
+};
+
+}  // namespace brindle
