@@ -1,0 +1,69 @@
+#include "game/ui/message_prompter.h"
+
+#include <stdexcept>
+
+#include "game/scene/presentation_queue.h"
+#include "game/scene/services.h"
+
+namespace lido {
+
+namespace {
+brindle::FrameLoop& RequireFrames(const Services& services) {
+  if (services.Frames == nullptr) throw std::invalid_argument("MessagePrompter: Services.Frames is missing");
+  return *services.Frames;
+}
+}  // namespace
+
+MessagePrompter::MessagePrompter(const Services& services)
+    : presentation_(services.Presentation), routines_(RequireFrames(services)) {}
+
+const std::string& MessagePrompter::TextFor(PrompterType type) const {
+  static const std::string empty;
+  switch (type) {
+    case PrompterType::NoCoins: return NoCoinsMessage;
+    case PrompterType::NoGems: return NoGemsMessage;
+    case PrompterType::NoSlots: return NoSlotMessage;
+    case PrompterType::NoVideos: return NoVideosMessage;
+    case PrompterType::NoInternet: return NoInternetMessage;
+    case PrompterType::LargerShip: return LargerShipMessage;
+    case PrompterType::NoCards: return NoCardsMessage;
+    case PrompterType::NoExpertPoints: return NoExpertPointsMessage;
+    case PrompterType::MaxFloorReached: return MaxFloorReachedMessage;
+    case PrompterType::NoCrates: return NoCratesMessage;
+  }
+  return empty;
+}
+
+void MessagePrompter::ShowMessage(PrompterType messageType, float duration) {
+  if (hide_.IsRunning()) routines_.Stop(hide_);
+  hide_ = {};
+
+  const bool good = messageType == PrompterType::MaxFloorReached;
+  shownType_ = messageType;
+  shownText_ = TextFor(messageType);
+  shownColor_ = good ? GoodColor : BadColor;
+  if (good) routines_.Start(CelebrateAfterDelay());
+
+  // The banner slides in from off screen each time, so a new notice restarts the appearance.
+  shown_ = true;
+  if (presentation_ != nullptr) presentation_->Push({"slide_in", "MessagePrompter", 0.0});
+  hide_ = routines_.Start(HideAfter(duration));
+  MessageShown.Invoke(messageType);
+}
+
+void MessagePrompter::OnDevelopmentKey() { ShowMessage(PrompterType::NoSlots, DefaultDuration); }
+
+brindle::Routine MessagePrompter::HideAfter(float duration) {
+  co_await brindle::WaitForSecondsRealtime(duration);
+  shown_ = false;
+  if (presentation_ != nullptr) presentation_->Push({"slide_out", "MessagePrompter", 0.0});
+}
+
+brindle::Routine MessagePrompter::CelebrateAfterDelay() {
+  co_await brindle::WaitForSecondsRealtime(CelebrationDelay);
+  if (!HasCelebrationParticles) co_return;
+  ++celebrations_;
+  if (presentation_ != nullptr) presentation_->Push({"particles", "MessagePrompter.Celebration", 0.0});
+}
+
+}  // namespace lido
