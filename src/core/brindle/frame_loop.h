@@ -86,6 +86,8 @@ class FrameLoop {
   // converted through the current time scale; none while it is 0), the update providers, and "now"
   // when a NextFrame, EndOfFrame or WaitUntil wait is pending. Never earlier than now.
   // nullopt when nothing is pending. A headless driver steps by NextDueTime() − RealtimeSinceStartup().
+  // A pending WaitUntil keeps the loop due now, frame after frame: a driver that sees no other due time
+  // should then step frames of its own length so the condition's world can move on.
   std::optional<double> NextDueTime() const;
 
   // Runs destroy in phase 5 of the current frame (of the next frame when called between frames).
