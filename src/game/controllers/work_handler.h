@@ -1,0 +1,123 @@
+// Drives one worker of a room through its produce or deposit loop of walks and work cycles.
+#pragma once
+
+#include <memory>
+
+#include "core/brindle/event.h"
+#include "core/brindle/math.h"
+#include "core/brindle/routine.h"
+#include "game/data/enums.h"
+#include "game/scene/services.h"
+
+namespace lido {
+
+class Elevator;
+class Human;
+class Room;
+class WorkCycle;
+class WorkProgression;
+
+class WorkHandler {
+ public:
+  // The loop's states, for a front-end or a report.
+  enum class LoopState {
+    Idle,
+    Entering,
+    WaitingForCruise,
+    Producing,
+    Carrying,
+    Unloading,
+    Returning,
+    WalkingToContainer,
+    WaitingForCoins,
+    Loading,
+    Depositing,
+  };
+
+  WorkHandler(Room* room, HumanBehaviors behavior, int workerIndex);
+  ~WorkHandler();
+  WorkHandler(const WorkHandler&) = delete;
+  WorkHandler& operator=(const WorkHandler&) = delete;
+
+  // Class-wide: coins were put into a floor's container.
+  static inline brindle::Event<Room*> CoinsAddedInFloor;
+
+  // The services come from the room that creates the handler, before Init.
+  void Initialize(const Services& services);
+  void Init();
+  // Leaves the room's events and ends every wait, walk and cycle of the loop.
+  void Dismiss();
+  void RefreshAttributes();
+  void SaveCycleProgression(float progress);
+
+  // 1 outside a cruise or at or above the cruise's penalty threshold; below it 0.75 plus the
+  // ship-wide penalty-reduction boost.
+  static float CoinsHappinessMultiplier(const Services& services);
+
+  Human* Worker() const { return worker_.get(); }
+  Room* GetRoom() const { return room_; }
+  HumanBehaviors Behavior() const { return behavior_; }
+  int WorkerIndex() const { return workerIndex_; }
+  brindle::Vec3 WorkerStandPoint() const { return workerStandPoint_; }
+  brindle::Vec3 DestinationPoint() const { return destinationStandPoint_; }
+  const lido::WorkCycle* WorkCycle() const { return workCycle_.get(); }
+  LoopState State() const { return state_; }
+  int WorkersAmount() const { return workersAmount_; }
+  float CycleDuration() const { return cycleDuration_; }
+  double WorkerSpeed() const { return workerSpeed_; }
+  double CoinsPerService() const { return coinsPerService_; }
+  double LoadCapacity() const { return loadCapacity_; }
+  bool HideCycleProgression() const { return hideCycleProgression_; }
+
+ private:
+  enum class Next { Production, Deposit };
+
+  void GetRoomParameters();
+  void SetStandPoints();
+  void TryLoadRoomWorkProgression();
+  void CreateWorker();
+  void CreateWorkCycle();
+  void SetUpProduceWork();
+  void SetUpDepositWork();
+
+  void StartProduceLoop();
+  void StartProduction();
+  void ProduceCycleFinished();
+  void AtContainer();
+  brindle::Routine AfterDeposit();
+
+  void StartDepositLoop();
+  void StartDeposit();
+  void WaitForCoins();
+  void Loaded();
+  void AtSafe();
+  void Unloaded();
+  brindle::Routine PollForCoins();
+
+  brindle::Routine WaitForCruise(Next next);
+  bool InCruise() const;
+
+  Services services_;
+  Room* room_;
+  HumanBehaviors behavior_;
+  int workerIndex_;
+  LoopState state_ = LoopState::Idle;
+  brindle::Vec3 workerStandPoint_{};
+  brindle::Vec3 destinationStandPoint_{};
+  Elevator* elevator_ = nullptr;
+  std::shared_ptr<WorkProgression> workProgression_;
+  int workersAmount_ = 0;
+  float cycleDuration_ = 1.0f;
+  double workerSpeed_ = 0.0;
+  double coinsPerService_ = 0.0;
+  double loadCapacity_ = 0.0;
+  bool hideCycleProgression_ = false;
+  bool dismissed_ = false;
+  std::unique_ptr<Human> worker_;
+  std::unique_ptr<lido::WorkCycle> workCycle_;
+  brindle::Subscription roomUpgraded_;
+  brindle::Subscription expertsChanged_;
+  std::unique_ptr<brindle::RoutineHost> host_;  // made at Initialize, on the scene's frame loop
+};
+
+}  // namespace lido

@@ -1,0 +1,78 @@
+// A store of coins on a floor or in the bank, with the row of sacks that shows it.
+#pragma once
+
+#include <string>
+
+#include "core/brindle/event.h"
+#include "core/brindle/math.h"
+#include "core/brindle/routine.h"
+#include "game/scene/services.h"
+
+namespace lido {
+
+// The sacks shown beside a container: only their number is state; the throws and flights are
+// presentation events.
+class FloorCoinContainerDisplay {
+ public:
+  static constexpr int DefaultMaxSacks = 20;
+
+  explicit FloorCoinContainerDisplay(int maxSacks = DefaultMaxSacks) : maxSacks_(maxSacks < 0 ? 0 : maxSacks) {}
+
+  // A sack thrown in; beyond MaxSacks the oldest goes back to the pool. Returns whether one went back.
+  bool AddSack();
+  // Up to `sacks` of the oldest sacks fly to the taker; -1 means all. Returns how many left.
+  int RemoveSacks(int sacks);
+  // Every sack still shown goes back to the pool.
+  void Clear() { sacks_ = 0; }
+
+  int MaxSacks() const { return maxSacks_; }
+  int SackCount() const { return sacks_; }
+
+ private:
+  int maxSacks_;
+  int sacks_ = 0;
+};
+
+class CoinsContainer {
+ public:
+  // owner names the container in presentation events ("Floor 3").
+  CoinsContainer(const Services& services, bool isBank, brindle::Vec3 position, std::string owner);
+  CoinsContainer(const CoinsContainer&) = delete;
+  CoinsContainer& operator=(const CoinsContainer&) = delete;
+
+  void Init();
+  // Amounts that are not finite numbers are refused with an error line; they would poison the total.
+  void AddCoins(double amount);
+  // Takes pullAmount (-1: everything; capped at what is there) and returns what was taken.
+  // Raised CoinsPulled after every pull, also one of 0 coins.
+  double PullCoins(double pullAmount, const std::string& puller = {});
+  // Replaces the amount with one restored from a save and shows up to MaxSacks sacks, one every
+  // 0.05 s of real time.
+  void PreCreateCoins(double amount, int sacks);
+
+  double CurrentAmount() const { return currentAmount_; }
+  bool IsBank() const { return isBank_; }
+  bool IsInitialized() const { return initialized_; }
+  brindle::Vec3 Position() const { return position_; }
+  const FloorCoinContainerDisplay& Display() const { return display_; }
+  // The amount label hides itself while the container is empty.
+  bool LabelShown() const { return currentAmount_ != 0.0; }
+
+  brindle::Event<> CoinsPulled;
+
+ private:
+  brindle::Routine ShowSacks(int sacks);
+  void Present(const char* kind, double value) const;
+
+  Services services_;
+  bool isBank_;
+  brindle::Vec3 position_;
+  std::string owner_;
+  double currentAmount_ = 0.0;
+  bool initialized_ = false;
+  FloorCoinContainerDisplay display_;
+  brindle::RoutineHandle sackShow_;
+  brindle::RoutineHost host_;  // last: its routines go before the state they touch
+};
+
+}  // namespace lido

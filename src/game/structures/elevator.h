@@ -1,0 +1,119 @@
+// The elevator: rides up the shaft to the floors' coins, carries them down and hands them to the bank.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "core/brindle/event.h"
+#include "core/brindle/math.h"
+#include "core/brindle/routine.h"
+#include "game/data/enums.h"
+#include "game/scene/services.h"
+#include "game/structures/i_upgradeable.h"
+
+namespace lido {
+
+class CruiseShip;
+class ElevatorProgression;
+class Room;
+class WorkCycle;
+
+class Elevator : public IRoomWalls, public IUpgradeable {
+ public:
+  // Before the parameters are computed.
+  static constexpr float DefaultSpeed = 2.0f;
+
+  Elevator(const Services& services, brindle::Vec3 localPosition = {});
+  ~Elevator() override;
+  Elevator(const Elevator&) = delete;
+  Elevator& operator=(const Elevator&) = delete;
+
+  // Class-wide: raised at every arrival.
+  static inline brindle::Event<int> ArrivedFloor;
+  // Class-wide: an unloading cycle at floor 1 ended; the bank takes the coins.
+  static inline brindle::Event<double> FinishedLoadingCoins;
+
+  void Init(CruiseShip* ship, float width, std::shared_ptr<ElevatorProgression> elevatorProgression);
+  // Lets the routine run (the tutorial's basic loop, or skipping it).
+  void Activate();
+  // Hands over the coins on board.
+  double Unload();
+
+  // IUpgradeable.
+  void OnUpgrade(int toLevel) override;
+  RoomCategory GetRoomCategory() const override { return RoomCategory::Elevator; }
+  std::shared_ptr<FloorProgression> GetFloorProgression() const override;
+  int GetFloor() const override { return 1; }
+  // IRoomWalls.
+  const RoomWalls& Walls() const override { return walls_; }
+  void SetWalls(RoomWalls walls) override { walls_ = std::move(walls); }
+  bool HasWalls() const { return !walls_.Parts.empty(); }
+
+  ElevatorStates ElevatorState() const { return elevatorState_; }
+  lido::CruiseShip* CruiseShip() const { return ship_; }
+  int InFloor() const { return currentFloor_; }
+  int DestinationFloor() const { return destinationFloor_; }
+  float Width() const { return width_; }
+  double GatheredCoins() const { return gatheredCoins_; }
+  bool IsActive() const { return isActive_; }
+  bool IsMoving() const { return isMoving_; }
+  float Speed() const { return speed_; }
+  float CoinsPerService() const { return coinsPerService_; }
+  float ServiceSpeed() const { return serviceSpeed_; }
+  float CycleDuration() const { return cycleDuration_; }
+  int Level() const { return level_; }
+  brindle::Vec3 LocalPosition() const { return localPosition_; }
+  // The platform's height in the shaft where the ride has taken it (a front-end smooths it).
+  float PlatformHeight() const;
+  const std::vector<Room*>& RoomsWithContainers() const { return roomsWithContainers_; }
+  const lido::WorkCycle* WorkCycle() const { return workCycle_.get(); }
+  std::shared_ptr<ElevatorProgression> Progression() const { return elevatorProgression_; }
+
+ private:
+  void SetupFromRecord();
+  void GetUpgradeableParams();
+  void BuildContainerList();
+  bool AnyRoomHasCoins() const;
+  Room* NextRoomWithCoinsAbove() const;
+  void CollectAtCurrentFloor();
+  void OnUnloadingFinished();
+  void StartRoutine(bool waitOneFrame);
+  brindle::Routine Run(bool waitOneFrame);
+  brindle::Routine MoveToFloorCor(int floor);
+  void BeginRide(int floor);
+  float FloorPlatformHeight(int floor) const;
+  void Present(const char* kind, double value = 0) const;
+
+  Services services_;
+  brindle::Vec3 localPosition_{};
+  lido::CruiseShip* ship_ = nullptr;
+  std::shared_ptr<ElevatorProgression> elevatorProgression_;
+  RoomWalls walls_;
+  ElevatorStates elevatorState_ = ElevatorStates::Collecting;
+  float width_ = 0.0f;
+  int level_ = 1;
+  float speed_ = DefaultSpeed;
+  float coinsPerService_ = 0.0f;
+  float serviceSpeed_ = 0.0f;
+  float cycleDuration_ = 1.0f;
+  double gatheredCoins_ = 0.0;
+  int currentFloor_ = 1;
+  int destinationFloor_ = 1;
+  float floorHeight_ = 3.0f;
+  float heightOffsetY_ = 0.0f;
+  bool isMoving_ = false;
+  bool isActive_ = false;
+  bool routineRunning_ = false;
+  // The ride under way: from, to, over [rideStart, rideStart + rideLength] of game time.
+  float rideFrom_ = 0.0f;
+  float rideTo_ = 0.0f;
+  double rideStart_ = 0.0;
+  double rideLength_ = 0.0;
+  std::vector<Room*> roomsWithContainers_;
+  std::unique_ptr<lido::WorkCycle> workCycle_;
+  brindle::Subscription roomChanged_;
+  brindle::RoutineHandle ride_;
+  brindle::RoutineHost host_;  // last: its routines go first
+};
+
+}  // namespace lido

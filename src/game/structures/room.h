@@ -1,0 +1,151 @@
+// One floor of the shown ship: binds a room type to its saved record and furnishes it by category.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/brindle/event.h"
+#include "core/brindle/math.h"
+#include "core/brindle/routine.h"
+#include "game/data/enums.h"
+#include "game/data/rooms_meta.h"
+#include "game/scene/services.h"
+#include "game/structures/i_upgradeable.h"
+#include "game/structures/room_interior.h"
+
+namespace lido {
+
+class CoinsContainer;
+class CruiseProgression;
+class FloorProgression;
+class Human;
+class WorkHandler;
+struct HappinessEventMeta;
+
+class Room : public IRoomWalls, public IUpgradeable {
+ public:
+  // columnOrigin: where the room's column stands inside the ship's body.
+  Room(const Services& services, brindle::Vec3 columnOrigin = {});
+  ~Room() override;
+  Room(const Room&) = delete;
+  Room& operator=(const Room&) = delete;
+
+  // Class-wide: a room has finished creating its workers (the elevator rebuilds its list).
+  static inline brindle::Event<> RoomChanged;
+  // Class-wide: the room's behaviour for its type is in place.
+  static inline brindle::Event<int, Room*> RoomProgressionSet;
+  brindle::Event<> RoomUpgraded;
+  brindle::Event<> ExpertsChanged;
+  brindle::Event<> HeightChanged;
+
+  // Called once by the ship. roomData none: the empty floor.
+  void Init(brindle::Vec3 roomSize, int floor, const lido::RoomData* roomData,
+            std::shared_ptr<FloorProgression> roomProgression);
+  void ChangeRoomType(const lido::RoomData* roomData, std::shared_ptr<FloorProgression> roomProgression);
+  void ChangeFloor(int newFloor);
+  void SetRoomBehavior();
+
+  // IUpgradeable. The empty floor reports Commercial, the category every bought floor gets.
+  void OnUpgrade(int toLevel) override;
+  RoomCategory GetRoomCategory() const override;
+  std::shared_ptr<FloorProgression> GetFloorProgression() const override { return roomProgression_; }
+  int GetFloor() const override { return floor_; }
+  // IRoomWalls.
+  const RoomWalls& Walls() const override { return walls_; }
+  void SetWalls(RoomWalls walls) override { walls_ = std::move(walls); }
+  void SetWallsVisibility(bool show);
+
+  double CoinsPerCycle() const;
+  float GetHappinessPerMin() const;
+  float GetExpertMultiplier(BoostableUpgradeTypes type) const;
+  float GetExpertMultiplierOnUpgradeType(UpgradeTypes type) const;
+  void CreateExpertsMultipliers();
+  brindle::Vec3 GetWorkerStandplace(int workers, int totalWorkers) const;
+  void AddRandomGuest(bool fromEntrance);
+  brindle::Vec3 GetRandomPositionInFloor() const;
+  void AddCoinsContainer();
+
+  // Happiness rooms: the cruise-start bonus and the happiness event visuals.
+  void OnCruiseStarted(const std::shared_ptr<CruiseProgression>& cruise);
+  void OnHappinessEventStarted(const HappinessEventMeta& meta, float value);
+
+  // Read access.
+  const lido::RoomData* RoomData() const { return roomData_; }
+  std::optional<RoomCategory> Category() const;  // none for the empty floor
+  bool IsEmptyFloor() const { return roomData_ == nullptr; }
+  int Floor() const { return floor_; }
+  const std::string& Name() const { return name_; }  // "Floor {n}"
+  std::shared_ptr<FloorProgression> RoomProgression() const { return roomProgression_; }
+  brindle::Vec3 RoomSize() const { return roomSize_; }
+  brindle::Vec3 Position() const;  // inside the ship's body
+  brindle::Vec3 Entrance() const { return Position() + entranceLocalPos_; }
+  const RoomInterior* Interior() const { return interior_ ? &*interior_ : nullptr; }
+  RoomInterior* Interior() { return interior_ ? &*interior_ : nullptr; }
+  lido::CoinsContainer* CoinsContainer() const { return coinsContainer_.get(); }
+  // The bank's safe, once furnished.
+  std::optional<brindle::Vec3> Safe() const;
+  bool IsInHappinessEvent() const { return isInHappinessEvent_; }
+  const std::vector<std::unique_ptr<WorkHandler>>& WorkHandlers() const { return workHandlers_; }
+  bool WorkersCreated() const { return workersCreated_; }
+  const std::vector<std::unique_ptr<Human>>& HumanExperts() const { return humanExperts_; }
+  const std::vector<std::unique_ptr<Human>>& Guests() const { return guests_; }
+  const std::map<BoostableUpgradeTypes, float>& ExpertsMultipliers() const { return expertsMultipliers_; }
+  const Services& GetServices() const { return services_; }
+
+  static constexpr brindle::Vec3 EntranceLocalPos{-5.0f, 0.1f, 5.0f};
+
+ private:
+  brindle::Routine FurnishNextFrame();
+  brindle::Routine CreateWorkers(HumanBehaviors behavior);
+  brindle::Routine CreateExpertsMultipliersNextFrame();
+  brindle::Routine UpgradeBursts(int bursts);
+  brindle::Routine HappinessEventVisuals(double cooldown);
+  std::unique_ptr<WorkHandler> MakeWorkHandler(HumanBehaviors behavior, int index);
+  void RefreshWorkers();
+  void RestoreSavedCoins();
+  void OnCoinsPulled();
+  void OnFinishedLoadingCoins(double coins);
+  void SubscribeExpertEvents();
+  void CreateExperts();
+  void CreateExpert(const std::string& name);
+  void RemoveExpert(const std::string& name);
+  void SetInteriorStage();
+  int WorkersParameter() const;
+  void Present(const char* kind, double value = 0) const;
+
+  Services services_;
+  brindle::Vec3 columnOrigin_{};
+  brindle::Vec3 roomSize_{10.0f, 3.0f, 10.0f};
+  int floor_ = 0;
+  std::string name_;
+  const lido::RoomData* roomData_ = nullptr;
+  std::shared_ptr<FloorProgression> roomProgression_;
+  RoomWalls walls_;
+  brindle::Vec3 entranceLocalPos_ = EntranceLocalPos;
+  std::optional<RoomInterior> interior_;
+  bool hasSafe_ = false;
+  brindle::Vec3 safeLocalPos_{};
+  bool isInHappinessEvent_ = false;
+  bool workersCreated_ = false;
+  std::map<BoostableUpgradeTypes, float> expertsMultipliers_;
+
+  std::unique_ptr<lido::CoinsContainer> coinsContainer_;
+  std::vector<std::unique_ptr<Human>> humanExperts_;
+  std::vector<std::unique_ptr<Human>> guests_;
+  // Handlers go before the container and people they drive.
+  std::vector<std::unique_ptr<WorkHandler>> workHandlers_;
+
+  brindle::Subscription expertAdded_;
+  brindle::Subscription expertRemoved_;
+  brindle::Subscription coinsPulled_;
+  brindle::Subscription finishedLoading_;
+  brindle::Subscription cruiseStarted_;
+  brindle::Subscription happinessEvent_;
+  brindle::RoutineHandle happinessVisuals_;
+  brindle::RoutineHost host_;  // last: its routines go first
+};
+
+}  // namespace lido
