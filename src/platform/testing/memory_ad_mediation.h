@@ -11,26 +11,26 @@ namespace lido::platform {
 class MemoryAdMediation final : public IAdMediation {
  public:
   void Init(const std::string& key) override {
-    appKey = key;
-    ++initCount;
+    AppKey = key;
+    ++InitCount;
   }
-  void ValidateIntegration() override { ++validateCount; }
-  void SetNetworkStateTracking(bool on) override { networkStateTracking = on; }
-  void LoadInterstitial() override { ++interstitialLoads; }
-  bool IsInterstitialReady() const override { return interstitialReady; }
-  void ShowInterstitial(const std::string& placement) override { interstitialsShown.push_back(placement); }
-  void ShowRewardedVideo(const std::string& placement) override { rewardedVideosShown.push_back(placement); }
-  void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
+  void ValidateIntegration() override { ++ValidateCount; }
+  void SetNetworkStateTracking(bool on) override { NetworkStateTracking = on; }
+  void LoadInterstitial() override { ++InterstitialLoads; }
+  bool IsInterstitialReady() const override { return HasInterstitial; }
+  void ShowInterstitial(const std::string& placement) override { InterstitialsShown.push_back(placement); }
+  void ShowRewardedVideo(const std::string& placement) override { RewardedVideosShown.push_back(placement); }
+  void OnApplicationPause(bool paused) override { Pauses.push_back(paused); }
 
-  std::string appKey;
-  int initCount = 0;
-  int validateCount = 0;
-  bool networkStateTracking = false;
-  int interstitialLoads = 0;
-  bool interstitialReady = false;
-  std::vector<std::string> interstitialsShown;
-  std::vector<std::string> rewardedVideosShown;
-  std::vector<bool> pauses;
+  std::string AppKey;
+  int InitCount = 0;
+  int ValidateCount = 0;
+  bool NetworkStateTracking = false;
+  int InterstitialLoads = 0;
+  bool HasInterstitial = false;
+  std::vector<std::string> InterstitialsShown;
+  std::vector<std::string> RewardedVideosShown;
+  std::vector<bool> Pauses;
 };
 
 }  // namespace lido::platform

@@ -10,19 +10,19 @@ namespace lido::platform {
 
 class MemoryAudio final : public IAudio {
  public:
-  struct Played {
+  struct Sound {
     std::string Name;
     float Volume;
     float Pitch;
   };
   void PlaySound(const std::string& name, float volume, float pitch = 1.0f) override {
-    played.push_back({name, volume, pitch});
+    Played.push_back({name, volume, pitch});
   }
-  void SetGlobalVolume(float volume) override { globalVolume = volume; }
-  float GlobalVolume() const override { return globalVolume; }
+  void SetGlobalVolume(float volume) override { Volume = volume; }
+  float GlobalVolume() const override { return Volume; }
 
-  std::vector<Played> played;
-  float globalVolume = 1.0f;
+  std::vector<Sound> Played;
+  float Volume = 1.0f;
 };
 
 }  // namespace lido::platform

@@ -1,4 +1,4 @@
-// Device facts set by the test; the advertising id can be made to fail.
+// Device Device set by the test; the advertising id can be made to fail.
 #pragma once
 
 #include <string>
@@ -10,29 +10,29 @@ namespace lido::platform {
 class MemoryDeviceInfo final : public IDeviceInfo {
  public:
   MemoryDeviceInfo() {
-    facts.UniqueIdentifier = "test-device-0001";
-    facts.OperatingSystem = "TestOS 1.0";
-    facts.PlatformName = "LinuxPlayer";
-    facts.AppVersion = "0.0.0";
-    facts.CompanyName = "Lido";
-    facts.ProductName = "Lido";
-    facts.BundleIdentifier = "lido.test";
-    facts.EngineVersion = "test";
-    facts.SystemLanguage = "English";
-    facts.HostAddresses = {"127.0.0.1"};
+    Device.UniqueIdentifier = "test-device-0001";
+    Device.OperatingSystem = "TestOS 1.0";
+    Device.PlatformName = "LinuxPlayer";
+    Device.AppVersion = "0.0.0";
+    Device.CompanyName = "Lido";
+    Device.ProductName = "Lido";
+    Device.BundleIdentifier = "lido.test";
+    Device.EngineVersion = "test";
+    Device.SystemLanguage = "English";
+    Device.HostAddresses = {"127.0.0.1"};
   }
 
-  const DeviceFacts& Facts() const override { return facts; }
+  const DeviceFacts& Facts() const override { return Device; }
   AdvertisingIdResult AdvertisingId() override {
-    ++advertisingIdRequests;
-    if (!advertisingIdError.empty()) return {"", advertisingIdError};
-    return {advertisingId, ""};
+    ++AdIdRequests;
+    if (!AdIdError.empty()) return {"", AdIdError};
+    return {AdId, ""};
   }
 
-  DeviceFacts facts;
-  std::string advertisingId = "00000000-0000-0000-0000-000000000000";
-  std::string advertisingIdError;  // non-empty: the service fails with this text
-  int advertisingIdRequests = 0;
+  DeviceFacts Device;
+  std::string AdId = "00000000-0000-0000-0000-000000000000";
+  std::string AdIdError;  // non-empty: the service fails with this text
+  int AdIdRequests = 0;
 };
 
 }  // namespace lido::platform

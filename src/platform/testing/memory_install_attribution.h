@@ -13,24 +13,24 @@ namespace lido::platform {
 class MemoryInstallAttribution final : public IInstallAttribution {
  public:
   void Start(const AttributionSettings& s) override {
-    settings = s;
-    ++startCount;
+    Settings = s;
+    ++StartCount;
   }
   std::string AttributionId() override {
-    ++idRequests;
-    return attributionId;
+    ++IdRequests;
+    return Id;
   }
   void TrackRichEvent(const std::string& name, const std::map<std::string, std::string>& values) override {
-    richEvents.emplace_back(name, values);
+    RichEvents.emplace_back(name, values);
   }
-  void TrackEvent(const std::string& name, const std::string& value) override { events.emplace_back(name, value); }
+  void TrackEvent(const std::string& name, const std::string& value) override { Events.emplace_back(name, value); }
 
-  AttributionSettings settings;
-  int startCount = 0;
-  std::string attributionId = "test-attribution-id";
-  int idRequests = 0;
-  std::vector<std::pair<std::string, std::map<std::string, std::string>>> richEvents;
-  std::vector<std::pair<std::string, std::string>> events;
+  AttributionSettings Settings;
+  int StartCount = 0;
+  std::string Id = "test-attribution-id";
+  int IdRequests = 0;
+  std::vector<std::pair<std::string, std::map<std::string, std::string>>> RichEvents;
+  std::vector<std::pair<std::string, std::string>> Events;
 };
 
 }  // namespace lido::platform

@@ -1,4 +1,4 @@
-// Records the messages sent; answers each at once with the outcome the test set.
+// Records the messages Sent; answers each at once with the outcome the test set.
 #pragma once
 
 #include <string>
@@ -11,11 +11,11 @@ namespace lido::platform {
 class MemoryMailSender final : public IMailSender {
  public:
   void Send(const MailMessage& message) override {
-    sent.push_back(message);
-    Finished.Invoke(failWith.empty(), failWith);
+    Sent.push_back(message);
+    Finished.Invoke(FailWith.empty(), FailWith);
   }
-  std::vector<MailMessage> sent;
-  std::string failWith;  // non-empty: every send fails with this text
+  std::vector<MailMessage> Sent;
+  std::string FailWith;  // non-empty: every send fails with this text
 };
 
 }  // namespace lido::platform

@@ -1,4 +1,4 @@
-// In-memory remote configuration: the test sets the settings and completes the fetch.
+// In-memory remote configuration: the test sets the Settings and completes the fetch.
 #pragma once
 
 #include <map>
@@ -11,19 +11,19 @@ namespace lido::platform {
 
 class MemoryRemoteConfig final : public IRemoteConfig {
  public:
-  std::size_t SettingCount() const override { return settings.size(); }
+  std::size_t SettingCount() const override { return Settings.size(); }
   std::optional<float> GetFloat(const std::string& key) const override {
-    auto it = settings.find(key);
-    if (it == settings.end()) return std::nullopt;
+    auto it = Settings.find(key);
+    if (it == Settings.end()) return std::nullopt;
     return it->second;
   }
-  // Delivers the given settings and raises Completed.
+  // Delivers the given Settings and raises Completed.
   void Complete(std::map<std::string, float> delivered) {
-    settings = std::move(delivered);
+    Settings = std::move(delivered);
     Completed.Invoke();
   }
 
-  std::map<std::string, float> settings;
+  std::map<std::string, float> Settings;
 };
 
 }  // namespace lido::platform

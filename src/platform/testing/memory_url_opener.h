@@ -10,8 +10,8 @@ namespace lido::platform {
 
 class MemoryUrlOpener final : public IUrlOpener {
  public:
-  void OpenUrl(const std::string& url) override { opened.push_back(url); }
-  std::vector<std::string> opened;
+  void OpenUrl(const std::string& url) override { Opened.push_back(url); }
+  std::vector<std::string> Opened;
 };
 
 }  // namespace lido::platform

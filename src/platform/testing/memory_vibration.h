@@ -1,4 +1,4 @@
-// Records haptic impacts and vibrations.
+// Records haptic Impacts and Vibrations.
 #pragma once
 
 #include <utility>
@@ -10,12 +10,12 @@ namespace lido::platform {
 
 class MemoryVibration final : public IVibration {
  public:
-  void HapticImpact(int level) override { impacts.push_back(level); }
+  void HapticImpact(int level) override { Impacts.push_back(level); }
   void Vibrate(long durationMilliseconds, int amplitude) override {
-    vibrations.emplace_back(durationMilliseconds, amplitude);
+    Vibrations.emplace_back(durationMilliseconds, amplitude);
   }
-  std::vector<int> impacts;
-  std::vector<std::pair<long, int>> vibrations;  // (duration ms, amplitude)
+  std::vector<int> Impacts;
+  std::vector<std::pair<long, int>> Vibrations;  // (duration ms, amplitude)
 };
 
 }  // namespace lido::platform
