@@ -1,0 +1,275 @@
+#include "game/progression/player_progress.h"
+
+#include <cmath>
+#include <exception>
+#include <stdexcept>
+
+#include "core/brindle/console.h"
+#include "core/brindle/json_util.h"
+#include "core/brindle/player_pref_field.h"
+#include "game/progression/progress_serialization.h"
+#include "game/progression/saturating.h"
+#include "game/scene/application_events.h"
+
+namespace lido {
+
+namespace {
+
+// The progress's preference field: writes the exact stored text and keeps an unreadable text
+// under a backup key before the default replaces it.
+class PlayerProgressField final : public brindle::ClassPlayerPrefField<PlayerProgress> {
+ public:
+  using brindle::ClassPlayerPrefField<PlayerProgress>::ClassPlayerPrefField;
+
+ protected:
+  void SetPlayerPrefData(const std::shared_ptr<PlayerProgress>& value) override {
+    if (value) {
+      value->Save();
+    } else {
+      brindle::ClassPlayerPrefField<PlayerProgress>::SetPlayerPrefData(value);
+    }
+  }
+  void OnUnreadableText(const std::string& storedText) const override {
+    const std::string key = PlayerProgress::KeepBackup(Store(), storedText);
+    brindle::Debug::LogWarning(std::string("The stored progress under '") + PlayerProgress::PrefKey +
+                               "' could not be read; it is kept under '" + key +
+                               "' and a new progress replaces it.");
+  }
+};
+
+struct ProcessState {
+  std::unique_ptr<PlayerProgressField> field;
+  const brindle::IClock* clock = nullptr;
+  bool subscribed = false;
+  brindle::Subscription pause;
+  brindle::Subscription quit;
+};
+
+ProcessState& State() {
+  static ProcessState state;
+  return state;
+}
+
+void SaveLoaded() {
+  auto& state = State();
+  if (state.field && state.field->HasValue()) {
+    if (const auto& progress = state.field->Value()) progress->Save();
+  }
+}
+
+void SubscribeOnce() {
+  auto& state = State();
+  if (state.subscribed) return;
+  state.subscribed = true;
+  state.pause = InjectionInstaller::ApplicationPause.Subscribe(
+      [](bool paused) {
+        if (paused) SaveLoaded();
+      },
+      "PlayerProgress", "OnApplicationPause");
+  state.quit = InjectionInstaller::ApplicationQuit.Subscribe([] { SaveLoaded(); }, "PlayerProgress",
+                                                             "OnApplicationQuit");
+}
+
+}  // namespace
+
+PlayerProgress::PlayerProgress(PlayerProgress&& other) noexcept
+    : Coins(other.Coins),
+      Gems(other.Gems),
+      Science(other.Science),
+      Ships(std::move(other.Ships)),
+      Inventory(std::move(other.Inventory)),
+      TutorialProgress(std::move(other.TutorialProgress)),
+      SelectedShip(other.SelectedShip),
+      Level(other.Level),
+      XP(other.XP),
+      HighestFloor(other.HighestFloor),
+      HighestArena(other.HighestArena),
+      LogOutTime(other.LogOutTime) {}
+
+std::shared_ptr<PlayerProgress> PlayerProgress::Instance() {
+  SubscribeOnce();
+  auto& state = State();
+  if (!state.field) {
+    if (!state.clock) throw std::logic_error("PlayerProgress needs a clock: call PlayerProgress::SetClock first");
+    state.field = std::make_unique<PlayerProgressField>(PrefKey, CreateDefault(state.clock->Now()));
+  }
+  return state.field->Value();
+}
+
+bool PlayerProgress::IsLoaded() {
+  const auto& state = State();
+  return state.field && state.field->HasValue();
+}
+
+void PlayerProgress::ResetInstance() { State().field.reset(); }
+
+void PlayerProgress::SetClock(const brindle::IClock* clock) { State().clock = clock; }
+
+std::shared_ptr<PlayerProgress> PlayerProgress::CreateDefault(brindle::DateTime now) {
+  auto progress = std::make_shared<PlayerProgress>();
+  progress->Level = 1;
+  progress->Coins = 100.0;
+  progress->Gems = 5;
+  progress->Science = 300;
+  progress->HighestFloor = 2;
+  progress->LogOutTime = now;
+  return progress;
+}
+
+std::string PlayerProgress::ToJsonText(int indent) const {
+  ProgressJsonValue j;
+  to_json(j, *this);
+  return ProgressJson::Dump(j, indent);
+}
+
+std::shared_ptr<PlayerProgress> PlayerProgress::Parse(std::string_view text, std::string& error) {
+  try {
+    const auto j = ProgressJsonValue::parse(text);
+    auto progress = std::make_shared<PlayerProgress>();
+    from_json(j, *progress);
+    error.clear();
+    return progress;
+  } catch (const std::exception& e) {
+    error = e.what();
+    if (auto nl = error.find('\n'); nl != std::string::npos) error.resize(nl);
+    return nullptr;
+  }
+}
+
+std::string PlayerProgress::KeepBackup(brindle::IPreferenceStore& store, const std::string& text) {
+  std::string key = BackupKey;
+  for (int n = 1; store.HasKey(key); ++n) {
+    if (store.GetString(key) == text) return key;  // already kept
+    key = std::string(BackupKey) + "." + std::to_string(n);
+  }
+  store.SetString(key, text);
+  store.Flush();
+  return key;
+}
+
+void PlayerProgress::WriteTo(brindle::IPreferenceStore& store) const {
+  std::string text;
+  try {
+    text = ToJsonText();
+  } catch (const std::exception& e) {
+    // The last good text stays in the store.
+    brindle::Debug::LogError(brindle::JsonUtil::SerializeErrorLine("lido::PlayerProgress", e.what()));
+    return;
+  }
+  store.SetString(PrefKey, text);
+  store.Flush();
+}
+
+void PlayerProgress::Save() {
+  if (!brindle::PlayerPrefs::HasStore()) return;
+  WriteTo(brindle::PlayerPrefs::Store());
+}
+
+void PlayerProgress::ChangeCoins(double delta) {
+  const double previous = Coins;
+  const double next = previous + delta;
+  if (std::isnan(next) || std::isinf(next)) {
+    brindle::Debug::LogWarning("ChangeCoins refused a change of " + std::to_string(delta) + " to " +
+                               std::to_string(previous) + " coins: the result is not a finite number");
+    return;
+  }
+  Coins = next <= 0.0 ? 0.0 : next;
+  GoldChanged.Invoke(previous, Coins);
+}
+
+void PlayerProgress::ChangeGems(int delta) {
+  const int previous = Gems;
+  Gems = SaturatingAdd(previous, delta);
+  GemsChanged.Invoke(Gems, previous);
+  Save();
+}
+
+void PlayerProgress::ChangeScience(int delta) {
+  Science = SaturatingAdd(Science, delta);
+  ScienceChanged.Invoke(Science);
+}
+
+void PlayerProgress::AddXP(int xp, int requirement) {
+  XP = SaturatingAdd(XP, xp);
+  if (XP >= requirement) {
+    Level = SaturatingAdd(Level, 1);
+    XP = SaturatingAdd(XP, requirement == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max()
+                                                                          : -requirement);
+    PlayerLevelUp.Invoke(Level);
+    Save();
+  }
+  XPGained.Invoke(XP);
+}
+
+void PlayerProgress::SetHighestFloor(int floor) {
+  if (floor > HighestFloor) HighestFloor = floor;
+}
+
+void PlayerProgress::SetMaxArena(int arena) {
+  if (arena > HighestArena) HighestArena = arena;
+}
+
+void PlayerProgress::SetSelectedShip(int shipIndex) {
+  SelectedShip = shipIndex;
+  ShipSelected.Invoke(shipIndex);
+}
+
+std::shared_ptr<ShipProgress> PlayerProgress::GetShipProgress(int shipID) const {
+  const auto it = Ships.find(shipID);
+  return it == Ships.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<ShipProgress> PlayerProgress::CreateNewShipProgress(int shipID) {
+  auto ship = std::make_shared<ShipProgress>();
+  ship->ShipID = shipID;
+  ship->Elevator = std::make_shared<ElevatorProgression>();
+  ship->Elevator->Level = 1;
+  ship->Elevator->InFloor = 1;
+  Ships[shipID] = ship;
+  return ship;
+}
+
+void PlayerProgress::ChangeShipProgress(int index, std::shared_ptr<ShipProgress> ship) {
+  Ships[index] = std::move(ship);
+}
+
+PlayerProgress::ExpertStatus PlayerProgress::GetExpertStatus(const std::string& expertName) const {
+  ExpertStatus status;
+  const int count = static_cast<int>(Ships.size());
+  for (int shipKey = 0; shipKey < count; ++shipKey) {
+    const auto ship = GetShipProgress(shipKey);
+    if (!ship) continue;  // ids with a gap: look at the ones that exist
+    for (const auto& [floorNumber, floor] : ship->Floors) {
+      if (!floor || !floor->HasExpert(expertName)) continue;
+      status.ExpertInRoom = floor->RoomName.value_or("");
+      if (shipKey == SelectedShip) {
+        status.ExpertInCurrentShip = true;
+      } else {
+        status.ExpertInOtherShip = true;
+      }
+      brindle::Debug::Log("Expert " + expertName + " in room " + status.ExpertInRoom);
+      return status;
+    }
+  }
+  return status;
+}
+
+void PlayerProgress::DetachExpert(const std::string& expertName) {
+  for (const auto& [shipKey, ship] : Ships) {
+    if (!ship) continue;
+    for (const auto& [floorNumber, floor] : ship->Floors) {
+      if (floor && floor->HasExpert(expertName)) {
+        floor->RemoveExpert(expertName);
+        return;
+      }
+    }
+  }
+}
+
+void PlayerProgress::SetTutorialProgress(std::shared_ptr<lido::TutorialProgress> progress) {
+  TutorialProgress = progress ? std::move(progress) : std::make_shared<lido::TutorialProgress>();
+  Save();
+  TutorialProgressChanged.Invoke(TutorialProgress);
+}
+
+}  // namespace lido

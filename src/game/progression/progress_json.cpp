@@ -1,0 +1,274 @@
+#include "game/progression/progress_json.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <system_error>
+
+#include "core/brindle/date_time_text.h"
+
+namespace lido {
+
+namespace {
+
+void AppendNumber(std::string& out, double value) { out += ProgressJson::FormatNumber(value); }
+
+void AppendString(std::string& out, const std::string& text) {
+  out += ProgressJsonValue(text).dump();  // nlohmann's escaping; throws on invalid UTF-8
+}
+
+void Newline(std::string& out, int indent, int depth) {
+  out += '\n';
+  out.append(static_cast<std::size_t>(indent * depth), ' ');
+}
+
+void DumpValue(std::string& out, const ProgressJsonValue& value, int indent, int depth) {
+  using T = ProgressJsonValue::value_t;
+  switch (value.type()) {
+    case T::null:
+    case T::discarded:
+      out += "null";
+      return;
+    case T::boolean:
+      out += value.get<bool>() ? "true" : "false";
+      return;
+    case T::number_integer:
+      out += std::to_string(value.get<std::int64_t>());
+      return;
+    case T::number_unsigned:
+      out += std::to_string(value.get<std::uint64_t>());
+      return;
+    case T::number_float:
+      AppendNumber(out, value.get<double>());
+      return;
+    case T::string:
+      AppendString(out, value.get_ref<const std::string&>());
+      return;
+    case T::binary:
+      throw std::domain_error("binary values have no JSON text");
+    case T::array: {
+      out += '[';
+      if (value.empty()) {
+        out += ']';
+        return;
+      }
+      bool first = true;
+      for (const auto& item : value) {
+        if (!first) out += ',';
+        first = false;
+        if (indent > 0) Newline(out, indent, depth + 1);
+        DumpValue(out, item, indent, depth + 1);
+      }
+      if (indent > 0) Newline(out, indent, depth);
+      out += ']';
+      return;
+    }
+    case T::object: {
+      out += '{';
+      if (value.empty()) {
+        out += '}';
+        return;
+      }
+      bool first = true;
+      for (const auto& [key, item] : value.items()) {
+        if (!first) out += ',';
+        first = false;
+        if (indent > 0) Newline(out, indent, depth + 1);
+        AppendString(out, key);
+        out += indent > 0 ? ": " : ":";
+        DumpValue(out, item, indent, depth + 1);
+      }
+      if (indent > 0) Newline(out, indent, depth);
+      out += '}';
+      return;
+    }
+  }
+}
+
+const char* Article(const ProgressJsonValue& value) {
+  using T = ProgressJsonValue::value_t;
+  switch (value.type()) {
+    case T::null: return "null";
+    case T::boolean: return "a boolean";
+    case T::number_integer:
+    case T::number_unsigned:
+    case T::number_float: return "a number";
+    case T::string: return "a string";
+    case T::array: return "an array";
+    case T::object: return "an object";
+    default: return "a value of no JSON type";
+  }
+}
+
+}  // namespace
+
+std::string ProgressJson::FormatNumber(double value) {
+  if (!std::isfinite(value)) throw std::domain_error("not a finite number");
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+  const std::string_view sci(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  // sci is "[-]d[.ddd]e[+-]xx": split it into sign, digits and decimal exponent.
+  std::string out;
+  std::size_t pos = 0;
+  if (sci[0] == '-') {
+    out += '-';
+    pos = 1;
+  }
+  const std::size_t e = sci.find('e');
+  std::string digits;
+  for (std::size_t i = pos; i < e; ++i)
+    if (sci[i] != '.') digits += sci[i];
+  int exponent = 0;
+  std::from_chars(sci.data() + e + 1 + (sci[e + 1] == '+' ? 1 : 0), sci.data() + sci.size(), exponent);
+  const int pointAt = exponent + 1;  // digits before the decimal point
+  const int count = static_cast<int>(digits.size());
+  if (pointAt > 0 && pointAt <= 21) {
+    if (count <= pointAt) {
+      out += digits;
+      out.append(static_cast<std::size_t>(pointAt - count), '0');
+      out += ".0";
+    } else {
+      out += digits.substr(0, static_cast<std::size_t>(pointAt));
+      out += '.';
+      out += digits.substr(static_cast<std::size_t>(pointAt));
+    }
+  } else if (pointAt <= 0 && pointAt > -6) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-pointAt), '0');
+    out += digits;
+  } else {
+    out += digits[0];
+    if (count > 1) {
+      out += '.';
+      out += digits.substr(1);
+    }
+    out += exponent < 0 ? "e-" : "e+";
+    out += std::to_string(std::abs(exponent));
+  }
+  return out;
+}
+
+double ProgressJson::FloatAsStoredDouble(float value) {
+  if (!std::isfinite(value)) return static_cast<double>(value);
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  double out = 0.0;
+  std::from_chars(buffer, result.ptr, out);
+  return out;
+}
+
+std::string ProgressJson::Dump(const ProgressJsonValue& value, int indent) {
+  std::string out;
+  DumpValue(out, value, indent, 0);
+  return out;
+}
+
+ProgressReader::ProgressReader(const ProgressJsonValue& value, std::string path)
+    : value_(value), path_(std::move(path)) {
+  if (!value_.is_object()) Fail(path_, std::string("expected an object, found ") + Article(value_));
+}
+
+std::string ProgressReader::PathOf(std::string_view member) const {
+  return path_.empty() ? std::string(member) : path_ + "." + std::string(member);
+}
+
+const ProgressJsonValue* ProgressReader::Find(std::string_view member) const {
+  const auto it = value_.find(member);
+  if (it == value_.end() || it->is_null()) return nullptr;
+  return &*it;
+}
+
+void ProgressReader::Fail(const std::string& path, const std::string& what) {
+  throw ProgressReadError(path.empty() ? what : path + ": " + what);
+}
+
+std::string ProgressReader::Describe(const ProgressJsonValue& value) { return Article(value); }
+
+int ProgressReader::ToInt(const ProgressJsonValue& value, const std::string& path) {
+  constexpr auto lo = std::numeric_limits<int>::min();
+  constexpr auto hi = std::numeric_limits<int>::max();
+  if (value.is_number_integer() && !value.is_number_unsigned()) {
+    const auto v = value.get<std::int64_t>();
+    if (v >= lo && v <= hi) return static_cast<int>(v);
+  } else if (value.is_number_unsigned()) {
+    const auto v = value.get<std::uint64_t>();
+    if (v <= static_cast<std::uint64_t>(hi)) return static_cast<int>(v);
+  } else if (value.is_number_float()) {
+    const double v = value.get<double>();
+    if (std::trunc(v) != v) Fail(path, "expected a whole number, found " + ProgressJson::FormatNumber(v));
+    if (v >= lo && v <= hi) return static_cast<int>(v);
+  } else {
+    Fail(path, std::string("expected a whole number, found ") + Article(value));
+  }
+  Fail(path, "the number " + value.dump() + " is out of the range of a 32-bit integer");
+}
+
+double ProgressReader::ToDouble(const ProgressJsonValue& value, const std::string& path) {
+  if (!value.is_number()) Fail(path, std::string("expected a number, found ") + Article(value));
+  return value.get<double>();
+}
+
+float ProgressReader::ToFloat(const ProgressJsonValue& value, const std::string& path) {
+  const double v = ToDouble(value, path);
+  if (std::abs(v) > std::numeric_limits<float>::max())
+    Fail(path, "the number " + value.dump() + " is out of the range of a float");
+  return static_cast<float>(v);
+}
+
+std::string ProgressReader::ToString(const ProgressJsonValue& value, const std::string& path) {
+  if (!value.is_string()) Fail(path, std::string("expected a string, found ") + Article(value));
+  return value.get<std::string>();
+}
+
+int ProgressReader::KeyToInt(const std::string& key, const std::string& path) {
+  int out = 0;
+  const char* end = key.data() + key.size();
+  const auto [ptr, ec] = std::from_chars(key.data(), end, out);
+  if (key.empty() || ec != std::errc() || ptr != end) Fail(path, "the key '" + key + "' is not a whole number");
+  return out;
+}
+
+void ProgressReader::Read(std::string_view member, int& out) const {
+  if (const auto* v = Find(member)) out = ToInt(*v, PathOf(member));
+}
+
+void ProgressReader::Read(std::string_view member, double& out) const {
+  if (const auto* v = Find(member)) out = ToDouble(*v, PathOf(member));
+}
+
+void ProgressReader::Read(std::string_view member, float& out) const {
+  if (const auto* v = Find(member)) out = ToFloat(*v, PathOf(member));
+}
+
+void ProgressReader::Read(std::string_view member, bool& out) const {
+  const auto* v = Find(member);
+  if (!v) return;
+  if (!v->is_boolean()) Fail(PathOf(member), std::string("expected true or false, found ") + Article(*v));
+  out = v->get<bool>();
+}
+
+void ProgressReader::Read(std::string_view member, std::string& out) const {
+  if (const auto* v = Find(member)) out = ToString(*v, PathOf(member));
+}
+
+void ProgressReader::Read(std::string_view member, brindle::DateTime& out) const {
+  const auto* v = Find(member);
+  if (!v) return;
+  const std::string text = ToString(*v, PathOf(member));
+  const auto parsed = brindle::DateTimeText::Parse(text);
+  if (!parsed) Fail(PathOf(member), "'" + text + "' is not a date-time of the form yyyy-MM-ddTHH:mm:ss.fffZ");
+  out = *parsed;
+}
+
+void ProgressReader::Read(std::string_view member, std::optional<std::string>& out) const {
+  const auto it = value_.find(member);
+  if (it == value_.end()) return;
+  if (it->is_null()) {
+    out.reset();
+    return;
+  }
+  out = ToString(*it, PathOf(member));
+}
+
+}  // namespace lido

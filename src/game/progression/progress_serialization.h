@@ -1,0 +1,24 @@
+// JSON form of the saved records (members in their stored order) for nlohmann::ordered_json.
+#pragma once
+
+#include "game/progression/player_progress.h"
+#include "game/progression/progress_json.h"
+
+namespace lido {
+
+void to_json(ProgressJsonValue& j, const StoredPoint& value);
+void to_json(ProgressJsonValue& j, const WorkProgression& value);
+void to_json(ProgressJsonValue& j, const FloorProgression& value);
+void to_json(ProgressJsonValue& j, const ElevatorProgression& value);
+void to_json(ProgressJsonValue& j, const CruiseProgression& value);
+void to_json(ProgressJsonValue& j, const ShipProgress& value);
+void to_json(ProgressJsonValue& j, const CrateProgression& value);
+void to_json(ProgressJsonValue& j, const ExpertProgression& value);
+void to_json(ProgressJsonValue& j, const PlayerInventory& value);
+void to_json(ProgressJsonValue& j, const TutorialProgress& value);
+void to_json(ProgressJsonValue& j, const PlayerProgress& value);
+
+// Reading throws ProgressReadError naming the member's path. Missing members keep the target's values.
+void from_json(const ProgressJsonValue& j, PlayerProgress& value);
+
+}  // namespace lido
