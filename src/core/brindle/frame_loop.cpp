@@ -167,8 +167,19 @@ std::optional<double> FrameLoop::NextDueTime() const {
       case detail::WaitKind::Scaled: consider(ToRealTime({task->due, TimeKind::Scaled})); break;
       case detail::WaitKind::Realtime: consider(ToRealTime({task->due, TimeKind::Realtime})); break;
       case detail::WaitKind::NextFrame:
-      case detail::WaitKind::EndOfFrame:
-      case detail::WaitKind::Until: consider(realTime_); break;
+      case detail::WaitKind::EndOfFrame: consider(realTime_); break;
+      case detail::WaitKind::Until: {
+        // Conditions follow state, which only frames change: one that holds now is due now,
+        // one that does not is looked at again in the next frame, whenever that is due.
+        bool holds = true;
+        try {
+          holds = task->predicate();
+        } catch (...) {
+          // due now, so the frame reports and ends the routine
+        }
+        if (holds) consider(realTime_);
+        break;
+      }
       case detail::WaitKind::None: break;
     }
   }

@@ -83,11 +83,12 @@ class FrameLoop {
                                       std::string label = "update");
 
   // The earliest real time (since start-up) at which anything is due: timed waits (scaled ones
-  // converted through the current time scale; none while it is 0), the update providers, and "now"
-  // when a NextFrame, EndOfFrame or WaitUntil wait is pending. Never earlier than now.
-  // nullopt when nothing is pending. A headless driver steps by NextDueTime() − RealtimeSinceStartup().
-  // A pending WaitUntil keeps the loop due now, frame after frame: a driver that sees no other due time
-  // should then step frames of its own length so the condition's world can move on.
+  // converted through the current time scale; none while it is 0), the update providers, "now"
+  // when a NextFrame or EndOfFrame wait is pending, and "now" when a WaitUntil condition holds.
+  // Never earlier than now; nullopt when nothing is pending. A headless driver steps by
+  // NextDueTime() − RealtimeSinceStartup(). WaitUntil conditions must follow state, never the
+  // clock (wait for time with WaitForSeconds), so a condition that is false stays false until
+  // some frame changes the state.
   std::optional<double> NextDueTime() const;
 
   // Runs destroy in phase 5 of the current frame (of the next frame when called between frames).

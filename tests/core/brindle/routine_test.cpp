@@ -330,7 +330,9 @@ TEST(FrameLoop, NextDueTime) {
   past.Reset();
   bool flag = false;
   host.Start(WaitFlag(&rec, &flag, "flag"));
-  EXPECT_DOUBLE_EQ(*loop.NextDueTime(), 1.0);
+  EXPECT_DOUBLE_EQ(*loop.NextDueTime(), 1.25);  // a condition that does not hold is not due
+  flag = true;
+  EXPECT_DOUBLE_EQ(*loop.NextDueTime(), 1.0);  // one that holds is due now
 }
 
 TEST(FrameLoop, RejectsBadInput) {
