@@ -55,4 +55,10 @@ struct CruisesMeta {
   int GetArenaIndexOfCruise(std::string_view cruiseName) const;
 };
 
+template <>
+struct EnumNames<CruiseReward::Kinds> {
+  static constexpr std::string_view TypeName = "Kind";
+  static constexpr auto Names = std::to_array<std::string_view>({"RarityQuantity", "CoinReward"});
+};
+
 }  // namespace lido
