@@ -152,7 +152,7 @@ std::string ProgressJson::FormatNumber(double value) {
 double ProgressJson::FloatAsStoredDouble(float value) {
   if (!std::isfinite(value)) return static_cast<double>(value);
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
   double out = 0.0;
   std::from_chars(buffer, result.ptr, out);
   return out;

@@ -1,0 +1,220 @@
+#include "game/progression/offline_manager.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include "core/brindle/console.h"
+#include "core/brindle/date_time_text.h"
+#include "core/brindle/preference_store.h"
+#include "game/economy/economy_manager.h"
+#include "game/economy/economy_utils.h"
+#include "game/economy/number_conversion.h"
+#include "game/progression/player_progress.h"
+#include "game/scene/presentation_queue.h"
+#include "game/ui/message_prompter.h"
+#include "platform/local_notifications.h"
+
+namespace lido {
+
+namespace {
+double SecondsBetween(brindle::DateTime from, brindle::DateTime to) {
+  return std::chrono::duration<double>(to - from).count();
+}
+
+std::optional<brindle::DateTime> MakeDateTime(int year, int month, int day, int hour, int minute, int second) {
+  using namespace std::chrono;
+  const year_month_day date{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
+                            std::chrono::day(static_cast<unsigned>(day))};
+  if (!date.ok() || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+    return std::nullopt;
+  return brindle::DateTime(local_days(date).time_since_epoch() + hours(hour) + minutes(minute) + seconds(second));
+}
+
+// The general date-and-time texts written by earlier versions: "1/15/2024 3:04:05 PM" and
+// "01/15/2024 15:04:05" (month first), or "2024-01-15 15:04:05".
+std::optional<brindle::DateTime> ParseGeneralText(std::string_view text) {
+  const std::string s(text);
+  int y = 0, mo = 0, dd = 0, h = 0, mi = 0, se = 0, used = 0;
+  char ampm[3] = {0, 0, 0};
+  if (std::sscanf(s.c_str(), "%d-%d-%d %d:%d:%d%n", &y, &mo, &dd, &h, &mi, &se, &used) == 6 &&
+      used == static_cast<int>(s.size()))
+    return MakeDateTime(y, mo, dd, h, mi, se);
+  if (std::sscanf(s.c_str(), "%d/%d/%d %d:%d:%d %2[AaPpMm]%n", &mo, &dd, &y, &h, &mi, &se, ampm, &used) == 7 &&
+      used == static_cast<int>(s.size())) {
+    const bool pm = ampm[0] == 'P' || ampm[0] == 'p';
+    if (h < 1 || h > 12) return std::nullopt;
+    h = h % 12 + (pm ? 12 : 0);
+    return MakeDateTime(y, mo, dd, h, mi, se);
+  }
+  used = 0;
+  if (std::sscanf(s.c_str(), "%d/%d/%d %d:%d:%d%n", &mo, &dd, &y, &h, &mi, &se, &used) == 6 &&
+      used == static_cast<int>(s.size()))
+    return MakeDateTime(y, mo, dd, h, mi, se);
+  return std::nullopt;
+}
+}  // namespace
+
+OfflineManager::OfflineManager(const Services& services)
+    : services_(services), host_(services.Frames != nullptr ? *services.Frames : throw std::invalid_argument(
+                                                                                   "OfflineManager: Services.Frames is required")) {
+  if (services_.Clock == nullptr || services_.Progress == nullptr)
+    throw std::invalid_argument("OfflineManager: Services.Clock and Progress are required");
+}
+
+OfflineManager::~OfflineManager() = default;
+
+void OfflineManager::InternalInit() {
+  gain_ = 1000.0;
+  // Nothing should announce waiting coins while the game runs.
+  if (services_.Notifications != nullptr) services_.Notifications->Cancel(NotificationId);
+}
+
+void OfflineManager::Start() {
+  pause_ = services_.Frames->ApplicationPause.Subscribe([this](bool paused) { OnApplicationPause(paused); },
+                                                        "OfflineManager", "OnApplicationPause");
+  quit_ = services_.Frames->ApplicationQuit.Subscribe([this] { OnApplicationQuit(); }, "OfflineManager",
+                                                      "OnApplicationQuit");
+  firstBonus_ = true;
+  host_.Start(PayAfterDelay());
+}
+
+brindle::Routine OfflineManager::PayAfterDelay() {
+  co_await brindle::WaitForSecondsRealtime(PayDelayRealtime);
+  GiveBonus();
+}
+
+std::optional<brindle::DateTime> OfflineManager::ParseLastDatetime(std::string_view text) {
+  if (auto parsed = brindle::DateTimeText::Parse(text)) return parsed;
+  return ParseGeneralText(text);
+}
+
+void OfflineManager::GiveBonus() {
+  const brindle::DateTime now = services_.Clock->Now();
+  lastDateTime_ = now;
+  if (brindle::PlayerPrefs::HasStore()) {
+    if (auto text = brindle::PlayerPrefs::Store().GetString(LastDatetimeKey)) {
+      if (auto parsed = ParseLastDatetime(*text)) {
+        lastDateTime_ = *parsed;
+      } else {
+        brindle::Debug::LogWarning(std::string("LastDatetime: not a date-time: '") + *text + "'; counting no absence");
+      }
+    }
+  }
+  const auto away = std::chrono::duration_cast<std::chrono::seconds>(now - lastDateTime_).count();
+  if (away <= minSeconds) return;
+
+  // An amount still on screen from an earlier absence stays owed on top of the new one.
+  const double uncollected = popupShown_ ? finalGain_ : 0.0;
+  const double earned = CalculateGainFromCruises(lastDateTime_);
+  gain_ = finalGain_ = earned + uncollected;
+  closeReason_ = "None";
+  if (gain_ == 0.0) return;
+  ShowPopup();
+  StoreNow();
+}
+
+void OfflineManager::ShowPopup() {
+  popupShown_ = true;
+  const double whole = RoundHalfEven(gain_);
+  amountText_ = EconomyUtils::BigNumberToString(whole, "N0");
+  doubledAmountText_ = EconomyUtils::BigNumberToString(whole * 2.0, "N0");
+}
+
+double OfflineManager::GetOfflineSeconds(double offlineSeconds) const {
+  const double value = a * std::pow(std::log(b * std::pow(offlineSeconds, c) + d), e);
+  // Short absences make the logarithm's argument small or negative; they count the minimum.
+  if (std::isnan(value)) return minOfflineSeconds;
+  return std::clamp(value, minOfflineSeconds, maxOfflineSeconds);
+}
+
+double OfflineManager::CalculateGainFromCruises(brindle::DateTime lastOnline) const {
+  const brindle::DateTime now = services_.Clock->Now();
+  double total = 0.0;
+  // Every owned ship, by its id (ids need not run without gaps).
+  for (const auto& [key, ship] : services_.Progress->Ships) {
+    if (ship == nullptr) continue;
+    double s = 0.0;
+    if (const auto& cruise = ship->CurrentCruiseProgression) {
+      if (now < cruise->DueTime) {
+        s = SecondsBetween(lastOnline, now);
+      } else {
+        const double sinceArrival = SecondsBetween(cruise->DueTime, now);
+        s = SecondsBetween(lastOnline, cruise->DueTime) + sinceArrival;
+        brindle::Debug::Log("offline seconds from ship " + std::to_string(key) +
+                            " on cruise: " + std::to_string(sinceArrival));
+      }
+    } else {
+      s = GetOfflineSeconds(SecondsBetween(lastOnline, now));
+      brindle::Debug::Log("pure offline seconds from ship " + std::to_string(key) + ": " + std::to_string(s));
+    }
+    const double revenue = services_.Economy != nullptr ? services_.Economy->GetOfflineShipRevenue(key) : 0.0;
+    total += s * revenue / 10.0;
+  }
+  return total;
+}
+
+double OfflineManager::CalculateGainForTime(int seconds) const {
+  if (services_.Economy == nullptr) return 0.0;
+  return services_.Economy->GetAllShipsRevenue() * seconds;
+}
+
+std::string OfflineManager::GetDayOfEarnings() const {
+  return EconomyUtils::BigNumberToString(CalculateGainForTime(86400), "N0");
+}
+
+void OfflineManager::ClosePopup() {
+  if (!popupShown_) return;
+  if (services_.Presentation != nullptr) services_.Presentation->Push({"particles", "OfflineManager.Collect", 0.0});
+  popupShown_ = false;
+  const double whole = RoundHalfEven(finalGain_);
+  services_.Progress->ChangeCoins(whole);
+  CoinsCollected.Invoke(static_cast<float>(whole), closeReason_);
+}
+
+bool OfflineManager::OnRVClicked(bool hasInternet, bool videoReady) {
+  if (!hasInternet || !videoReady) {
+    if (services_.Prompter != nullptr)
+      services_.Prompter->ShowMessage(hasInternet ? PrompterType::NoVideos : PrompterType::NoInternet, MessageDuration);
+    return false;
+  }
+  return popupShown_;
+}
+
+void OfflineManager::OnRewardedVideoFinished(bool success) {
+  if (!success || !popupShown_) return;
+  closeReason_ = "RV";
+  finalGain_ = static_cast<double>(static_cast<float>(gain_) * 2.0f);
+  const double extra = finalGain_ - gain_;
+  ClosePopup();
+  VideoRewarded.Invoke("Offline earning", extra);
+}
+
+void OfflineManager::StoreNow() {
+  if (!brindle::PlayerPrefs::HasStore()) return;
+  brindle::PlayerPrefs::Store().SetString(LastDatetimeKey, brindle::DateTimeText::Format(services_.Clock->Now()));
+}
+
+void OfflineManager::OnApplicationPause(bool paused) {
+  if (!paused) {
+    if (firstBonus_) host_.Start(PayAfterDelay());
+    return;
+  }
+  StoreNow();
+  if (services_.Notifications == nullptr) return;
+  services_.Notifications->Cancel(NotificationId);
+  const std::string title =
+      EconomyUtils::BigNumberToString(CalculateGainForTime(0) + (services_.Economy != nullptr
+                                                                     ? services_.Economy->GetAllShipsRevenue() *
+                                                                           NotificationDelaySeconds
+                                                                     : 0.0),
+                                      "N0") +
+      " coins are waiting for you on deck!";
+  services_.Notifications->Schedule(NotificationId, NotificationDelaySeconds, title, "Collect them now!");
+}
+
+void OfflineManager::OnApplicationQuit() { StoreNow(); }
+
+}  // namespace lido

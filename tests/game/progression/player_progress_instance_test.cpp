@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "game/progression/player_progress.h"
+#include "game/scene/application_events.h"
+#include "progression_fixture.h"
+#include "support/test_support.h"
+
+namespace lido {
+namespace {
+
+using Instance = testing::ProgressionTest;
+
+TEST_F(Instance, FirstReadOnAnEmptyStoreStoresTheDefault) {
+  const auto progress = PlayerProgress::Instance();
+  EXPECT_EQ(PlayerProgress::Instance(), progress);
+  EXPECT_EQ(store.ReadCount(PlayerProgress::PrefKey), 1u);
+  EXPECT_EQ(Stored(), testing::kDefaultText);
+  EXPECT_EQ(progress->Coins, 100.0);
+}
+
+TEST_F(Instance, LoadsTheStoredTextAndDropsUnknownMembersAtTheNextWrite) {
+  store.SetString(PlayerProgress::PrefKey, R"({"Coins":12.5,"Gems":9,"Level":4,"Wave":3})");
+  const auto progress = PlayerProgress::Instance();
+  EXPECT_EQ(progress->Coins, 12.5);
+  EXPECT_EQ(progress->Gems, 9);
+  EXPECT_EQ(progress->Level, 4);
+  progress->Save();
+  EXPECT_EQ(Stored().find("Wave"), std::string::npos);
+  EXPECT_NE(Stored().find(R"("Coins":12.5,"Gems":9)"), std::string::npos);
+}
+
+TEST_F(Instance, UnreadableTextIsKeptUnderTheBackupKeyBeforeTheDefaultReplacesIt) {
+  lido::testing::CapturedConsole console;
+  store.SetString(PlayerProgress::PrefKey, R"({"Coins":"a lot")");
+  const auto progress = PlayerProgress::Instance();
+  EXPECT_EQ(progress->Gems, 5);
+  EXPECT_EQ(Stored(), testing::kDefaultText);
+  EXPECT_EQ(store.GetString(PlayerProgress::BackupKey), R"({"Coins":"a lot")");
+  EXPECT_EQ(console.Count('E'), 1u);  // the parse error
+  ASSERT_EQ(console.Count('W'), 1u);
+  bool named = false;
+  for (const auto& line : console.lines) named |= line.text.find("'PlayerProgress3.backup'") != std::string::npos;
+  EXPECT_TRUE(named);
+
+  // A second bad text on a later launch does not destroy the first backup.
+  PlayerProgress::ResetInstance();
+  store.SetString(PlayerProgress::PrefKey, R"({"Gems":true})");
+  PlayerProgress::Instance();
+  EXPECT_EQ(store.GetString(PlayerProgress::BackupKey), R"({"Coins":"a lot")");
+  EXPECT_EQ(store.GetString(std::string(PlayerProgress::BackupKey) + ".1"), R"({"Gems":true})");
+}
+
+TEST_F(Instance, BackupOfATextAlreadyKeptReusesItsKey) {
+  store.SetString(PlayerProgress::BackupKey, "x");
+  store.SetString(std::string(PlayerProgress::BackupKey) + ".1", "y");
+  EXPECT_EQ(PlayerProgress::KeepBackup(store, "y"), "PlayerProgress3.backup.1");
+  EXPECT_EQ(PlayerProgress::KeepBackup(store, "z"), "PlayerProgress3.backup.2");
+  EXPECT_EQ(store.GetString("PlayerProgress3.backup"), "x");
+}
+
+TEST_F(Instance, ManyReadsSubscribePauseAndQuitOnce) {
+  for (int i = 0; i < 3; ++i) PlayerProgress::Instance();
+  PlayerProgress::ResetInstance();
+  PlayerProgress::Instance();
+  EXPECT_EQ(InjectionInstaller::ApplicationPause.SubscriberCount(), 1u);
+  EXPECT_EQ(InjectionInstaller::ApplicationQuit.SubscriberCount(), 1u);
+}
+
+TEST_F(Instance, PauseWritesResumeDoesNotQuitWritesOnce) {
+  const auto progress = PlayerProgress::Instance();
+  store.ResetCounts();
+  progress->ChangeCoins(50);
+  EXPECT_EQ(store.WriteCount(PlayerProgress::PrefKey), 0u);
+
+  InjectionInstaller::ApplicationPause.Invoke(false);
+  EXPECT_EQ(store.WriteCount(PlayerProgress::PrefKey), 0u);
+  InjectionInstaller::ApplicationPause.Invoke(true);
+  EXPECT_EQ(store.WriteCount(PlayerProgress::PrefKey), 1u);
+  EXPECT_NE(Stored().find(R"("Coins":150.0)"), std::string::npos);
+
+  progress->ChangeScience(1);
+  InjectionInstaller::ApplicationQuit.Invoke();
+  EXPECT_EQ(store.WriteCount(PlayerProgress::PrefKey), 2u);
+  EXPECT_NE(Stored().find(R"("Science":301)"), std::string::npos);
+}
+
+TEST_F(Instance, RelaunchInTheSameProcessReadsWhatWasSaved) {
+  PlayerProgress::Instance()->ChangeGems(10);
+  PlayerProgress::ResetInstance();
+  EXPECT_FALSE(PlayerProgress::IsLoaded());
+  InjectionInstaller::ApplicationQuit.Invoke();  // nothing loaded: nothing written
+  EXPECT_EQ(PlayerProgress::Instance()->Gems, 15);
+}
+
+TEST_F(Instance, NeedsAClock) {
+  PlayerProgress::SetClock(nullptr);
+  EXPECT_THROW(PlayerProgress::Instance(), std::logic_error);
+}
+
+}  // namespace
+}  // namespace lido

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/brindle/json_util.h"
+#include "game/progression/player_progress.h"
+#include "game/progression/progress_serialization.h"
+#include "platform/testing/manual_clock.h"
+#include "progression_fixture.h"
+
+namespace lido {
+namespace {
+
+using platform::ManualClock;
+
+TEST(PlayerProgressText, DefaultProgressIsStoredExactly) {
+  const auto progress = PlayerProgress::CreateDefault(ManualClock::At(2024, 5, 1, 9, 30));
+  EXPECT_EQ(progress->ToJsonText(), testing::kDefaultText);
+  // The shared writer gives the same bytes, so the first store of the default matches too.
+  EXPECT_EQ(brindle::JsonUtil::Serialize(*progress).value_or(""), testing::kDefaultText);
+}
+
+// A record touching every member, with values that catch rounding and order mistakes.
+std::shared_ptr<PlayerProgress> FullRecord() {
+  auto p = PlayerProgress::CreateDefault(ManualClock::At(2023, 12, 31, 23, 59, 58, 7));
+  p->Coins = 1234567.891;
+  p->Gems = -3;
+  p->SelectedShip = 1;
+  p->Level = 7;
+  p->XP = 42;
+  p->HighestFloor = 9;
+  p->HighestArena = 2;
+  auto ship0 = p->CreateNewShipProgress(0);
+  auto bank = std::make_shared<FloorProgression>();
+  bank->RoomName = "Bank";
+  bank->RoomCategory = "Bank";
+  bank->Level = 3;
+  auto worker = std::make_shared<WorkProgression>();
+  worker->WorkerPosition = {0.1f, -2.5f, 3.0f};
+  worker->CycleProgression = 0.3f;
+  worker->CoinsHeld = 17.25;
+  bank->WorkProgressions[0] = worker;
+  ship0->Floors[1] = bank;
+  auto empty = std::make_shared<FloorProgression>();  // no room kind: RoomName none
+  ship0->Floors[2] = empty;
+  ship0->Elevator->InFloor = 2;
+  ship0->Elevator->CoinsInContainer = 0.5;
+  ship0->SetGuestsCapacity(40);
+  auto ship1 = p->CreateNewShipProgress(1);
+  auto deck = std::make_shared<FloorProgression>();
+  deck->RoomName = "Casino";
+  deck->RoomCategory = "Commercial";
+  deck->AddExpert("Ada");
+  deck->AddExpert("Bo");
+  ship1->Floors[2] = deck;
+  auto cruise = ship1->RegisterCruise(1, "Isla Bonita", ManualClock::At(2024, 2, 29, 8, 5, 3, 250), 150.5f, 12.75f,
+                                      0.1f);
+  cruise->SetEventsCost({10.0, 25.5, 1e21}, 6);
+  cruise->IncreaseEventsMade();
+  p->Inventory->AddCrate(0, 3);
+  p->Inventory->AddCrate(2, 1);
+  p->Inventory->AddExpert("Ada", 3, 7)->LevelUp(4);
+  p->TutorialProgress->DidBasicLoop = true;
+  p->TutorialProgress->DidSecondCommecialFloor = true;
+  return p;
+}
+
+TEST(PlayerProgressText, FullRecordRoundTrips) {
+  const auto original = FullRecord();
+  const std::string text = original->ToJsonText();
+  std::string error;
+  const auto read = PlayerProgress::Parse(text, error);
+  ASSERT_TRUE(read) << error;
+  EXPECT_EQ(read->ToJsonText(), text);
+
+  EXPECT_DOUBLE_EQ(read->Coins, 1234567.891);
+  EXPECT_EQ(read->LogOutTime, ManualClock::At(2023, 12, 31, 23, 59, 58, 7));
+  const auto ship0 = read->GetShipProgress(0);
+  ASSERT_TRUE(ship0);
+  EXPECT_EQ(ship0->Floors.at(1)->WorkProgressions.at(0)->WorkerPosition, (StoredPoint{0.1f, -2.5f, 3.0f}));
+  EXPECT_EQ(ship0->Floors.at(1)->WorkProgressions.at(0)->CycleProgression, 0.3f);
+  EXPECT_FALSE(ship0->Floors.at(2)->RoomName.has_value());
+  EXPECT_FALSE(ship0->CurrentCruiseProgression);
+  EXPECT_EQ(ship0->Elevator->InFloor, 2);
+  const auto cruise = read->GetShipProgress(1)->CurrentCruiseProgression;
+  ASSERT_TRUE(cruise);
+  EXPECT_EQ(cruise->DueTime, ManualClock::At(2024, 2, 29, 8, 5, 3, 250));
+  EXPECT_EQ(cruise->HappinessCoinPentalyThreshold, 0.1f);
+  EXPECT_EQ(cruise->EventCosts, (std::vector<double>{10.0, 25.5, 1e21}));
+  EXPECT_EQ(read->GetShipProgress(1)->Floors.at(2)->ExpertsInRoom, (std::vector<std::string>{"Ada", "Bo"}));
+  ASSERT_EQ(read->Inventory->Crates.size(), 2u);
+  EXPECT_EQ(read->Inventory->Crates[0]->Rarity, 3);
+  EXPECT_EQ(read->Inventory->GetExpertProgression("Ada")->AmountToNextLevel, 4);
+  EXPECT_TRUE(read->TutorialProgress->DidSecondCommecialFloor);
+}
+
+TEST(PlayerProgressText, NestedRecordsUseTheirStoredForms) {
+  const std::string text = FullRecord()->ToJsonText();
+  for (const char* part : {
+           R"("WorkerPosition":{"x":0.1,"y":-2.5,"z":3.0},"CycleProgression":0.3,"CoinsHeld":17.25)",
+           R"("2":{"RoomName":null,"RoomCategory":"","CoinsInContainer":0.0,"Level":1,"ExpertsInRoom":[],"WorkProgressions":{}})",
+           R"("ExpertsInRoom":[],"WorkProgressions":{},"InFloor":2},"CurrentCruiseProgression":null,"GuestsOnBoard":0,"GuestsCapacity":40)",
+           R"("CurrentCruiseProgression":{"CruiseID":0,"DestinationName":"Isla Bonita","ShipID":1,"ArenaIndex":0,)"
+           R"("DueTime":"2024-02-29T08:05:03.250Z","HappinessGathered":12.75,"HappinessRequirement":150.5,)"
+           R"("HappinessCoinPentalyThreshold":0.1,"EventCosts":[10.0,25.5,1e+21],"ExpectedFloorAtCruiseEnd":6,"EventsMade":1})",
+           R"("Inventory":{"Crates":[{"ArenaIndex":0,"Rarity":3},{"ArenaIndex":2,"Rarity":1}],)"
+           R"("Experts":{"Ada":{"Name":"Ada","Amount":1,"Level":2,"AmountToNextLevel":4,"BoostID":7}}})",
+       })
+    EXPECT_NE(text.find(part), std::string::npos) << part << "\nin " << text;
+}
+
+TEST(PlayerProgressText, UnknownMembersIgnoredMissingOnesKeepConstructorValues) {
+  std::string error;
+  const auto read = PlayerProgress::Parse(
+      R"({"Gems":7,"Pets":["cat"],"Ships":{"0":{"ShipID":0,"Floors":{"1":{"Level":4,"Colour":"red"}}}},)"
+      R"("TutorialProgress":{"DidExperts":true},"Coins":null})",
+      error);
+  ASSERT_TRUE(read) << error;
+  EXPECT_EQ(read->Gems, 7);
+  EXPECT_EQ(read->Coins, 0.0);
+  EXPECT_EQ(read->Level, 0);
+  ASSERT_TRUE(read->Inventory);
+  EXPECT_TRUE(read->Inventory->Crates.empty());
+  EXPECT_TRUE(read->TutorialProgress->DidExperts);
+  EXPECT_FALSE(read->TutorialProgress->DidBasicLoop);
+  const auto ship = read->GetShipProgress(0);
+  ASSERT_TRUE(ship && ship->Elevator);
+  EXPECT_EQ(ship->Elevator->InFloor, 1);
+  EXPECT_EQ(ship->Floors.at(1)->Level, 4);
+  EXPECT_EQ(read->ToJsonText().find("Pets"), std::string::npos);
+  EXPECT_EQ(read->ToJsonText().find("Colour"), std::string::npos);
+}
+
+TEST(PlayerProgressText, UnreadableTextsAreRefusedWithTheirPath) {
+  const struct {
+    const char* text;
+    const char* reason;
+  } cases[] = {
+      {"[]", "expected an object, found an array"},
+      {"null", "expected an object, found null"},
+      {R"({"Coins":"lots"})", "Coins: expected a number, found a string"},
+      {R"({"Gems":1.5})", "Gems: expected a whole number, found 1.5"},
+      {R"({"Gems":3000000000})", "Gems: the number 3000000000 is out of the range of a 32-bit integer"},
+      {R"({"Ships":{"first":{}}})", "Ships.first: the key 'first' is not a whole number"},
+      {R"({"Ships":{"0":null}})", "Ships.0: expected an object, found null"},
+      {R"({"Ships":{"0":{"Floors":{"2":{"Level":"x"}}}}})",
+       "Ships.0.Floors.2.Level: expected a whole number, found a string"},
+      {R"({"Ships":{"0":{"Floors":{"2":{"ExpertsInRoom":["Ada",4]}}}}})",
+       "Ships.0.Floors.2.ExpertsInRoom.1: expected a string, found a number"},
+      {R"({"Ships":{"0":{"CurrentCruiseProgression":{"DueTime":"tomorrow"}}}})",
+       "Ships.0.CurrentCruiseProgression.DueTime: 'tomorrow' is not a date-time of the form yyyy-MM-ddTHH:mm:ss.fffZ"},
+      {R"({"Ships":{"0":{"CurrentCruiseProgression":{"HappinessGathered":1e39}}}})",
+       "Ships.0.CurrentCruiseProgression.HappinessGathered: the number 1e+39 is out of the range of a float"},
+      {R"({"Inventory":{"Crates":{}}})", "Inventory.Crates: expected an array, found an object"},
+      {R"({"TutorialProgress":{"DidBasicLoop":1}})",
+       "TutorialProgress.DidBasicLoop: expected true or false, found a number"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(PlayerProgress::Parse(c.text, error)) << c.text;
+    EXPECT_EQ(error, c.reason) << c.text;
+  }
+  std::string error;
+  EXPECT_FALSE(PlayerProgress::Parse(R"({"Coins":)", error));
+  EXPECT_NE(error.find("parse error"), std::string::npos) << error;
+  EXPECT_EQ(error.find('\n'), std::string::npos);
+}
+
+TEST(PlayerProgressText, NumbersThatCannotBeReadBackAreNotWritten) {
+  auto p = PlayerProgress::CreateDefault(ManualClock::At(2024, 1, 1));
+  p->CreateNewShipProgress(0)->RegisterCruise(0, "X", {}, std::nanf(""), 0.0f, 0.0f);
+  EXPECT_THROW(p->ToJsonText(), std::domain_error);
+}
+
+}  // namespace
+}  // namespace lido
