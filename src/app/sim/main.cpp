@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/sim/demo_command.h"
+#include "app/sim/save_command.h"
 #include "app/sim/sim_context.h"
 
 namespace {
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
   app.require_subcommand(0, 1);
 
   AddDemoCommand(app, ctx);
+  AddSaveCommand(app, ctx);
 
   try {
     app.parse(argc, argv);

@@ -1,0 +1,132 @@
+#include "app/sim/save_command.h"
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "core/brindle/preference_store.h"
+#include "game/progression/player_progress.h"
+
+namespace lido::app {
+
+namespace {
+
+constexpr int kBadInput = 2;
+
+struct SaveOptions {
+  std::string exportFile;
+  std::string importFile;
+};
+
+// The store and clock the record's process-wide instance reads through.
+brindle::IPreferenceStore& Open(SimContext& ctx) {
+  auto& store = ctx.Store();
+  PlayerProgress::SetClock(&ctx.Clock());
+  return store;
+}
+
+std::optional<std::string> StoredText(brindle::IPreferenceStore& store) {
+  auto text = store.GetString(PlayerProgress::PrefKey);
+  if (text && text->empty()) return std::nullopt;
+  return text;
+}
+
+// What is stored, read as a record; refuses to go on (and changes nothing) when it is unreadable.
+std::shared_ptr<PlayerProgress> LoadForShow(SimContext& ctx) {
+  auto& store = Open(ctx);
+  if (const auto text = StoredText(store)) {
+    std::string error;
+    auto progress = PlayerProgress::Parse(*text, error);
+    if (!progress)
+      throw SimError(std::string("the stored progress under '") + PlayerProgress::PrefKey +
+                     "' is not a player record: " + error + " (save export copies it as it is)");
+    return progress;
+  }
+  return PlayerProgress::Instance();  // first read: stores the default
+}
+
+void Show(SimContext& ctx) { ctx.out << LoadForShow(ctx)->ToJsonText(2) << "\n"; }
+
+void Export(SimContext& ctx, const std::string& file) {
+  auto& store = Open(ctx);
+  if (!StoredText(store)) PlayerProgress::Instance();  // first read: stores the default
+  const std::string text = store.GetString(PlayerProgress::PrefKey).value_or("");
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (!out) throw SimError("cannot write '" + file + "'");
+  out << text;
+  out.close();
+  if (!out) throw SimError("cannot write '" + file + "'");
+  ctx.out << "exported the stored progress (" << text.size() << " bytes) to " << file << "\n";
+}
+
+// Keeps what is stored under a backup key; says where, or that there was nothing.
+std::string KeepPrevious(brindle::IPreferenceStore& store) {
+  const auto text = StoredText(store);
+  if (!text) return "there was no stored progress to keep";
+  return "the previous progress is kept under '" + PlayerProgress::KeepBackup(store, *text) + "'";
+}
+
+void Store(brindle::IPreferenceStore& store, const std::string& text) {
+  store.SetString(PlayerProgress::PrefKey, text);
+  store.Flush();
+}
+
+void Import(SimContext& ctx, const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    ctx.err << "lido-sim: cannot read '" << file << "'\n";
+    ctx.exitCode = kBadInput;
+    return;
+  }
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  std::string error;
+  const auto progress = PlayerProgress::Parse(text, error);
+  if (!progress) {
+    ctx.err << "lido-sim: " << file << " is not a player record: " << error << "\n";
+    ctx.exitCode = kBadInput;
+    return;
+  }
+  std::string canonical;
+  try {
+    canonical = progress->ToJsonText();
+  } catch (const std::exception& e) {
+    ctx.err << "lido-sim: " << file << " is not a player record: " << e.what() << "\n";
+    ctx.exitCode = kBadInput;
+    return;
+  }
+  auto& store = Open(ctx);
+  const std::string kept = KeepPrevious(store);
+  Store(store, canonical);
+  ctx.out << "imported " << file << " under '" << PlayerProgress::PrefKey << "'; " << kept << "\n";
+}
+
+void Reset(SimContext& ctx) {
+  auto& store = Open(ctx);
+  const std::string kept = KeepPrevious(store);
+  Store(store, PlayerProgress::CreateDefault(ctx.Clock().Now())->ToJsonText());
+  ctx.out << "started over with the default progress; " << kept << "\n";
+}
+
+}  // namespace
+
+void AddSaveCommand(CLI::App& app, SimContext& ctx) {
+  auto options = std::make_shared<SaveOptions>();
+  auto* save = app.add_subcommand("save", "Show, export, import or reset the stored player progress");
+  save->require_subcommand(1);
+  save->add_subcommand("show", "Print the stored progress as indented JSON (the default progress when none is stored)")
+      ->callback([&ctx] { Show(ctx); });
+  auto* exportCmd = save->add_subcommand("export", "Write the stored progress text, byte for byte, to FILE");
+  exportCmd->add_option("FILE", options->exportFile, "File to write")->required();
+  exportCmd->callback([&ctx, options] { Export(ctx, options->exportFile); });
+  auto* importCmd = save->add_subcommand(
+      "import", "Check that FILE holds a player record and store it (the previous progress is kept as a backup)");
+  importCmd->add_option("FILE", options->importFile, "File to read")->required();
+  importCmd->callback([&ctx, options] { Import(ctx, options->importFile); });
+  save->add_subcommand("reset", "Start over with the default progress (the previous progress is kept as a backup)")
+      ->callback([&ctx] { Reset(ctx); });
+}
+
+}  // namespace lido::app
