@@ -57,9 +57,14 @@ std::optional<brindle::DateTime> ParseGeneralText(std::string_view text) {
 }
 }  // namespace
 
-OfflineManager::OfflineManager(const Services& services)
-    : services_(services), host_(services.Frames != nullptr ? *services.Frames : throw std::invalid_argument(
-                                                                                   "OfflineManager: Services.Frames is required")) {
+namespace {
+brindle::FrameLoop& RequireFrames(const Services& services) {
+  if (services.Frames == nullptr) throw std::invalid_argument("OfflineManager: Services.Frames is required");
+  return *services.Frames;
+}
+}  // namespace
+
+OfflineManager::OfflineManager(const Services& services) : services_(services), host_(RequireFrames(services)) {
   if (services_.Clock == nullptr || services_.Progress == nullptr)
     throw std::invalid_argument("OfflineManager: Services.Clock and Progress are required");
 }
@@ -205,13 +210,9 @@ void OfflineManager::OnApplicationPause(bool paused) {
   StoreNow();
   if (services_.Notifications == nullptr) return;
   services_.Notifications->Cancel(NotificationId);
+  const double revenue = services_.Economy != nullptr ? services_.Economy->GetAllShipsRevenue() : 0.0;
   const std::string title =
-      EconomyUtils::BigNumberToString(CalculateGainForTime(0) + (services_.Economy != nullptr
-                                                                     ? services_.Economy->GetAllShipsRevenue() *
-                                                                           NotificationDelaySeconds
-                                                                     : 0.0),
-                                      "N0") +
-      " coins are waiting for you on deck!";
+      EconomyUtils::BigNumberToString(revenue * NotificationDelaySeconds, "N0") + " coins are waiting for you on deck!";
   services_.Notifications->Schedule(NotificationId, NotificationDelaySeconds, title, "Collect them now!");
 }
 

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/brindle/event.h"
+#include "core/brindle/mono_singleton.h"
 #include "core/brindle/routine.h"
 
 namespace lido {
@@ -33,8 +35,9 @@ struct PrompterColor {
   friend bool operator==(const PrompterColor&, const PrompterColor&) = default;
 };
 
-class MessagePrompter {
+class MessagePrompter : public brindle::MonoSingleton<MessagePrompter> {
  public:
+  static constexpr std::string_view SingletonTypeName = "MessagePrompter";
   // The usual time a refusal stays on screen; the finished-ship notice stays longer.
   static constexpr float DefaultDuration = 2.6f;
   static constexpr float MaxFloorReachedDuration = 5.0f;

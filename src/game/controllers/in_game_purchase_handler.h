@@ -1,0 +1,30 @@
+// Carries out paid purchases: a bought empty floor becomes a commercial room, a bought ship joins the fleet.
+#pragma once
+
+#include "core/brindle/event.h"
+#include "game/data/enums.h"
+#include "game/data/rooms_meta.h"
+#include "game/scene/services.h"
+
+namespace lido {
+
+class InGamePurchaseHandler {
+ public:
+  explicit InGamePurchaseHandler(const Services& services);
+  InGamePurchaseHandler(const InGamePurchaseHandler&) = delete;
+  InGamePurchaseHandler& operator=(const InGamePurchaseHandler&) = delete;
+
+  // Class-wide: a floor took its room type (raised with each listener isolated); a ship was bought.
+  static inline brindle::Event<const RoomData*, int> RoomAdded;
+  static inline brindle::Event<int> ShipBought;
+
+  // After the floor panel charged the price. Returns the type the floor became, or none.
+  const RoomData* OnFloorPurchased(int floor, RoomCategory category);
+  // After the catalogue's button was pressed with enough coins. False when the ship is owned already.
+  bool OnShipPurchased(int shipID, double price);
+
+ private:
+  Services services_;
+};
+
+}  // namespace lido

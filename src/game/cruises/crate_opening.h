@@ -1,0 +1,62 @@
+// Opens the player's newest crate: generates its prizes by weighted draws and grants each as it is revealed.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/brindle/event.h"
+#include "game/data/color.h"
+#include "game/data/enums.h"
+#include "game/data/rewards_meta.h"
+#include "game/scene/services.h"
+
+namespace lido {
+
+class CrateProgression;
+
+// One card of a crate.
+struct PrizeResult {
+  PrizeTypes PrizeType = PrizeTypes::Coins;
+  lido::Rarity Rarity = lido::Rarity::Common;
+  double Amount = 0.0;
+  AssetId Image;
+  const ExpertMeta* Expert = nullptr;
+};
+
+class CrateOpening {
+ public:
+  explicit CrateOpening(const Services& services);
+
+  // Class-wide: a crate was opened to its summary and consumed.
+  static inline brindle::Event<> BoxOpened;
+
+  // The prizes of a chest, ordered by rarity, then prize type (generation order among equals).
+  std::vector<PrizeResult> GenerateContent(const RewardChest& chest, int arenaIndex);
+  void GrantPrize(const PrizeResult& prize);
+
+  // Takes the newest crate and generates its content; false when there is none to open.
+  bool Load();
+  // Reveals and grants the next card; false when every card was revealed.
+  bool RevealNext();
+  // The summary: consumes the crate and raises BoxOpened.
+  void Finish();
+
+  // Opens the newest crate at once: every card revealed and granted, then the crate consumed.
+  // None when there is no crate.
+  std::optional<std::vector<PrizeResult>> OpenNewestCrate();
+
+  bool IsLoaded() const { return crate_ != nullptr; }
+  const std::vector<PrizeResult>& Content() const { return content_; }
+  int RevealedCount() const { return revealed_; }
+
+ private:
+  const RewardChest* ChestFor(const CrateProgression& crate, int& arenaIndex) const;
+
+  Services services_;
+  std::shared_ptr<CrateProgression> crate_;
+  std::vector<PrizeResult> content_;
+  int revealed_ = 0;
+};
+
+}  // namespace lido

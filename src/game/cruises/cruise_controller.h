@@ -1,0 +1,80 @@
+// Owns the selected ship's cruise: registers, resumes, counts down on the device clock and ends it.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "core/brindle/event.h"
+#include "core/brindle/frame_loop.h"
+#include "core/brindle/routine.h"
+#include "game/data/cruises_meta.h"
+#include "game/scene/services.h"
+
+namespace lido {
+
+class CruiseProgression;
+class CruiseInfoDisplay;
+struct HappinessEventMeta;
+
+class CruiseController {
+ public:
+  explicit CruiseController(const Services& services);
+  CruiseController(const CruiseController&) = delete;
+  CruiseController& operator=(const CruiseController&) = delete;
+
+  // Class-wide, in this order: the current cruise ended, a new one was registered, a stored one
+  // became the current one.
+  static inline brindle::Event<std::shared_ptr<CruiseProgression>> CruiseFinished;
+  static inline brindle::Event<std::shared_ptr<CruiseProgression>> CruiseStarted;
+  static inline brindle::Event<std::shared_ptr<CruiseProgression>> CruiseResumed;
+
+  // Subscribes, then resumes the stored cruise once the ship is built plus one frame.
+  void Start();
+
+  bool IsInCruise() const { return currentCruise_ != nullptr; }
+  std::shared_ptr<CruiseProgression> CurrentCruise() const { return currentCruise_; }
+  const CruiseData* CurrentCruiseData() const;
+  double SecondsLeft() const { return secondsLeft_; }
+  bool IsActive() const { return active_; }
+  // True once the stored cruise has been checked after the ship was built.
+  bool HasResumed() const { return resumed_; }
+
+  // The banner on the ship screen; optional, not owned.
+  void SetBanner(CruiseInfoDisplay* banner) { banner_ = banner; }
+
+  void StartCruise(const CruiseData& cruiseData);
+  void CheckCruiseStatus();
+  // The meta is not read; it names the happiness event when there is one.
+  void AddHappiness(const HappinessEventMeta* meta, float happiness);
+  void GeneratePricingForCurrentCruise();
+  float GetTravelTimeMultiplier() const;
+  void EndCruise();
+
+  void DebugEndCruise() { EndCruise(); }
+  void DebugAddHappiness();
+
+  // Runs once per frame (subscribed by Start).
+  void Update();
+  // When the current cruise is due, on the frame loop's real time; none while nothing counts down.
+  std::optional<brindle::DueTime> NextDueTime() const;
+
+ private:
+  brindle::Routine ResumeWhenShipBuilt();
+  void RegisterCruise(const CruiseData& cruiseData);
+  bool CountdownRuns() const;
+  bool BannerAllowed() const;
+  double SecondsUntilDue() const;
+
+  Services services_;
+  std::shared_ptr<CruiseProgression> currentCruise_;
+  const CruiseData* currentCruiseData_ = nullptr;
+  double secondsLeft_ = 0.0;
+  bool active_ = false;
+  bool resumed_ = false;
+  CruiseInfoDisplay* banner_ = nullptr;
+  brindle::Subscription shipSelected_;
+  brindle::Subscription update_;
+  brindle::RoutineHost host_;  // last: its routines go first
+};
+
+}  // namespace lido
