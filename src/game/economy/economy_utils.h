@@ -1,0 +1,29 @@
+// The amount and duration texts shown on every label: big numbers with suffixes, two-unit time spans.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+namespace lido {
+
+class EconomyUtils {
+ public:
+  // Scales the amount to at most three integer digits and appends " " and the suffix of the
+  // power of ten removed. `toString` is "N<digits>" (the callers use "N0"); a scaled amount with
+  // a visible fraction is shown as "N2". Thousands are grouped with ",", decimals follow ".".
+  static std::string BigNumberToString(double amount, std::string_view toString = "N0");
+
+  // "K", "M", "B", "T", then "aa".."az" (15..90) and "ba".."bz" (93..168); empty otherwise.
+  static std::string ZerosToNumbericLetter(int zeros);
+
+  // The two largest units: "2d 5h", "3h", "1m 30s", "0s". Fractions of a second are dropped;
+  // a negative span is shown as "0s".
+  static std::string TimeSpanToString(std::chrono::milliseconds timespan);
+
+  // A number in the "N<digits>" form: thousands grouped with ",", `digits` decimals after ".",
+  // midpoints rounded away from zero.
+  static std::string FormatNumber(double value, int digits);
+};
+
+}  // namespace lido
