@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/sim/config_command.h"
 #include "app/sim/demo_command.h"
 #include "app/sim/save_command.h"
 #include "app/sim/sim_context.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
 
   AddDemoCommand(app, ctx);
   AddSaveCommand(app, ctx);
+  AddConfigCommand(app, ctx);
 
   try {
     app.parse(argc, argv);
