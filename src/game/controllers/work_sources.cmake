@@ -1,2 +1,4 @@
 target_sources(lido_game PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/work_cycle.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/work_handler.cpp
 )

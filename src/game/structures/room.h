@@ -94,6 +94,8 @@ class Room : public IRoomWalls, public IUpgradeable {
   const std::vector<std::unique_ptr<Human>>& Guests() const { return guests_; }
   const std::map<BoostableUpgradeTypes, float>& ExpertsMultipliers() const { return expertsMultipliers_; }
   const Services& GetServices() const { return services_; }
+  // Particle bursts the last upgrade asked for.
+  int LastUpgradeBursts() const { return lastUpgradeBursts_; }
 
   static constexpr brindle::Vec3 EntranceLocalPos{-5.0f, 0.1f, 5.0f};
 
@@ -130,6 +132,7 @@ class Room : public IRoomWalls, public IUpgradeable {
   brindle::Vec3 safeLocalPos_{};
   bool isInHappinessEvent_ = false;
   bool workersCreated_ = false;
+  int lastUpgradeBursts_ = 0;
   std::map<BoostableUpgradeTypes, float> expertsMultipliers_;
 
   std::unique_ptr<lido::CoinsContainer> coinsContainer_;

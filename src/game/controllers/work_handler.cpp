@@ -1,0 +1,301 @@
+#include "game/controllers/work_handler.h"
+
+#include <string>
+
+#include "core/brindle/random.h"
+#include "game/controllers/work_cycle.h"
+#include "game/cruises/cruise_controller.h"
+#include "game/economy/economy_manager.h"
+#include "game/economy/number_conversion.h"
+#include "game/entities/coins_container.h"
+#include "game/entities/human.h"
+#include "game/entities/require_service.h"
+#include "game/progression/floor_progression.h"
+#include "game/progression/player_progress.h"
+#include "game/scene/presentation_queue.h"
+#include "game/structures/cruise_ship.h"
+#include "game/structures/room.h"
+
+namespace lido {
+
+WorkHandler::WorkHandler(Room* room, HumanBehaviors behavior, int workerIndex)
+    : room_(room), behavior_(behavior), workerIndex_(workerIndex) {}
+
+WorkHandler::~WorkHandler() { Dismiss(); }
+
+void WorkHandler::Initialize(const Services& services) {
+  services_ = services;
+  host_ = std::make_unique<brindle::RoutineHost>(RequireService(services.Frames, "WorkHandler", "Frames"));
+}
+
+void WorkHandler::Dismiss() {
+  roomUpgraded_.Reset();
+  expertsChanged_.Reset();
+  if (host_) host_->StopAll();
+  if (worker_) worker_->StopWalking();
+  workCycle_.reset();
+  dismissed_ = true;
+}
+
+float WorkHandler::CoinsHappinessMultiplier(const Services& services) {
+  if (!services.Cruises) return 1.0f;
+  auto cruise = services.Cruises->CurrentCruise();
+  if (!cruise || cruise->HappinessGathered >= cruise->HappinessCoinPentalyThreshold) return 1.0f;
+  const float reduction =
+      services.Economy ? services.Economy->GetBoostableUpgradeTypeForCurrentShip(BoostableUpgradeTypes::CoinPenaltyReduction, false)
+                       : 0.0f;
+  return 0.75f + reduction;
+}
+
+bool WorkHandler::InCruise() const { return services_.Cruises && services_.Cruises->IsInCruise(); }
+
+void WorkHandler::GetRoomParameters() {
+  const RoomCategory category = room_->GetRoomCategory();
+  const int level = room_->RoomProgression()->Level;
+  const int floor = room_->Floor();
+  auto value = [&](UpgradeTypes type) { return services_.Economy->GetParameterValue(category, type, level, floor); };
+  const float deckIncome = room_->GetExpertMultiplier(BoostableUpgradeTypes::DeckIncome);
+  workersAmount_ = TruncateToInt(value(UpgradeTypes::Workers));
+  const double c = value(UpgradeTypes::CoinsPerCycle);
+  workerSpeed_ = value(UpgradeTypes::WorkerSpeed);
+  const double s = value(UpgradeTypes::ServiceSpeed);
+  cycleDuration_ = static_cast<float>(c / s) * deckIncome;
+  if (room_->RoomData() && room_->RoomData()->WorkerBehavior == HumanBehaviors::Deposit)
+    cycleDuration_ *= room_->GetExpertMultiplier(BoostableUpgradeTypes::BankLoadingSpeed);
+  coinsPerService_ = loadCapacity_ = c * deckIncome;
+}
+
+void WorkHandler::SetStandPoints() {
+  workerStandPoint_ = room_->GetWorkerStandplace(workerIndex_, workersAmount_);
+  brindle::Vec3 offset{};
+  if (workersAmount_ > 1) {
+    const float jitter = services_.Random ? services_.Random->Range(-0.2f, 0.2f) : 0.0f;
+    offset = brindle::Vec3{0.0f, 0.0f, 1.0f} * (static_cast<float>(workerIndex_) - room_->RoomSize().z * 0.25f) +
+             brindle::Vec3{1.0f, 0.0f, 0.0f} * jitter;
+  }
+  const brindle::Vec3 size = room_->RoomSize();
+  if (behavior_ == HumanBehaviors::Deposit) {
+    const brindle::Vec3 safe = room_->Safe().value_or(room_->Position());
+    destinationStandPoint_ = safe + brindle::Vec3{-1.0f, 0.0f, 0.0f} + brindle::Vec3{0.0f, 0.0f, -1.0f} + offset;
+  } else {
+    destinationStandPoint_ = room_->Position() + brindle::Vec3{size.x * -0.3f, 0.1f, size.z * 0.5f} + offset;
+  }
+  destinationStandPoint_.y = room_->Position().y + 0.1f;
+}
+
+void WorkHandler::TryLoadRoomWorkProgression() {
+  auto& entries = room_->RoomProgression()->WorkProgressions;
+  auto it = entries.find(workerIndex_);
+  if (it == entries.end() || !it->second) {
+    auto entry = std::make_shared<WorkProgression>();
+    entry->WorkerPosition = {workerStandPoint_.x, workerStandPoint_.y, workerStandPoint_.z};
+    it = entries.insert_or_assign(workerIndex_, std::move(entry)).first;
+  }
+  workProgression_ = it->second;
+}
+
+void WorkHandler::CreateWorker() {
+  worker_ = std::make_unique<Human>(services_, room_->Name() + " Worker " + std::to_string(workerIndex_));
+  worker_->Init(room_, HumanTypes::Worker, behavior_, workerSpeed_);
+  worker_->WarpTo(workerStandPoint_);
+  if (!room_->RoomProgression()->WorkProgressions.empty() && workProgression_->CoinsHeld > 0.0)
+    worker_->HoldCoins(workProgression_->CoinsHeld);
+}
+
+void WorkHandler::CreateWorkCycle() {
+  workCycle_ = std::make_unique<lido::WorkCycle>(services_);
+  workCycle_->Init(this, room_->RoomProgression().get(), hideCycleProgression_, -0.3f);
+  workCycle_->SetCycleDuration(cycleDuration_);
+}
+
+void WorkHandler::Init() {
+  GetRoomParameters();
+  hideCycleProgression_ = workersAmount_ > 1;
+  switch (behavior_) {
+    case HumanBehaviors::Produce:
+    case HumanBehaviors::DJ:
+    case HumanBehaviors::Masseuse:
+      SetUpProduceWork();
+      break;
+    case HumanBehaviors::Deposit:
+      SetUpDepositWork();
+      break;
+    default:
+      break;
+  }
+  roomUpgraded_ = room_->RoomUpgraded.Subscribe([this] { RefreshAttributes(); }, "WorkHandler", "RefreshAttributes");
+  expertsChanged_ = room_->ExpertsChanged.Subscribe([this] { RefreshAttributes(); }, "WorkHandler", "RefreshAttributes");
+}
+
+void WorkHandler::RefreshAttributes() {
+  GetRoomParameters();
+  if (workCycle_) workCycle_->SetCycleDuration(cycleDuration_);
+  if (worker_) worker_->ChangeSpeed(workerSpeed_);
+  SetStandPoints();
+}
+
+void WorkHandler::SaveCycleProgression(float progress) {
+  if (workProgression_) workProgression_->SaveCycleProgress(progress);
+}
+
+// ---- Produce loop ----
+
+void WorkHandler::SetUpProduceWork() {
+  TryLoadRoomWorkProgression();
+  SetStandPoints();
+  CreateWorker();
+  CreateWorkCycle();
+  StartProduceLoop();
+}
+
+void WorkHandler::StartProduceLoop() {
+  if (worker_->CoinsHeld() > 0.0) {
+    state_ = LoopState::Carrying;
+    worker_->WalkTo(destinationStandPoint_, [this] { AtContainer(); });
+  } else if (workProgression_->CycleProgression > 0.0f) {
+    worker_->WarpTo(workerStandPoint_);
+    StartProduction();
+  } else {
+    state_ = LoopState::Entering;
+    worker_->WarpTo(room_->Entrance());
+    worker_->WalkTo(workerStandPoint_, [this] { StartProduction(); });
+  }
+}
+
+void WorkHandler::StartProduction() {
+  if (!InCruise()) {
+    state_ = LoopState::WaitingForCruise;
+    host_->Start(WaitForCruise(Next::Production));
+    return;
+  }
+  state_ = LoopState::Producing;
+  worker_->LookLeft();
+  worker_->SetWorking(true);
+  workCycle_->StartCycle([this] { ProduceCycleFinished(); });
+}
+
+void WorkHandler::ProduceCycleFinished() {
+  worker_->SetWorking(false);
+  worker_->HoldCoins(coinsPerService_ * static_cast<double>(CoinsHappinessMultiplier(services_)));
+  workProgression_->CoinsHeld = worker_->CoinsHeld();
+  state_ = LoopState::Carrying;
+  worker_->WalkTo(destinationStandPoint_, [this] { AtContainer(); });
+}
+
+void WorkHandler::AtContainer() {
+  lido::CoinsContainer* container = room_->CoinsContainer();
+  if (container) {
+    container->AddCoins(worker_->CoinsHeld());
+    room_->RoomProgression()->SetCoinsInContainer(container->CurrentAmount());
+  }
+  workProgression_->CoinsHeld = 0.0;
+  CoinsAddedInFloor.Invoke(room_);
+  state_ = LoopState::Unloading;
+  host_->Start(AfterDeposit());
+}
+
+brindle::Routine WorkHandler::AfterDeposit() {
+  co_await brindle::WaitForSeconds(0.1);
+  worker_->HoldCoins(0.0);
+  state_ = LoopState::Returning;
+  worker_->WalkTo(workerStandPoint_, [this] { StartProduction(); });
+}
+
+brindle::Routine WorkHandler::WaitForCruise(Next next) {
+  do {
+    co_await brindle::WaitForSeconds(1.0);
+  } while (!InCruise());
+  if (next == Next::Production) {
+    StartProduction();
+  } else {
+    StartDeposit();
+  }
+}
+
+// ---- Deposit loop ----
+
+void WorkHandler::SetUpDepositWork() {
+  TryLoadRoomWorkProgression();
+  SetStandPoints();
+  elevator_ = services_.Ship ? services_.Ship->Elevator() : nullptr;
+  CreateWorker();
+  CreateWorkCycle();
+  StartDepositLoop();
+}
+
+void WorkHandler::StartDepositLoop() {
+  if (workProgression_->CoinsHeld > 0.0 && workProgression_->CycleProgression == 0.0f) {
+    worker_->WarpTo(workerStandPoint_);
+    state_ = LoopState::Carrying;
+    worker_->WalkTo(destinationStandPoint_, [this] { AtSafe(); });
+    worker_->LookRight();
+  } else if (workProgression_->CycleProgression > 0.0f) {
+    worker_->WarpTo(destinationStandPoint_);
+    worker_->LookRight();
+    AtSafe();
+  } else {
+    worker_->LookLeft();
+    StartDeposit();
+  }
+}
+
+void WorkHandler::StartDeposit() {
+  if (!InCruise()) {
+    state_ = LoopState::WaitingForCruise;
+    host_->Start(WaitForCruise(Next::Deposit));
+    return;
+  }
+  state_ = LoopState::WalkingToContainer;
+  worker_->WarpTo(destinationStandPoint_);
+  worker_->WalkTo(workerStandPoint_, [this] { WaitForCoins(); });
+}
+
+void WorkHandler::WaitForCoins() {
+  state_ = LoopState::WaitingForCoins;
+  lido::CoinsContainer* container = room_->CoinsContainer();
+  if (!container || container->CurrentAmount() == 0.0) {
+    host_->Start(PollForCoins());
+    return;
+  }
+  state_ = LoopState::Loading;
+  workCycle_->StartCycle([this] { Loaded(); });
+}
+
+brindle::Routine WorkHandler::PollForCoins() {
+  do {
+    co_await brindle::WaitForSeconds(0.2);
+  } while (!room_->CoinsContainer() || room_->CoinsContainer()->CurrentAmount() == 0.0);
+  WaitForCoins();
+}
+
+void WorkHandler::Loaded() {
+  lido::CoinsContainer* container = room_->CoinsContainer();
+  workProgression_->CoinsHeld = container ? container->PullCoins(loadCapacity_, worker_->Name()) : 0.0;
+  if (workProgression_->CoinsHeld == 0.0) {
+    WaitForCoins();
+    return;
+  }
+  worker_->HoldCoins(workProgression_->CoinsHeld);
+  room_->RoomProgression()->SetCoinsInContainer(container->CurrentAmount());
+  state_ = LoopState::Carrying;
+  worker_->WalkTo(destinationStandPoint_, [this] { AtSafe(); });
+}
+
+void WorkHandler::AtSafe() {
+  state_ = LoopState::Depositing;
+  workCycle_->StartCycle([this] { Unloaded(); });
+}
+
+void WorkHandler::Unloaded() {
+  Room* general = services_.Ship ? services_.Ship->GeneralExpertsRoom() : nullptr;
+  const float income = general ? general->GetExpertMultiplier(BoostableUpgradeTypes::TotalShipIncome) : 1.0f;
+  workProgression_->CoinsHeld = workProgression_->CoinsHeld * static_cast<double>(income);
+  if (services_.Progress) services_.Progress->ChangeCoins(workProgression_->CoinsHeld);
+  if (services_.Presentation)
+    services_.Presentation->Push({"floating_text", room_->Name() + " Safe", workProgression_->CoinsHeld});
+  workProgression_->CoinsHeld = 0.0;
+  worker_->HoldCoins(0.0);
+  StartDeposit();
+}
+
+}  // namespace lido

@@ -1,0 +1,86 @@
+#include "game/entities/coins_container.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "core/brindle/console.h"
+#include "game/entities/require_service.h"
+#include "game/scene/presentation_queue.h"
+
+namespace lido {
+
+bool FloorCoinContainerDisplay::AddSack() {
+  ++sacks_;
+  if (sacks_ > maxSacks_) {
+    sacks_ = maxSacks_;
+    return true;
+  }
+  return false;
+}
+
+int FloorCoinContainerDisplay::RemoveSacks(int sacks) {
+  const int removed = sacks == -1 ? sacks_ : std::clamp(sacks, 0, sacks_);
+  sacks_ -= removed;
+  return removed;
+}
+
+CoinsContainer::CoinsContainer(const Services& services, bool isBank, brindle::Vec3 position, std::string owner)
+    : services_(services),
+      isBank_(isBank),
+      position_(position),
+      owner_(std::move(owner)),
+      host_(RequireService(services.Frames, "CoinsContainer", "Frames")) {}
+
+void CoinsContainer::Init() { initialized_ = true; }
+
+void CoinsContainer::AddCoins(double amount) {
+  if (!std::isfinite(amount)) {
+    brindle::Debug::LogError("CoinsContainer " + owner_ + ": refused to add a non-finite amount of coins");
+    return;
+  }
+  currentAmount_ += amount;
+  if (display_.AddSack()) Present("coin_sack_pooled", 1);
+  Present("coin_sack_added", currentAmount_);
+}
+
+double CoinsContainer::PullCoins(double pullAmount, const std::string& puller) {
+  double pull = pullAmount;
+  if (pull == -1.0 || std::isnan(pull)) {
+    pull = currentAmount_;
+  } else if (pull < 0.0) {
+    // Any other negative request would add coins out of nowhere.
+    pull = 0.0;
+  }
+  if (currentAmount_ < pull) pull = currentAmount_;
+  currentAmount_ -= pull;
+  const int flown = display_.RemoveSacks(currentAmount_ > 0.0 ? 1 : -1);
+  if (flown > 0 && services_.Presentation)
+    services_.Presentation->Push({"coin_sacks_fly", puller.empty() ? owner_ : puller, static_cast<double>(flown)});
+  CoinsPulled.Invoke();
+  return pull;
+}
+
+void CoinsContainer::PreCreateCoins(double amount, int sacks) {
+  if (!std::isfinite(amount)) {
+    brindle::Debug::LogError("CoinsContainer " + owner_ + ": refused to restore a non-finite amount of coins");
+    amount = 0.0;
+  }
+  host_.Stop(sackShow_);
+  sackShow_ = host_.Start(ShowSacks(std::min(std::max(sacks, 0), display_.MaxSacks())));
+  currentAmount_ = amount;
+}
+
+brindle::Routine CoinsContainer::ShowSacks(int sacks) {
+  for (int i = 0; i < sacks; ++i) {
+    if (display_.AddSack()) Present("coin_sack_pooled", 1);
+    Present("coin_sack_added", currentAmount_);
+    co_await brindle::WaitForSecondsRealtime(0.05);
+  }
+}
+
+void CoinsContainer::Present(const char* kind, double value) const {
+  if (services_.Presentation) services_.Presentation->Push({kind, owner_, value});
+}
+
+}  // namespace lido

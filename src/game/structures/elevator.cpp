@@ -1,0 +1,197 @@
+#include "game/structures/elevator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/brindle/console.h"
+#include "game/controllers/work_cycle.h"
+#include "game/economy/economy_manager.h"
+#include "game/entities/coins_container.h"
+#include "game/entities/require_service.h"
+#include "game/progression/elevator_progression.h"
+#include "game/progression/player_progress.h"
+#include "game/scene/presentation_queue.h"
+#include "game/structures/cruise_ship.h"
+#include "game/structures/room.h"
+
+namespace lido {
+
+Elevator::Elevator(const Services& services, brindle::Vec3 localPosition)
+    : services_(services), localPosition_(localPosition), host_(RequireService(services.Frames, "Elevator", "Frames")) {}
+
+Elevator::~Elevator() { host_.StopAll(); }
+
+std::shared_ptr<FloorProgression> Elevator::GetFloorProgression() const { return elevatorProgression_; }
+
+void Elevator::Init(lido::CruiseShip* ship, float width, std::shared_ptr<ElevatorProgression> elevatorProgression) {
+  elevatorProgression_ = elevatorProgression ? std::move(elevatorProgression) : std::make_shared<ElevatorProgression>();
+  width_ = width;
+  ship_ = ship;
+  roomChanged_ = Room::RoomChanged.Subscribe([this] { BuildContainerList(); }, "Elevator", "OnRoomChanged");
+  heightOffsetY_ = ship_ ? ship_->WallsThickness() * 0.5f : 0.0f;
+  floorHeight_ = ship_ ? ship_->FloorHeight() : 3.0f;
+  SetupFromRecord();
+  BuildContainerList();
+  workCycle_ = std::make_unique<lido::WorkCycle>(services_);
+  workCycle_->Init(nullptr, elevatorProgression_.get(), false, 0.9f);
+  workCycle_->SetCycleDuration(cycleDuration_);
+  isActive_ = services_.Progress && services_.Progress->TutorialProgress->DidBasicLoop;
+  if (isActive_) StartRoutine(false);
+}
+
+void Elevator::SetupFromRecord() {
+  GetUpgradeableParams();
+  gatheredCoins_ = elevatorProgression_->CoinsInContainer;
+  currentFloor_ = destinationFloor_ = elevatorProgression_->InFloor;
+  rideFrom_ = rideTo_ = FloorPlatformHeight(currentFloor_);
+  rideLength_ = 0.0;
+}
+
+void Elevator::GetUpgradeableParams() {
+  level_ = elevatorProgression_->Level;
+  const int n = ship_ ? static_cast<int>(ship_->Rooms().size()) : 0;
+  const float b = services_.Economy->GetBoostableUpgradeTypeForCurrentShip(BoostableUpgradeTypes::ElevatorSpeed, false);
+  const double ws = services_.Economy->GetParameterValue(RoomCategory::Elevator, UpgradeTypes::WorkerSpeed, level_, 1);
+  // (n - 1) / ((n - 1) / ws) is ws; with a single room the quotient would be 0 / 0.
+  double speed = n == 1 ? static_cast<double>(floorHeight_) * ws * static_cast<double>(b)
+                        : static_cast<double>(floorHeight_ * static_cast<float>(n - 1)) /
+                              (static_cast<double>(n - 1) / ws) * static_cast<double>(b);
+  if (!std::isfinite(speed) || !(speed > 0.0)) {
+    brindle::Debug::LogError("Elevator: speed " + std::to_string(speed) + " at level " + std::to_string(level_) +
+                             " is not a positive number; riding at " + std::to_string(DefaultSpeed));
+    speed = DefaultSpeed;
+  }
+  speed_ = static_cast<float>(speed);
+  coinsPerService_ = static_cast<float>(
+      services_.Economy->GetParameterValue(RoomCategory::Elevator, UpgradeTypes::TotalCapacity, level_, 1));
+  serviceSpeed_ = b * static_cast<float>(
+                          services_.Economy->GetParameterValue(RoomCategory::Elevator, UpgradeTypes::ServiceSpeed, level_, 1));
+  cycleDuration_ = coinsPerService_ / serviceSpeed_;
+}
+
+void Elevator::OnUpgrade(int toLevel) {
+  elevatorProgression_->SetLevel(toLevel);
+  GetUpgradeableParams();
+  if (workCycle_) workCycle_->SetCycleDuration(cycleDuration_);
+}
+
+void Elevator::BuildContainerList() {
+  roomsWithContainers_.clear();
+  if (!ship_) return;
+  for (Room* room : ship_->Rooms())
+    if (room->Category() == RoomCategory::Commercial && room->CoinsContainer()) roomsWithContainers_.push_back(room);
+  std::stable_sort(roomsWithContainers_.begin(), roomsWithContainers_.end(),
+                   [](const Room* a, const Room* b) { return a->Floor() < b->Floor(); });
+}
+
+void Elevator::Activate() {
+  if (isActive_) return;
+  isActive_ = true;
+  // The routine was waiting for this; it goes on from the next frame.
+  if (!routineRunning_) StartRoutine(true);
+}
+
+double Elevator::Unload() {
+  const double coins = gatheredCoins_;
+  gatheredCoins_ = 0.0;
+  return coins;
+}
+
+bool Elevator::AnyRoomHasCoins() const {
+  return std::any_of(roomsWithContainers_.begin(), roomsWithContainers_.end(),
+                     [](const Room* r) { return r->CoinsContainer()->CurrentAmount() > 0.0; });
+}
+
+Room* Elevator::NextRoomWithCoinsAbove() const {
+  for (Room* room : roomsWithContainers_)
+    if (room->Floor() > currentFloor_ && room->CoinsContainer()->CurrentAmount() > 0.0) return room;
+  return nullptr;
+}
+
+void Elevator::StartRoutine(bool waitOneFrame) {
+  routineRunning_ = true;
+  host_.Start(Run(waitOneFrame));
+}
+
+brindle::Routine Elevator::Run(bool waitOneFrame) {
+  if (waitOneFrame) co_await brindle::NextFrame();
+  elevatorState_ = ElevatorStates::Collecting;
+  co_await brindle::WaitForSeconds(0.2);
+  while (!AnyRoomHasCoins()) co_await brindle::WaitForSeconds(0.2);
+  for (;;) {
+    Room* next = NextRoomWithCoinsAbove();
+    if (!next || gatheredCoins_ >= static_cast<double>(coinsPerService_)) break;
+    BeginRide(next->Floor());
+    do {
+      co_await brindle::WaitForSeconds(0.1);
+    } while (isMoving_);
+    co_await brindle::NextFrame();
+  }
+  elevatorState_ = ElevatorStates::Returning;
+  BeginRide(1);
+  do {
+    co_await brindle::WaitForSeconds(0.2);
+  } while (isMoving_);
+  routineRunning_ = false;
+  workCycle_->StartCycle([this] { OnUnloadingFinished(); });
+}
+
+void Elevator::OnUnloadingFinished() {
+  elevatorState_ = ElevatorStates::WaitingForUnload;
+  FinishedLoadingCoins.Invoke(gatheredCoins_);
+  StartRoutine(false);
+}
+
+void Elevator::BeginRide(int floor) {
+  host_.Stop(ride_);
+  ride_ = host_.Start(MoveToFloorCor(floor));
+}
+
+float Elevator::FloorPlatformHeight(int floor) const {
+  return heightOffsetY_ + floorHeight_ * static_cast<float>(floor - 1);
+}
+
+brindle::Routine Elevator::MoveToFloorCor(int floor) {
+  isMoving_ = true;
+  destinationFloor_ = floor;
+  const double t = std::abs(static_cast<double>(floorHeight_ * static_cast<float>(floor) -
+                                                floorHeight_ * static_cast<float>(currentFloor_))) /
+                   static_cast<double>(speed_);
+  rideFrom_ = floorHeight_ * static_cast<float>(currentFloor_ - 1);
+  rideTo_ = FloorPlatformHeight(floor);
+  rideStart_ = services_.Frames->Time();
+  rideLength_ = t;
+  co_await brindle::WaitForSeconds(t);
+  currentFloor_ = floor;
+  co_await brindle::WaitForSeconds(2.0 / static_cast<double>(speed_));
+  isMoving_ = false;
+  ArrivedFloor.Invoke(currentFloor_);
+  elevatorProgression_->ChangeFloor(currentFloor_);
+  if (currentFloor_ != 1) CollectAtCurrentFloor();
+}
+
+float Elevator::PlatformHeight() const {
+  if (!(rideLength_ > 0.0)) return rideTo_;
+  const double p = std::clamp((services_.Frames->Time() - rideStart_) / rideLength_, 0.0, 1.0);
+  return rideFrom_ + (rideTo_ - rideFrom_) * static_cast<float>(p);
+}
+
+void Elevator::CollectAtCurrentFloor() {
+  auto it = std::find_if(roomsWithContainers_.begin(), roomsWithContainers_.end(),
+                         [this](const Room* r) { return r->Floor() == currentFloor_; });
+  if (it == roomsWithContainers_.end()) return;
+  Room* room = *it;
+  const double capacity = coinsPerService_;
+  double pull = -1.0;
+  if (gatheredCoins_ + room->RoomProgression()->CoinsInContainer > capacity) pull = capacity - gatheredCoins_;
+  const double taken = room->CoinsContainer()->PullCoins(pull, "Elevator");
+  gatheredCoins_ += taken;
+  elevatorProgression_->SetCoinsInContainer(gatheredCoins_);
+}
+
+void Elevator::Present(const char* kind, double value) const {
+  if (services_.Presentation) services_.Presentation->Push({kind, "Elevator", value});
+}
+
+}  // namespace lido

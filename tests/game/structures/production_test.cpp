@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include "game/controllers/work_cycle.h"
+#include "game/controllers/work_handler.h"
+#include "game/entities/coins_container.h"
+#include "game/entities/human.h"
+#include "game/progression/cruise_progression.h"
+#include "game/progression/floor_progression.h"
+#include "game/progression/player_inventory.h"
+#include "game/structures/room.h"
+#include "structures/ship_fixture.h"
+
+namespace lido::testing {
+namespace {
+
+using State = WorkHandler::LoopState;
+
+WorkHandler& HandlerOf(const Room& room, std::size_t i = 0) { return *room.WorkHandlers().at(i); }
+
+// Floors: 1 bank, 2 Cafe, 3 empty, 4 roof. The elevator stays still unless the basic loop is done.
+struct OneCafe : ShipFixture {
+  explicit OneCafe(bool elevatorRuns = false, const TinyConfig& c = {}) : ShipFixture(c) {
+    progress->TutorialProgress->DidBasicLoop = elevatorRuns;
+    SaveShip({"Cafe"});
+  }
+  Room& Cafe() const { return RoomAt(2); }
+  Room& Bank() const { return RoomAt(1); }
+};
+
+TEST(Production, ProduceLoopTimelineDuringCruise) {
+  OneCafe f;
+  f.Start();
+  f.StartCruise();
+  ASSERT_EQ(f.Cafe().WorkHandlers().size(), 1u);
+  WorkHandler& worker = HandlerOf(f.Cafe());
+  EXPECT_EQ(worker.State(), State::Entering);
+  EXPECT_EQ(worker.CycleDuration(), 5.0f);  // 100 coins at 20 per second
+  EXPECT_EQ(worker.CoinsPerService(), 100.0);
+
+  // 3 s walk in, 5 s cycle, 3 s to the container.
+  f.RunFor(7.9);
+  EXPECT_EQ(worker.State(), State::Producing);
+  f.RunFor(0.2);
+  EXPECT_EQ(worker.State(), State::Carrying);
+  EXPECT_EQ(worker.Worker()->CoinsHeld(), 100.0);
+  EXPECT_EQ(f.Floor(2)->WorkProgressions.at(0)->CoinsHeld, 100.0);
+  EXPECT_EQ(f.Cafe().CoinsContainer()->CurrentAmount(), 0.0);
+  f.RunFor(3.0);
+  EXPECT_EQ(f.Cafe().CoinsContainer()->CurrentAmount(), 100.0);
+  EXPECT_EQ(f.Floor(2)->CoinsInContainer, 100.0);
+  EXPECT_EQ(f.Floor(2)->WorkProgressions.at(0)->CoinsHeld, 0.0);
+
+  // A full turn: 5 + 3 + 0.1 + 3 seconds.
+  f.RunFor(10.9);
+  EXPECT_EQ(f.Cafe().CoinsContainer()->CurrentAmount(), 100.0);
+  f.RunFor(0.2);
+  EXPECT_EQ(f.Cafe().CoinsContainer()->CurrentAmount(), 200.0);
+  EXPECT_EQ(f.progress->Coins, 100.0) << "floor coins are not the player's";
+}
+
+TEST(Production, NoCruiseNoCoinsAndWorkResumesWithACruise) {
+  OneCafe f;
+  f.Start();
+  f.RunFor(120.0);
+  WorkHandler& worker = HandlerOf(f.Cafe());
+  EXPECT_EQ(worker.State(), State::WaitingForCruise);
+  EXPECT_EQ(worker.Worker()->Position(), worker.WorkerStandPoint());
+  EXPECT_EQ(f.Cafe().CoinsContainer()->CurrentAmount(), 0.0);
+
+  f.StartCruise();
+  f.RunFor(1.0);  // looks once a second
+  EXPECT_EQ(worker.State(), State::Producing);
+  f.RunFor(8.1);
+  EXPECT_EQ(f.Cafe().CoinsContainer()->CurrentAmount(), 100.0);
+}
+
+TEST(Production, CyclesBelowPenaltyThresholdYieldLess) {
+  OneCafe f;
+  f.Start();
+  f.StartCruise();
+  auto cruise = f.cruises->CurrentCruise();
+  ASSERT_NE(cruise, nullptr);
+  EXPECT_EQ(WorkHandler::CoinsHappinessMultiplier(f.services), 1.0f);
+  cruise->HappinessGathered = 10.0f;
+  cruise->HappinessCoinPentalyThreshold = 30.0f;
+  EXPECT_EQ(WorkHandler::CoinsHappinessMultiplier(f.services), 0.75f);
+
+  f.RunFor(11.05);
+  EXPECT_EQ(f.Cafe().CoinsContainer()->CurrentAmount(), 75.0);
+}
+
+TEST(Production, DeckIncomeExpertLengthensCycleAndYield) {
+  OneCafe f;
+  f.Start();
+  WorkHandler& worker = HandlerOf(f.Cafe());
+  ASSERT_EQ(worker.CycleDuration(), 5.0f);
+  f.progress->Inventory->AddExpert("Chef", 1, static_cast<int>(BoostableUpgradeTypes::DeckIncome));
+  f.Floor(2)->AddExpert("Chef");
+
+  EXPECT_EQ(f.Cafe().GetExpertMultiplier(BoostableUpgradeTypes::DeckIncome), 1.5f);
+  EXPECT_EQ(f.Cafe().GetExpertMultiplier(BoostableUpgradeTypes::ElevatorSpeed), 1.0f);
+  EXPECT_EQ(worker.CycleDuration(), 7.5f);
+  EXPECT_EQ(worker.CoinsPerService(), 150.0);
+  EXPECT_EQ(worker.WorkCycle()->CycleDuration(), 7.5f);
+  ASSERT_EQ(f.Cafe().HumanExperts().size(), 1u);
+
+  f.Floor(2)->RemoveExpert("Chef");
+  EXPECT_TRUE(f.Cafe().HumanExperts().empty());
+  EXPECT_EQ(worker.CycleDuration(), 5.0f);
+}
+
+TEST(Production, UpgradeAddsAtMostOneWorkerAndBursts) {
+  OneCafe f;
+  f.Start();
+  f.RunFor(0.5);
+  Room& cafe = f.Cafe();
+  ASSERT_EQ(cafe.WorkHandlers().size(), 1u);
+  EXPECT_TRUE(HandlerOf(cafe).WorkCycle()->HasProgressBar()) << "a single worker shows its bar";
+
+  int upgrades = 0;
+  auto sub = cafe.RoomUpgraded.Subscribe([&] { ++upgrades; });
+  cafe.OnUpgrade(10);  // workers go from 1 to 3
+  EXPECT_EQ(upgrades, 1);
+  EXPECT_EQ(f.Floor(2)->Level, 10);
+  EXPECT_EQ(cafe.LastUpgradeBursts(), 9);
+  ASSERT_EQ(cafe.WorkHandlers().size(), 2u);
+  EXPECT_EQ(HandlerOf(cafe, 1).WorkerIndex(), 2);
+  EXPECT_FALSE(HandlerOf(cafe, 1).WorkCycle()->HasProgressBar()) << "several workers hide their bars";
+
+  const std::pair<int, int> bursts[] = {{55, 30}, {10, 1}, {12, 2}};
+  for (auto [to, expected] : bursts) {
+    const int from = f.Floor(2)->Level;
+    cafe.OnUpgrade(to);
+    EXPECT_EQ(cafe.LastUpgradeBursts(), expected) << from << " -> " << to;
+  }
+}
+
+TEST(Production, CycleProgressIsSavedAboutOncePerSecond) {
+  OneCafe f;
+  f.Start();
+  f.StartCruise();
+  f.RunFor(3.0);  // at the stand place; the cycle starts
+  auto entry = f.Floor(2)->WorkProgressions.at(0);
+  for (int i = 0; i < 10; ++i) f.frames.Step(0.25);  // 2.5 s into the 5 s cycle
+  EXPECT_GT(entry->CycleProgression, 0.3f);
+  EXPECT_LE(entry->CycleProgression, 0.5f);
+  f.RunFor(2.6);
+  EXPECT_EQ(entry->CycleProgression, 0.0f);
+}
+
+TEST(Production, RestoredWorkerDeliversWhatItCarried) {
+  OneCafe f;
+  auto entry = std::make_shared<WorkProgression>();
+  entry->CoinsHeld = 500.0;
+  f.Floor(2)->WorkProgressions[0] = entry;
+  f.Start();
+  EXPECT_EQ(HandlerOf(f.Cafe()).State(), State::Carrying);
+  f.RunFor(3.05);  // no cruise needed to finish the delivery
+  EXPECT_EQ(f.Cafe().CoinsContainer()->CurrentAmount(), 500.0);
+  f.RunFor(5.0);
+  EXPECT_EQ(HandlerOf(f.Cafe()).State(), State::WaitingForCruise);
+}
+
+TEST(Production, SavedContainerCoinsAreRestoredWithCappedSacks) {
+  OneCafe f;
+  f.Floor(2)->CoinsInContainer = 2500.0;  // 25 cycles' worth at 100 per cycle
+  f.Start();
+  f.RunFor(2.0);
+  ASSERT_NE(f.Cafe().CoinsContainer(), nullptr);
+  EXPECT_EQ(f.Cafe().CoinsContainer()->CurrentAmount(), 2500.0);
+  EXPECT_EQ(f.Cafe().CoinsContainer()->Display().SackCount(), 20);
+}
+
+TEST(Production, CoinsReachPlayerOnlyThroughBankWorkersDuringCruise) {
+  OneCafe f(/*elevatorRuns=*/true);
+  f.Floor(2)->CoinsInContainer = 300.0;
+  f.Start();
+  std::vector<std::pair<double, double>> changes;
+  auto sub = f.progress->GoldChanged.Subscribe([&](double from, double to) { changes.emplace_back(from, to); });
+
+  f.RunFor(60.0);  // the elevator works without a cruise; the bank workers do not
+  EXPECT_EQ(f.Cafe().CoinsContainer()->CurrentAmount(), 0.0);
+  EXPECT_EQ(f.Bank().CoinsContainer()->CurrentAmount(), 300.0);
+  EXPECT_EQ(f.progress->Coins, 100.0);
+  EXPECT_TRUE(changes.empty());
+
+  f.StartCruise();
+  // Wait up to 1 s, 3 s to the container, 2 s loading, 3 s to the safe, 2 s unloading.
+  f.RunFor(12.0);
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0], std::make_pair(100.0, 300.0)) << "one load of 200";
+  EXPECT_EQ(f.Bank().CoinsContainer()->CurrentAmount(), 100.0);
+  EXPECT_EQ(f.Floor(1)->CoinsInContainer, 100.0);
+
+  // Everything produced is somewhere on its road: containers, workers, elevator or the player.
+  f.RunFor(600.0);
+  double inTransit = f.Cafe().CoinsContainer()->CurrentAmount() + f.Bank().CoinsContainer()->CurrentAmount() +
+                     f.ship->Elevator()->GatheredCoins();
+  for (Room* room : {&f.Cafe(), &f.Bank()})
+    for (auto& h : room->WorkHandlers()) inTransit += h->Worker()->CoinsHeld();
+  const double produced = f.progress->Coins - 100.0 + inTransit - 300.0;
+  EXPECT_GT(f.progress->Coins, 1000.0);
+  EXPECT_EQ(std::fmod(produced, 100.0), 0.0) << "whole cycles of 100 coins, none lost or made up";
+}
+
+TEST(Production, BankWorkerTakesWhatTheContainerHolds) {
+  OneCafe f;
+  f.Floor(1)->CoinsInContainer = 150.0;
+  f.Start();
+  f.StartCruise();
+  WorkHandler& banker = HandlerOf(f.Bank());
+  EXPECT_EQ(banker.LoadCapacity(), 200.0);
+  // Waits for the cruise up to 1 s, walks 3 s, loads 2 s, carries 3 s, unloads 2 s, walks back 3 s.
+  f.RunFor(15.0);
+  EXPECT_EQ(f.Bank().CoinsContainer()->CurrentAmount(), 0.0);
+  EXPECT_EQ(f.Floor(1)->CoinsInContainer, 0.0);
+  EXPECT_EQ(f.progress->Coins, 250.0);
+  EXPECT_EQ(banker.State(), State::WaitingForCoins);
+}
+
+TEST(Production, TotalShipIncomeExpertMultipliesDeposits) {
+  OneCafe f;
+  f.Floor(1)->CoinsInContainer = 100.0;
+  f.progress->Inventory->AddExpert("Banker", 1, static_cast<int>(BoostableUpgradeTypes::TotalShipIncome));
+  f.Floor(1)->ExpertsInRoom = {"Banker"};
+  f.Start();
+  EXPECT_EQ(f.Bank().GetExpertMultiplier(BoostableUpgradeTypes::TotalShipIncome), 2.0f);
+  f.StartCruise();
+  f.RunFor(12.0);
+  EXPECT_EQ(f.progress->Coins, 300.0);
+}
+
+}  // namespace
+}  // namespace lido::testing

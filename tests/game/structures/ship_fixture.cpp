@@ -1,0 +1,197 @@
+#include "structures/ship_fixture.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "game/progression/floor_progression.h"
+#include "game/structures/room.h"
+
+namespace lido::testing {
+
+namespace {
+
+RoomCategoryEconomy Category(RoomCategory category, float production, float speed, float movement = 1.0f) {
+  RoomCategoryEconomy e;
+  e.Category = category;
+  e.BaseProduction = production;
+  e.BaseSpeed = speed;
+  e.BasePrice = 10.0f;
+  e.Speed = {{0, 1.1f, 0.0f, 1.0f}};
+  e.Production = {{0, 1.1f, 0.0f, 1.0f}};
+  e.Price = {{0, 1.2f, 0.0f, 1.0f}};
+  e.WorkersAmountMilestones = {{1, {1.0f}}, {10, {3.0f}}};
+  e.MovementSpeedMilestones = {{0, {movement, 0.0f, 1.0f}}};
+  e.UpgradeVelloranOverrides = {{1000, {1.1f, 0.0f}}};
+  return e;
+}
+
+BoostableParameter Boost(BoostableUpgradeTypes type, float base, float increment = 0.0f) {
+  BoostableParameter b;
+  b.Name = ToString(type);
+  b.ParameterType = type;
+  b.BaseValue = base;
+  b.IncrementPerLevel = increment;
+  b.FavoriteIncrementPerLevel = increment;
+  return b;
+}
+
+}  // namespace
+
+std::shared_ptr<MetaModel> MakeTinyMeta(const TinyConfig& config) {
+  auto meta = std::make_shared<MetaModel>();
+  meta->RoomsMeta.Rooms = {
+      {"Bank", RoomCategory::Bank, HumanBehaviors::Deposit, HumanBehaviors::Stroll, "bank_interior"},
+      {"Cafe", RoomCategory::Commercial, HumanBehaviors::Produce, HumanBehaviors::Stroll, "cafe_interior"},
+      {"Shop", RoomCategory::Commercial, HumanBehaviors::Produce, HumanBehaviors::Stroll, "shop_interior"},
+      {"Spa", RoomCategory::Commercial, HumanBehaviors::Produce, HumanBehaviors::Stroll, "spa_interior"},
+      {"Deck", RoomCategory::Happiness, HumanBehaviors::Stroll, HumanBehaviors::Stroll, "deck_interior"},
+      {"Elevator", RoomCategory::Elevator, HumanBehaviors::Collect, HumanBehaviors::Stroll, ""},
+  };
+  ShipProduct first;
+  first.Name = "First";
+  first.ShipID = 0;
+  first.MaxFloors = config.maxFloors;
+  first.UniqueFloors = config.uniqueFloors;
+  first.MaxCapacity = config.maxCapacity;
+  first.ShipParts = {"top0", "mid0", "bottom0"};
+  ShipProduct second = first;
+  second.Name = "Second";
+  second.ShipID = 1;
+  second.MaxCapacity = config.maxCapacity * 2;
+  second.ShipParts = {"top1", "mid1", "bottom1"};
+  meta->ShipsMeta.Ships = {first, second};
+
+  auto& eco = meta->EconomyMeta;
+  eco.RoomCategoryEconomy = {
+      Category(RoomCategory::Bank, config.bankProduction, config.bankSpeed),
+      Category(RoomCategory::Commercial, config.commercialProduction, config.commercialSpeed),
+      Category(RoomCategory::Happiness, 1.0f, 1.0f),
+      Category(RoomCategory::Residential, 1.0f, 1.0f),
+      Category(RoomCategory::Elevator, config.elevatorCapacity, config.elevatorServiceSpeed,
+               config.elevatorFloorsPerSecond),
+  };
+  eco.FloorEconomy.assign(5, FloorEconomy{"step", 1.0f, 1.0f, 1.0f});
+  eco.happinessEventGemCosts = {1, 2, 3};
+  eco.ExpertUpgradeCosts = {{2, 10, 20, 30, 40}};
+
+  meta->UpgradesMeta.GeneralBoosts = {
+      Boost(BoostableUpgradeTypes::DeckIncome, 1.0f, 0.5f),
+      Boost(BoostableUpgradeTypes::CoinPenaltyReduction, 0.0f, 0.1f),
+      Boost(BoostableUpgradeTypes::ElevatorSpeed, 1.0f, 0.0f),
+      Boost(BoostableUpgradeTypes::TotalShipIncome, 1.0f, 1.0f),
+      Boost(BoostableUpgradeTypes::BankLoadingSpeed, 1.0f, 0.0f),
+      Boost(BoostableUpgradeTypes::HappinessAtStartOfCruise, 0.0f, 5.0f),
+      Boost(BoostableUpgradeTypes::HappinessDecreaseFromDecks, 0.0f, 0.0f),
+  };
+
+  ExpertMeta chef;
+  chef.Name = "Chef";
+  chef.RoomCategory = RoomCategory::Commercial;
+  chef.Parameter = BoostableUpgradeTypes::DeckIncome;
+  ExpertMeta banker;
+  banker.Name = "Banker";
+  banker.RoomCategory = RoomCategory::Bank;
+  banker.Parameter = BoostableUpgradeTypes::TotalShipIncome;
+  meta->RewardsMeta.ArenaExperts = {ArenaExperts{{chef, banker}}};
+
+  CruiseData cruise;
+  cruise.CruiseName = "Isle";
+  cruise.MinutesDuration = 600;
+  ArenaData arena;
+  arena.ArenaName = "Sea";
+  arena.Cruises = {cruise};
+  meta->CruisesMeta.Arenas = {arena};
+  return meta;
+}
+
+ShipFixture::ShipFixture(const TinyConfig& cfg) : config(cfg), meta(MakeTinyMeta(cfg)) {
+  brindle::PlayerPrefs::SetStore(&store);
+  progress = PlayerProgress::CreateDefault(clock.Now());
+  // The tutorial's cruise step is behind us: no opening cruise is registered by itself.
+  progress->TutorialProgress->DidCruiseStart = true;
+  economy.SetServices({progress, meta, nullptr});
+  economy.Init(meta);
+  services.Frames = &frames;
+  services.Random = &random;
+  services.Clock = &clock;
+  services.Meta = meta.get();
+  services.Economy = &economy;
+  services.Progress = progress.get();
+  services.Rooms = &roomsManager;
+  roomsManager.Start();
+  services.Presentation = &presentation;
+  prompter = std::make_unique<MessagePrompter>(services);
+  services.Prompter = prompter.get();
+  // Ship and cruise controller know each other: both get the complete set, so their places are
+  // reserved first and the objects built in them.
+  void* shipPlace = ::operator new(sizeof(CruiseShip));
+  void* cruisePlace = ::operator new(sizeof(CruiseController));
+  services.Ship = static_cast<CruiseShip*>(shipPlace);
+  services.Cruises = static_cast<CruiseController*>(cruisePlace);
+  ship.reset(new (shipPlace) CruiseShip(services));
+  cruises.reset(new (cruisePlace) CruiseController(services));
+}
+
+ShipFixture::~ShipFixture() {
+  ship.reset();
+  cruises.reset();
+  brindle::PlayerPrefs::SetStore(nullptr);
+}
+
+void ShipFixture::Start() {
+  ship->Start();
+  cruises->Start();
+  Frames(3);
+}
+
+void ShipFixture::Frames(int count) {
+  for (int i = 0; i < count; ++i) frames.Step(0.0);
+}
+
+void ShipFixture::RunFor(double seconds) {
+  const double end = frames.RealtimeSinceStartup() + seconds;
+  for (int guard = 0; guard < 10'000'000; ++guard) {
+    const double now = frames.RealtimeSinceStartup();
+    auto next = frames.NextDueTime();
+    const double to = next && *next < end ? *next : end;
+    const double step = std::max(0.0, to - now);
+    clock.AdvanceSeconds(step);
+    frames.Step(step);
+    if (!next || *next >= end) return;
+  }
+  throw std::runtime_error("RunFor: the frame loop never reached the end time");
+}
+
+void ShipFixture::StartCruise() { cruises->StartCruise(meta->CruisesMeta.Arenas[0].Cruises[0]); }
+
+void ShipFixture::EndCruise() { cruises->EndCruise(); }
+
+void ShipFixture::SaveShip(const std::vector<std::string>& commercialRooms, bool withEmptyFloor) {
+  auto shipProgress = progress->CreateNewShipProgress(0);
+  int floor = 1;
+  auto add = [&](std::optional<std::string> name, std::string category) {
+    auto record = std::make_shared<FloorProgression>();
+    record->RoomName = std::move(name);
+    record->RoomCategory = std::move(category);
+    shipProgress->Floors[floor++] = record;
+  };
+  add("Bank", "Bank");
+  for (const auto& room : commercialRooms) add(room, "Commercial");
+  if (withEmptyFloor) add(std::nullopt, "");
+  add("Deck", "Happiness");
+}
+
+std::shared_ptr<FloorProgression> ShipFixture::Floor(int floor) const {
+  auto shipProgress = progress->GetSelectedShipProgress();
+  if (!shipProgress) return nullptr;
+  auto it = shipProgress->Floors.find(floor);
+  return it == shipProgress->Floors.end() ? nullptr : it->second;
+}
+
+Room& ShipFixture::RoomAt(int floor) const {
+  Room* room = ship->GetRoomInFloor(floor);
+  if (!room) throw std::runtime_error("no room on floor " + std::to_string(floor));
+  return *room;
+}
+
+}  // namespace lido::testing
