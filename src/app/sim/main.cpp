@@ -61,6 +61,8 @@ int main(int argc, char** argv) {
       ->type_name("N")
       ->check(CLI::Validator(CheckSeed, "N"));
   app.require_subcommand(0, 1);
+  // Global options may also follow the subcommand: `lido-sim save show --data-dir DIR`.
+  app.fallthrough();
 
   AddDemoCommand(app, ctx);
   AddSaveCommand(app, ctx);
