@@ -232,3 +232,27 @@ TEST(Production, TotalShipIncomeExpertMultipliesDeposits) {
 
 }  // namespace
 }  // namespace lido::testing
+
+namespace lido::testing {
+namespace {
+
+std::string PlayedRecord() {
+  ShipFixture f;
+  f.progress->TutorialProgress->DidBasicLoop = true;
+  f.SaveShip({"Cafe", "Shop"});
+  f.Start();
+  f.StartCruise();
+  f.RunFor(900.0);
+  f.RoomAt(2).OnUpgrade(12);
+  f.RunFor(900.0);
+  return f.progress->ToJsonText();
+}
+
+TEST(Production, SameSeedAndConfigGiveTheSameRecord) {
+  const std::string first = PlayedRecord();
+  EXPECT_EQ(PlayedRecord(), first);
+  EXPECT_NE(first.find("\"WorkProgressions\":{\"0\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lido::testing

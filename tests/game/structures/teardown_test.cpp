@@ -41,8 +41,8 @@ TEST(Teardown, DestroyedShipLeavesEveryEvent) {
   const double coins = f.progress->Coins;
   Elevator::FinishedLoadingCoins.Invoke(500.0);
   cafeRecord->AddExpert("Banker");
-  f.EndCruise();
-  f.StartCruise();
+  CruiseController::CruiseStarted.Invoke(f.cruises->CurrentCruise());
+  Room::RoomChanged.Invoke();
   f.RunFor(120.0);
   EXPECT_EQ(f.progress->Coins, coins);
 }
