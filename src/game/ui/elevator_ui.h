@@ -1,0 +1,61 @@
+// The overlay over the elevator: its level, whether an upgrade is affordable, and the button that opens its panel.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/brindle/event.h"
+#include "core/brindle/routine.h"
+#include "game/scene/services.h"
+#include "game/ui/availability_button.h"
+#include "game/ui/i_blockable.h"
+
+namespace lido {
+
+class ElevatorProgression;
+
+class ElevatorUI : public IBlockable {
+ public:
+  static constexpr float UnblockDuration = 2.6f;  // game time
+
+  explicit ElevatorUI(const Services& services);
+  ~ElevatorUI() override;
+  ElevatorUI(const ElevatorUI&) = delete;
+  ElevatorUI& operator=(const ElevatorUI&) = delete;
+
+  // Class-wide: the level button was tapped.
+  static inline brindle::Event<> LevelButtonClicked;
+
+  // Called by the elevator when it is built: takes the selected ship's elevator record.
+  void Init();
+  void Refresh();
+
+  // IBlockable.
+  void SetBlocker(bool block) override;
+  AvailabilityButton& GetBlocker() override { return blockerButton_; }
+
+  AvailabilityButton& LevelButton() { return levelButton_; }
+  const std::string& LevelText() const { return levelText_; }
+  bool UpgradeIconShown() const { return upgradeIconShown_; }
+  bool BlockerShown() const { return blockerButton_.Shown; }
+  float BlockerHeight() const { return blockerHeight_; }
+  std::shared_ptr<ElevatorProgression> Progression() const { return elevatorProgression_; }
+
+ private:
+  brindle::Routine Unblock();
+
+  Services services_;
+  std::shared_ptr<ElevatorProgression> elevatorProgression_;
+  std::string levelText_;
+  bool upgradeIconShown_ = false;
+  float blockerHeight_ = 1.0f;
+  AvailabilityButton levelButton_{"ElevatorLevelButton"};
+  AvailabilityButton blockerButton_{"ElevatorBlockerButton"};
+  brindle::Subscription levelClicks_;
+  brindle::Subscription levelUpgraded_;
+  brindle::Subscription goldChanged_;
+  brindle::RoutineHandle unblock_;
+  brindle::RoutineHost host_;  // last: its routines go first
+};
+
+}  // namespace lido

@@ -1,0 +1,198 @@
+// The room panel: what a floor or the elevator earns, its milestones, parameter rows, and the priced upgrade.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/brindle/event.h"
+#include "core/brindle/routine.h"
+#include "game/data/color.h"
+#include "game/data/enums.h"
+#include "game/scene/services.h"
+#include "game/ui/availability_button.h"
+#include "game/ui/ui_transform_follower_base.h"
+
+namespace lido {
+
+class FloorProgression;
+class IUpgradeable;
+class Room;
+struct RoomData;
+struct UpgradesMeta;
+struct HappinessEventMeta;
+
+enum class UpgradePower { x1 = 0, x10 = 1, x50 = 2, MAX = 3 };
+
+// One parameter row as drawn.
+struct UpgradeParameterBar {
+  AssetId Icon;
+  std::string NameText;
+  std::string CurrentValueText;
+  std::string ChangeText;
+  bool CurrentValueCoinIconShown = false;
+  bool NextValueCoinIconShown = false;
+};
+
+// A happiness event bar listed on the happiness deck's panel.
+class IHappinessEventBar {
+ public:
+  virtual ~IHappinessEventBar() = default;
+  virtual void RefreshPurchaseButton() = 0;
+};
+using HappinessEventBarFactory =
+    std::function<std::unique_ptr<IHappinessEventBar>(const HappinessEventMeta& event, Room* room)>;
+
+class RoomProfile : public UITransformFollowerBase {
+ public:
+  static constexpr int MaxAffordableLevels = 1000;
+  static constexpr double HideDelay = 0.4;          // real time
+  static constexpr float ExpectedFillTime = 0.4f;   // game time
+  static constexpr float PrizePulseTime = 0.15f;    // each way
+
+  explicit RoomProfile(const Services& services);
+  ~RoomProfile() override;
+  RoomProfile(const RoomProfile&) = delete;
+  RoomProfile& operator=(const RoomProfile&) = delete;
+
+  // Class-wide.
+  static inline brindle::Event<> ProfileOpened;
+  static inline brindle::Event<> ProfileClosed;
+
+  void ShowOnRoom(Room* room, IUpgradeable* upgradeable);
+  void ShowOnElevator(IUpgradeable* elevator);
+  void Close();
+  // While set, the panel opens on that target only (the tutorial's restriction).
+  void SetOpenOnlyForUpgradable(IUpgradeable* upgradeable) { expectedUpgradable_ = upgradeable; }
+  // The price of the next `levels` levels, the room's upgrade discount applied once to the sum.
+  double GetMultiplePurchasePrice(int levels) const;
+  void SetLevelProgression();
+  // The four power buttons call this without ignoring availability.
+  void SelectPower(UpgradePower power, bool ignoreAvailability = false);
+  // After every coin change once the panel had a target.
+  void WalletRefresh();
+
+  // The largest number of levels (at most 1000) whose prices leave a positive balance.
+  int AffordableCount() const;
+  int AmountOf(UpgradePower power) const;
+
+  // Controls; a tap is Click() on one of them.
+  AvailabilityButton& GetUpgradeButton() { return upgradeButton_; }
+  AvailabilityButton& PowerButton(UpgradePower power) { return powerButtons_[static_cast<std::size_t>(power)]; }
+  AvailabilityButton& CloseButton() { return closeButton_; }
+
+  // Scene setting, and where the main camera stands (for the elevator's placement).
+  float elevatorPanelOffset = 0.0f;
+  float WindowWidth = 6.0f;
+  std::function<float()> MainCameraY;
+  // Builds the happiness deck's event bars; none listed without it.
+  HappinessEventBarFactory EventBarFactory;
+
+  // State for drawing.
+  bool IsShown() const { return shown_; }
+  IUpgradeable* Target() const { return upgradeable_; }
+  Room* TargetRoom() const { return room_; }
+  const lido::RoomData* TargetRoomData() const { return roomData_; }
+  int RoomLevel() const { return roomLevel_; }
+  int RoomNextMilestone() const { return roomNextMilestone_; }
+  int TargetFloor() const { return floor_; }
+  double UpgradePrice() const { return upgradePrice_; }
+  UpgradePower CurrentPower() const { return currentPower_; }
+  const std::string& NameText() const { return nameText_; }
+  const AssetId& TitleIcon() const { return titleIcon_; }
+  bool InfoAreaShown() const { return infoAreaShown_; }
+  const std::string& ServiceNameText() const { return serviceNameText_; }
+  const std::string& ServiceValueText() const { return serviceValueText_; }
+  const std::string& MilestoneLowText() const { return milestoneLowText_; }
+  const std::string& MilestoneHighText() const { return milestoneHighText_; }
+  const std::string& BarMiddleText() const { return barMiddleText_; }
+  bool MilestoneTextsShown() const { return milestoneTextsShown_; }
+  bool HappinessBarIconShown() const { return happinessBarIconShown_; }
+  bool PrizeIconShown() const { return prizeIconShown_; }
+  float PrizeIconScale() const { return prizeIconScale_; }
+  // Fill values as computed; a front-end clamps them to 0..1 when drawing.
+  float LevelFill() const { return levelFill_; }
+  float ExpectedUpgradeFill() const { return expectedFill_; }
+  float WindowHeight() const { return windowHeight_; }
+  bool BottomPanelShown() const { return bottomPanelShown_; }
+  bool UpgradeObjectsShown() const { return upgradeObjectsShown_; }
+  bool HappinessEventsContainerShown() const { return happinessEventsShown_; }
+  bool PowerButtonsContainerShown() const { return powerButtonsShown_; }
+  const std::string& PriceText() const { return priceText_; }
+  const std::vector<UpgradeParameterBar>& ParameterRows() const { return rows_; }
+  std::size_t EventBarCount() const { return eventBars_.size(); }
+  // Gems awarded by milestones since the panel was created.
+  int MilestonesAwarded() const { return milestonesAwarded_; }
+
+ private:
+  RoomCategory Category() const;
+  float RoomBoost(BoostableUpgradeTypes type) const;
+  double Discounted(double price) const;
+  double PriceOfLevel(int level) const;
+  void RefreshEverything();
+  void InfoLine();
+  void ParameterRowsRefresh();
+  void UpgradeButtonUpdate();
+  void CategoryAttributes();
+  void ListHappinessEvents();
+  void OnUpgradeClicked();
+  void Upgrade(int levels);
+  void OpenAnimation();
+  void DropTarget();
+  brindle::Routine PrizePulse();
+  brindle::Routine HideAfterDelay();
+
+  Services services_;
+  const UpgradesMeta* upgradesMeta_ = nullptr;
+  IUpgradeable* upgradeable_ = nullptr;
+  IUpgradeable* expectedUpgradable_ = nullptr;
+  const lido::RoomData* roomData_ = nullptr;
+  std::shared_ptr<FloorProgression> floorProgression_;
+  Room* room_ = nullptr;
+  int roomLevel_ = 1;
+  int roomNextMilestone_ = 0;
+  int floor_ = 1;
+  double upgradePrice_ = 0.0;
+  UpgradePower currentPower_ = UpgradePower::x1;
+  bool shown_ = false;
+  int milestonesAwarded_ = 0;
+
+  std::string nameText_;
+  AssetId titleIcon_;
+  bool infoAreaShown_ = true;
+  std::string serviceNameText_;
+  std::string serviceValueText_;
+  std::string milestoneLowText_;
+  std::string milestoneHighText_;
+  std::string barMiddleText_;
+  bool milestoneTextsShown_ = true;
+  bool happinessBarIconShown_ = false;
+  bool prizeIconShown_ = false;
+  float prizeIconScale_ = 1.0f;
+  float levelFill_ = 0.0f;
+  float expectedFill_ = 0.0f;
+  float windowHeight_ = 0.0f;
+  bool bottomPanelShown_ = true;
+  bool upgradeObjectsShown_ = true;
+  bool happinessEventsShown_ = false;
+  bool powerButtonsShown_ = true;
+  std::string priceText_;
+  std::vector<UpgradeParameterBar> rows_;
+  std::vector<std::unique_ptr<IHappinessEventBar>> eventBars_;
+
+  std::array<AvailabilityButton, 4> powerButtons_{AvailabilityButton{"PowerX1"}, AvailabilityButton{"PowerX10"},
+                                                  AvailabilityButton{"PowerX50"}, AvailabilityButton{"PowerMAX"}};
+  AvailabilityButton upgradeButton_{"UpgradeButton"};
+  AvailabilityButton closeButton_{"CloseButton"};
+
+  std::vector<brindle::Subscription> clicks_;
+  brindle::Subscription goldChanged_;
+  brindle::Subscription shipSelected_;
+  brindle::RoutineHandle expectedFillTween_;
+  brindle::RoutineHandle hide_;
+  brindle::RoutineHost host_;  // last: its routines go first
+};
+
+}  // namespace lido

@@ -1,0 +1,144 @@
+// The overlay over one floor: the purchase of the empty floor, or the bought floor's name, level and buttons.
+#pragma once
+
+#include <string>
+
+#include "core/brindle/event.h"
+#include "core/brindle/math.h"
+#include "core/brindle/routine.h"
+#include "game/data/enums.h"
+#include "game/scene/services.h"
+#include "game/ui/availability_button.h"
+#include "game/ui/i_blockable.h"
+
+namespace lido {
+
+class Room;
+
+enum class RoomUIStates { AvailableForPurchase = 0, Active = 1, PendingRoomType = 2, Locked = 3 };
+
+class RoomUI : public IBlockable {
+ public:
+  static constexpr double PurchaseFlashStep = 0.03;   // real time, ten steps
+  static constexpr double PurchaseFinalWait = 0.1;    // real time
+  static constexpr float UnblockDuration = 1.3f;      // game time
+
+  explicit RoomUI(const Services& services);
+  ~RoomUI() override;
+  RoomUI(const RoomUI&) = delete;
+  RoomUI& operator=(const RoomUI&) = delete;
+
+  // Class-wide.
+  static inline brindle::Event<brindle::Vec2> OnRoomDragged;
+  static inline brindle::Event<brindle::Vec2> OnRoomEndDrag;
+  static inline brindle::Event<Room*> RoomClicked;
+  static inline brindle::Event<Room*> RoomExpertsClicked;
+  // Raised with each listener isolated once a floor was paid for.
+  static inline brindle::Event<int, RoomCategory> FloorPurchased;
+
+  // Called by the floor when it is created and whenever its type changes.
+  void Init(Room* room);
+  void SetViewByState();
+  // Coins or gems changed: the buttons' availability and the upgrade icon.
+  void RefreshPurchase();
+
+  // IBlockable.
+  void SetBlocker(bool block) override;
+  AvailabilityButton& GetBlocker() override { return blockerButton_; }
+
+  // Touch on the floor.
+  void OnBeginDrag();
+  void OnDrag(brindle::Vec2 delta);
+  void OnEndDrag(brindle::Vec2 delta);
+  void OnPointerClick();
+
+  // Raise FloorPurchased without payment; for the controls of a pending-type view that no floor enters.
+  void SetTypeCommercial();
+  void SetTypeFun();
+
+  // Buttons; a tap is Click() on one of them.
+  AvailabilityButton& GetCoinPurchaseButton() { return coinPurchaseButton_; }
+  AvailabilityButton& GetGemsPurchaseButton() { return gemPurchaseButton_; }
+  AvailabilityButton& ExpertButton() { return expertButton_; }
+  AvailabilityButton& LevelButton() { return levelButton_; }
+  AvailabilityButton& HappinessButton() { return happinessButton_; }
+
+  // State for drawing.
+  RoomUIStates State() const { return state_; }
+  Room* GetRoom() const { return room_; }
+  double CoinPrice() const { return coinPrice_; }
+  int GemPrice() const { return gemPrice_; }
+  bool IsDragging() const { return dragging_; }
+  bool IsPurchasing() const { return purchase_.IsRunning(); }
+  const std::string& TitleText() const { return titleText_; }
+  const std::string& LevelText() const { return levelText_; }
+  const std::string& FloorNumberText() const { return floorNumberText_; }
+  const std::string& CoinPriceText() const { return coinPriceText_; }
+  const std::string& GemPriceText() const { return gemPriceText_; }
+  const std::string& LockedInfoText() const { return lockedInfoText_; }
+  bool OutlineShown() const { return outlineShown_; }
+  bool LockedPanelShown() const { return lockedPanelShown_; }
+  bool PurchasePanelShown() const { return purchasePanelShown_; }
+  bool UpgradePanelShown() const { return upgradePanelShown_; }
+  bool AvailableBackgroundShown() const { return availableBackgroundShown_; }
+  bool UpgradeIconShown() const { return upgradeIconShown_; }
+  bool ButtonsBackImageEnabled() const { return buttonsBackImageEnabled_; }
+  bool BlockerShown() const { return blockerButton_.Shown; }
+  // The blocker's height as a share of its full size (it shrinks towards its top edge).
+  float BlockerHeight() const { return blockerHeight_; }
+
+  // Scene setting; no state shows it.
+  std::string lockedRequirementMessage = "REQUIRES RESIDENTIAL DECK LEVEL {0}";
+
+ private:
+  void ComputePrices();
+  void OnCoinPurchaseClicked();
+  void OnGemPurchaseClicked();
+  bool CanStartPurchase() const;
+  brindle::Routine PurchaseSequence(int floor);
+  brindle::Routine Unblock();
+
+  Services services_;
+  Room* room_ = nullptr;
+  RoomUIStates state_ = RoomUIStates::AvailableForPurchase;
+  double coinPrice_ = 0.0;
+  int gemPrice_ = 0;
+  bool dragging_ = false;
+
+  std::string titleText_;
+  std::string levelText_;
+  std::string floorNumberText_;
+  std::string coinPriceText_;
+  std::string gemPriceText_;
+  std::string lockedInfoText_;
+  bool outlineShown_ = false;
+  bool lockedPanelShown_ = false;
+  bool purchasePanelShown_ = false;
+  bool upgradePanelShown_ = false;
+  bool availableBackgroundShown_ = false;
+  bool upgradeIconShown_ = false;
+  bool buttonsBackImageEnabled_ = true;
+  float blockerHeight_ = 1.0f;
+
+  AvailabilityButton coinPurchaseButton_{"CoinPurchaseButton"};
+  AvailabilityButton gemPurchaseButton_{"GemPurchaseButton"};
+  AvailabilityButton expertButton_{"ExpertButton"};
+  AvailabilityButton levelButton_{"LevelButton"};
+  AvailabilityButton happinessButton_{"HappinessButton"};
+  AvailabilityButton blockerButton_{"BlockerButton"};
+
+  brindle::Subscription roomUpgraded_;
+  brindle::Subscription goldChanged_;
+  brindle::Subscription gemsChanged_;
+  brindle::Subscription boxOpened_;
+  brindle::Subscription coinClicks_;
+  brindle::Subscription gemClicks_;
+  brindle::Subscription expertClicks_;
+  brindle::Subscription levelClicks_;
+  brindle::Subscription happinessClicks_;
+  brindle::RoutineHandle purchase_;
+  brindle::RoutineHandle unblock_;
+  brindle::RoutineHost host_;  // last: its routines go first
+};
+
+}  // namespace lido
