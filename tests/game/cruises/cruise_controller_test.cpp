@@ -6,6 +6,9 @@
 
 #include "cruise_fixture.h"
 #include "game/progression/cruise_progression.h"
+#include "game/progression/floor_progression.h"
+#include "game/structures/cruise_ship.h"
+#include "game/structures/room.h"
 #include "game/tutorial/tutorial_skip.h"
 #include "support/test_support.h"
 
@@ -181,6 +184,32 @@ TEST_F(CruiseControllerTest, FastTimeScalePullsTheArrivalInOnlyWithMoreThanFiveS
   scene.clock.AdvanceSeconds(1.0);
   scene.frames.Step(1.0);
   EXPECT_EQ(cruise->DueTime, shortDue);
+}
+
+TEST_F(CruiseControllerTest, BankTravelExpertShortensTheCruiseAndWaitsForTheBuiltShip) {
+  scene.FinishCruiseTutorial();
+  scene.SaveShip(0, {2});
+  const std::string navigator = "Ines the Navigator";
+  scene.progress->Inventory->AddExpert(navigator, 1, static_cast<int>(BoostableUpgradeTypes::TravelTime));
+  scene.progress->GetShipProgress(0)->Floors[1]->ExpertsInRoom.push_back(navigator);
+
+  Services services = scene.services;
+  CruiseShip ship(services);
+  services.Ship = &ship;
+  CruiseController controller(services);
+  controller.Start();
+  ship.Start();
+  scene.Frames(3);  // the bank's boosts are built a frame after the ship
+  EXPECT_TRUE(controller.HasResumed());
+  const float factor = ship.BankRoom()->GetExpertMultiplier(BoostableUpgradeTypes::TravelTime);
+  ASSERT_LT(factor, 1.0f);
+  EXPECT_FLOAT_EQ(controller.GetTravelTimeMultiplier(), factor);
+
+  controller.StartCruise(scene.Cruise("Gull Rock"));
+  const auto expected = std::chrono::duration_cast<brindle::Milliseconds>(
+      std::chrono::duration<double>(static_cast<double>(factor) * 30.0 * 60.0));
+  EXPECT_NEAR(static_cast<double>((controller.CurrentCruise()->DueTime - scene.clock.Now()).count()),
+              static_cast<double>(expected.count()), 1.0);
 }
 
 TEST_F(CruiseControllerTest, PricingWithoutACruiseIsRefusedWithItsLine) {
