@@ -8,12 +8,19 @@
 #include "game/controllers/reward_manager.h"
 #include "game/progression/player_progress.h"
 #include "game/structures/cruise_ship.h"
+#include "game/ui/room_ui.h"
 
 namespace lido {
 
 InGamePurchaseHandler::InGamePurchaseHandler(const Services& services) : services_(services) {
   if (services_.Progress == nullptr || services_.Rewards == nullptr)
     throw std::invalid_argument("InGamePurchaseHandler: Services.Progress and Rewards are required");
+}
+
+void InGamePurchaseHandler::Start() {
+  floorPurchased_ = RoomUI::FloorPurchased.Subscribe(
+      [this](int floor, RoomCategory category) { OnFloorPurchased(floor, category); }, "InGamePurchaseHandler",
+      "OnFloorPurchased");
 }
 
 const RoomData* InGamePurchaseHandler::OnFloorPurchased(int floor, RoomCategory category) {

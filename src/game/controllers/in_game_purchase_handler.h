@@ -18,6 +18,9 @@ class InGamePurchaseHandler {
   static inline brindle::Event<const RoomData*, int> RoomAdded;
   static inline brindle::Event<int> ShipBought;
 
+  // Follows the floor panels' purchases.
+  void Start();
+
   // After the floor panel charged the price. Returns the type the floor became, or none.
   const RoomData* OnFloorPurchased(int floor, RoomCategory category);
   // After the catalogue's button was pressed with enough coins. False when the ship is owned already.
@@ -25,6 +28,7 @@ class InGamePurchaseHandler {
 
  private:
   Services services_;
+  brindle::Subscription floorPurchased_;
 };
 
 }  // namespace lido

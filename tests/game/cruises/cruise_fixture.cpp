@@ -65,6 +65,7 @@ void CruiseScene::Launch() {
 void CruiseScene::Start() {
   rewards->Start();
   cruises->Start();
+  purchases->Start();
   offline->Start();
 }
 

@@ -7,6 +7,7 @@
 
 #include "cruise_fixture.h"
 #include "game/progression/cruise_progression.h"
+#include "game/ui/room_ui.h"
 #include "support/test_support.h"
 
 namespace lido::testing {
@@ -223,13 +224,12 @@ TEST(Purchases, ShipPurchaseCreatesTheShipAndChargesOnce) {
 
 TEST(Purchases, FloorPurchaseAnnouncesTheChosenType) {
   CruiseScene scene;
+  scene.Start();
   std::vector<std::pair<const RoomData*, int>> added;
   auto sub = InGamePurchaseHandler::RoomAdded.Subscribe([&](const RoomData* r, int f) { added.emplace_back(r, f); });
-  const RoomData* type = scene.purchases->OnFloorPurchased(2, RoomCategory::Commercial);
-  ASSERT_NE(type, nullptr);
-  EXPECT_EQ(type, scene.meta->RoomsMeta.CommercialRooms()[0]);
+  RoomUI::FloorPurchased.Invoke(3, RoomCategory::Commercial);
   ASSERT_EQ(added.size(), 1u);
-  EXPECT_EQ(added[0], std::make_pair(type, 2));
+  EXPECT_EQ(added[0], std::make_pair(scene.meta->RoomsMeta.CommercialRooms()[1], 3));
 }
 
 }  // namespace
