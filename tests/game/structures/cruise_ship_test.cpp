@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "game/data/meta_model.h"
+#include "game/progression/cruise_progression.h"
 #include "game/progression/floor_progression.h"
+#include "game/progression/player_inventory.h"
 #include "game/structures/cruise_ship.h"
 #include "game/structures/room.h"
 #include "structures/ship_fixture.h"
@@ -155,6 +157,29 @@ TEST(Room, HappinessPerMinuteIgnoresLevel) {
   const float atOne = roof->GetHappinessPerMin();
   roof->OnUpgrade(80);
   EXPECT_EQ(roof->GetHappinessPerMin(), atOne);
+}
+
+}  // namespace
+}  // namespace lido::testing
+
+namespace lido::testing {
+namespace {
+
+TEST(Room, HappinessRoomAddsItsExpertBonusWhenACruiseStarts) {
+  float gathered[2] = {};
+  for (bool withHost : {false, true}) {
+    ShipFixture f;
+    f.Start();
+    if (withHost) {
+      f.progress->Inventory->AddExpert("Host", 1, static_cast<int>(BoostableUpgradeTypes::HappinessAtStartOfCruise));
+      f.Floor(3)->AddExpert("Host");
+    }
+    f.StartCruise();
+    ASSERT_NE(f.cruises->CurrentCruise(), nullptr);
+    gathered[withHost] = f.cruises->CurrentCruise()->HappinessGathered;
+  }
+  // The ship-wide boost raises the start by 5 %; the roof adds its expert's 5 points on top.
+  EXPECT_NEAR(gathered[1], gathered[0] * 1.05f + 5.0f, 1e-3);
 }
 
 }  // namespace

@@ -92,7 +92,11 @@ std::shared_ptr<MetaModel> MakeTinyMeta(const TinyConfig& config) {
   banker.Name = "Banker";
   banker.RoomCategory = RoomCategory::Bank;
   banker.Parameter = BoostableUpgradeTypes::TotalShipIncome;
-  meta->RewardsMeta.ArenaExperts = {ArenaExperts{{chef, banker}}};
+  ExpertMeta host;
+  host.Name = "Host";
+  host.RoomCategory = RoomCategory::Happiness;
+  host.Parameter = BoostableUpgradeTypes::HappinessAtStartOfCruise;
+  meta->RewardsMeta.ArenaExperts = {ArenaExperts{{chef, banker, host}}};
 
   CruiseData cruise;
   cruise.CruiseName = "Isle";
