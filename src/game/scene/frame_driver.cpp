@@ -1,0 +1,73 @@
+#include "game/scene/frame_driver.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "core/brindle/frame_loop.h"
+#include "platform/testing/manual_clock.h"
+
+namespace lido {
+
+namespace {
+// Whole milliseconds of a span that is known to be finite; far inside the integer range.
+brindle::Milliseconds ToMilliseconds(double seconds) {
+  const double limit = 9.0e15;
+  double ms = std::round(seconds * 1000.0);
+  if (!std::isfinite(ms)) ms = 0.0;
+  if (ms > limit) ms = limit;
+  if (ms < -limit) ms = -limit;
+  return brindle::Milliseconds(static_cast<std::int64_t>(ms));
+}
+
+// A due moment that stays at "now" frame after frame would never let time move on; after this many
+// empty frames in a row the driver takes one fixed frame instead.
+constexpr int MaxZeroFrames = 64;
+}  // namespace
+
+FrameDriver::FrameDriver(brindle::FrameLoop& frames, platform::ManualClock& clock)
+    : frames_(frames), clock_(clock), clockAtZero_(clock.Now() - ToMilliseconds(frames.RealtimeSinceStartup())) {}
+
+void FrameDriver::SyncClock() { clock_.Set(clockAtZero_ + ToMilliseconds(frames_.RealtimeSinceStartup())); }
+
+void FrameDriver::Step(double seconds) {
+  if (!std::isfinite(seconds) || seconds < 0.0) seconds = 0.0;
+  // The clock moves first: what a frame reads from it is the frame's own moment.
+  const double target = frames_.RealtimeSinceStartup() + seconds;
+  clock_.Set(clockAtZero_ + ToMilliseconds(target));
+  frames_.Step(seconds);
+  SyncClock();
+  ++framesStepped_;
+}
+
+void FrameDriver::MoveClock(double seconds) {
+  if (!std::isfinite(seconds)) return;
+  clockAtZero_ += ToMilliseconds(seconds);
+  SyncClock();
+}
+
+void FrameDriver::Advance(double seconds, bool fast) {
+  if (!std::isfinite(seconds) || seconds <= 0.0) return;
+  const double end = frames_.RealtimeSinceStartup() + seconds;
+  int zeroFrames = 0;
+  while (true) {
+    const double now = frames_.RealtimeSinceStartup();
+    const double left = end - now;
+    if (left <= 1e-9) break;
+    double step = FixedFrame;
+    if (fast) {
+      const auto next = frames_.NextDueTime();
+      step = next ? std::min(*next, end) - now : left;
+      if (step <= 0.0) {
+        step = ++zeroFrames > MaxZeroFrames ? FixedFrame : 0.0;
+      } else {
+        zeroFrames = 0;
+      }
+    }
+    if (step > left) step = left;
+    // The last frame lands exactly on the end, so spans add up without rounding drift.
+    if (left - step <= 1e-9) step = left;
+    Step(step);
+  }
+}
+
+}  // namespace lido

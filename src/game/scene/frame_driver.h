@@ -1,0 +1,45 @@
+// Steps a frame loop and a manual device clock together through virtual time, in fixed or fast frames.
+#pragma once
+
+#include <cstdint>
+
+#include "core/brindle/date_time.h"
+
+namespace brindle {
+class FrameLoop;
+}
+namespace lido::platform {
+class ManualClock;
+}
+
+namespace lido {
+
+class FrameDriver {
+ public:
+  static constexpr double FixedFrame = 1.0 / 60.0;
+
+  // Neither is owned; both must outlive the driver. The clock keeps the offset it has now from the
+  // loop's real time, so the two never drift apart (the clock itself counts whole milliseconds).
+  FrameDriver(brindle::FrameLoop& frames, platform::ManualClock& clock);
+
+  // Runs `seconds` of real time. fast: frames of variable length straight to the loop's next due
+  // moment (capped at the end of the span; with nothing due, one frame to the end); otherwise
+  // frames of 1/60 s with a shorter last one. A negative or non-finite span runs nothing.
+  void Advance(double seconds, bool fast);
+  // One frame of that length (0 allowed).
+  void Step(double seconds);
+  // Moves the device clock alone, as a user changing the time would; no frame runs.
+  void MoveClock(double seconds);
+
+  std::int64_t FramesStepped() const { return framesStepped_; }
+
+ private:
+  void SyncClock();
+
+  brindle::FrameLoop& frames_;
+  platform::ManualClock& clock_;
+  brindle::DateTime clockAtZero_;  // the clock's time when the loop's real time was 0
+  std::int64_t framesStepped_ = 0;
+};
+
+}  // namespace lido

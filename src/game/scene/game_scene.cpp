@@ -1,0 +1,118 @@
+#include "game/scene/game_scene.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "core/brindle/frame_loop.h"
+#include "game/controllers/in_game_purchase_handler.h"
+#include "game/controllers/reward_manager.h"
+#include "game/cruises/crate_opening.h"
+#include "game/cruises/cruise_controller.h"
+#include "game/data/meta_model.h"
+#include "game/economy/economy_manager.h"
+#include "game/progression/offline_manager.h"
+#include "game/progression/player_progress.h"
+#include "game/scene/application_events.h"
+#include "game/scene/cruise_info_panel.h"
+#include "game/structures/cruise_ship.h"
+#include "game/structures/room.h"
+#include "game/structures/rooms_manager.h"
+#include "game/ui/message_prompter.h"
+
+namespace lido {
+
+GameScene::GameScene(GameSceneSettings settings) : settings_(std::move(settings)), random_(settings_.Seed) {
+  if (settings_.Meta == nullptr || settings_.Frames == nullptr || settings_.Clock == nullptr)
+    throw std::invalid_argument("GameScene: the configuration, the frame loop and the clock are required");
+
+  services_.Frames = settings_.Frames;
+  services_.Random = &random_;
+  services_.Clock = settings_.Clock;
+  services_.Notifications = settings_.Notifications;
+  services_.Presentation = &presentation_;
+
+  // Bindings, in their fixed order. Components get their places first and are constructed once
+  // every binding is known, since several of them need each other.
+  services_.Ship = ship_.Address();
+  meta_ = std::make_shared<MetaModel>(*settings_.Meta);
+  services_.Meta = meta_.get();
+  economy_ = std::make_unique<EconomyManager>();
+  services_.Economy = economy_.get();
+  services_.Cruises = cruises_.Address();
+  services_.Rewards = rewards_.Address();
+  services_.Rooms = rooms_.Address();
+  // The first read in the process loads the saved progress (or stores the default one).
+  progress_ = PlayerProgress::Instance();
+  services_.Progress = progress_.get();
+
+  // Scene singletons and the services the root supplies beside the table.
+  prompter_ = std::make_unique<MessagePrompter>(services_);
+  services_.Prompter = prompter_.get();
+  purchases_ = std::make_unique<InGamePurchaseHandler>(services_);
+  services_.Purchases = purchases_.get();
+  offline_ = std::make_unique<OfflineManager>(services_);
+  services_.Offline = offline_.get();
+
+  // Every component receives the complete set before its creation handler runs.
+  ship_.Emplace(services_);
+  cruises_.Emplace(services_);
+  rewards_.Emplace(services_);
+  rooms_.Emplace();
+  crates_ = std::make_unique<CrateOpening>(services_);
+
+  // Creation handlers.
+  economy_->Init(meta_);
+  CruiseShip* ship = ship_.Get();
+  economy_->SetServices({progress_, meta_, [ship] { return static_cast<int>(ship->RoomsCount()); }});
+  prompter_->Awake();
+  offline_->Awake();
+}
+
+GameScene::~GameScene() {
+  host_.StopAll();
+  subscriptions_.clear();
+  crates_.reset();
+  if (offline_) offline_->Destroy();
+  cruises_.Reset();
+  ship_.Reset();
+  offline_.reset();
+  purchases_.reset();
+  rewards_.Reset();
+  rooms_.Reset();
+  if (prompter_) prompter_->Destroy();
+  prompter_.reset();
+  economy_.reset();
+}
+
+void GameScene::Start() {
+  if (started_) return;
+  started_ = true;
+  // The scene's own wiring goes first, so its listeners see the ship's first build.
+  subscriptions_.push_back(CruiseInfoPanel::CruiseStarted.Subscribe(
+      [this](const CruiseData& cruise) { cruises_->StartCruise(cruise); }, "CruiseController", "StartCruise"));
+
+  rooms_->Start();
+  ship_->Start();
+  cruises_->Start();
+  offline_->Start();
+  rewards_->Start();
+  host_.Start(StartActivityAfterDelay());
+}
+
+brindle::Routine GameScene::StartActivityAfterDelay() {
+  co_await brindle::WaitForSeconds(ActivityStartDelay);
+  activityStarted_ = true;
+  ActivityStartedEvent.Invoke();
+}
+
+void GameScene::ApplicationPause(bool paused) {
+  InjectionInstaller::ApplicationPause.Invoke(paused);
+  settings_.Frames->NotifyApplicationPause(paused);
+}
+
+void GameScene::ApplicationQuit() {
+  InjectionInstaller::ApplicationQuit.Invoke();
+  settings_.Frames->NotifyApplicationQuit();
+}
+
+}  // namespace lido
