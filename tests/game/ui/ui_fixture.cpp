@@ -1,0 +1,104 @@
+#include "ui_fixture.h"
+
+#include "game/progression/floor_progression.h"
+#include "game/progression/ship_progress.h"
+
+namespace lido::testing {
+
+namespace {
+
+RoomCategoryEconomy Category(RoomCategory category, float basePrice, float priceGrowth) {
+  RoomCategoryEconomy e;
+  e.Category = category;
+  e.BaseProduction = 10.0f;
+  e.BaseSpeed = 1.0f;
+  e.BasePrice = basePrice;
+  e.Speed = {{0, 1.1f, 0.0f, 1.0f}};
+  e.Production = {{0, 1.1f, 0.0f, 1.0f}};
+  e.Price = {{0, priceGrowth, 0.0f, 1.0f}};
+  e.WorkersAmountMilestones = {{1, {1.0f}}};
+  e.MovementSpeedMilestones = {{0, {1.0f, 0.0f, 1.0f}}};
+  e.UpgradeVelloranOverrides = {{10, {1.1f, 0.0f}}, {15, {1.1f, 0.0f}}};
+  return e;
+}
+
+}  // namespace
+
+std::shared_ptr<MetaModel> MakeUiMeta() {
+  auto meta = std::make_shared<MetaModel>();
+  meta->RoomsMeta.Rooms = {
+      {"Bank", RoomCategory::Bank, HumanBehaviors::Deposit, HumanBehaviors::Stroll, ""},
+      {"Shop", RoomCategory::Commercial, HumanBehaviors::Produce, HumanBehaviors::Stroll, ""},
+      {"Flat", RoomCategory::Residential, HumanBehaviors::Produce, HumanBehaviors::Stroll, ""},
+      {"Roof", RoomCategory::Happiness, HumanBehaviors::DJ, HumanBehaviors::Dance, ""},
+      {"Lift", RoomCategory::Elevator, HumanBehaviors::Carter, HumanBehaviors::Stroll, ""},
+  };
+  meta->EconomyMeta.RoomCategoryEconomy = {
+      Category(RoomCategory::Bank, 10.0f, 2.0f),       Category(RoomCategory::Residential, 10.0f, 1.0f),
+      Category(RoomCategory::Commercial, 100.0f, 1.0f), Category(RoomCategory::Happiness, 10.0f, 1.0f),
+      Category(RoomCategory::Elevator, 10.0f, 1.0f),
+  };
+  for (int i = 0; i < 5; ++i) meta->EconomyMeta.FloorEconomy.push_back({"step", 1.0f, 1.0f, 1.0f});
+  meta->EconomyMeta.happinessEventGemCosts = {5};
+  meta->UpgradesMeta.CommercialParameters = {
+      {"Coins per cycle", UpgradeTypes::CoinsPerCycle, "coin", true},
+      {"Workers", UpgradeTypes::Workers, "worker", false},
+  };
+  meta->UpgradesMeta.ResidentialParameters = {{"Guests", UpgradeTypes::TotalGuests, "guest", false}};
+  ShipProduct ship;
+  ship.Name = "Skiff";
+  ship.ShipID = 0;
+  ship.MaxFloors = 5;
+  ship.MaxCapacity = 100;
+  meta->ShipsMeta.Ships = {ship};
+  return meta;
+}
+
+UiFixture::UiFixture() : meta(MakeUiMeta()), progress(std::make_shared<PlayerProgress>()) {
+  brindle::PlayerPrefs::SetStore(&store);
+  auto ship = progress->CreateNewShipProgress(0);
+  const auto floor = [&](int n, const char* name, const char* category) {
+    auto record = std::make_shared<FloorProgression>();
+    if (name != nullptr) record->RoomName = name;
+    record->RoomCategory = category;
+    ship->Floors[n] = record;
+  };
+  floor(1, "Bank", "Bank");
+  floor(2, "Shop", "Commercial");
+  floor(3, nullptr, "");
+  floor(4, "Roof", "Happiness");
+  floor(5, "Flat", "Residential");
+
+  economy.SetServices({progress, meta, nullptr});
+  economy.Init(meta);
+  services.Frames = &frames;
+  services.Clock = &clock;
+  services.Meta = meta.get();
+  services.Economy = &economy;
+  services.Progress = progress.get();
+  services.Presentation = &presentation;
+  prompter = std::make_unique<MessagePrompter>(services);
+  services.Prompter = prompter.get();
+  cruises = std::make_unique<CruiseController>(services);
+  services.Cruises = cruises.get();
+}
+
+UiFixture::~UiFixture() { brindle::PlayerPrefs::SetStore(nullptr); }
+
+std::shared_ptr<FloorProgression> UiFixture::Record(int floor) const {
+  return progress->GetSelectedShipProgress()->Floors.at(floor);
+}
+
+std::unique_ptr<Room> UiFixture::MakeRoom(int floor, const std::string& roomName) {
+  auto room = std::make_unique<Room>(services);
+  room->Init({10.0f, 3.0f, 10.0f}, floor, roomName.empty() ? nullptr : Data(roomName), Record(floor));
+  return room;
+}
+
+void UiFixture::Advance(double seconds) {
+  for (double t = 0.0; t < seconds - 1e-9; t += 0.05) frames.Step(0.05);
+}
+
+void UiFixture::SetCoins(double coins) { progress->ChangeCoins(coins - progress->Coins); }
+
+}  // namespace lido::testing
