@@ -432,7 +432,7 @@ EventPricingStart EconomyManager::PricingStartFor(const CruiseData& cruiseData) 
   if (const auto ship = progress->GetSelectedShipProgress()) {
     const auto top = ship->GetHighestCommercialFloor();
     start.Level = top != nullptr ? top->Level : 1;
-    start.Floor = ship->GetHighestCommecrialFloorIndex();
+    start.Floor = std::clamp(ship->GetHighestCommecrialFloorIndex(), 2, event_pricing::kMaxFloorIndex);
   }
   return start;
 }

@@ -59,7 +59,6 @@ float EconomyTables::Factor(int category, Growth growth, int level) {
   auto& table = per.factors[static_cast<std::size_t>(growth)];
   if (table.size() <= static_cast<std::size_t>(level)) {
     const std::size_t want = static_cast<std::size_t>(level) + 1;
-    table.reserve(std::max(want, table.size() * 2));
     for (std::size_t l = table.size(); l < want; ++l) {
       const int lv = static_cast<int>(l);
       table.push_back(VelloranFactor(SelectRule(*e, growth, lv), lv));
@@ -77,7 +76,6 @@ double EconomyTables::Chain::At(int level) {
   const std::size_t index = static_cast<std::size_t>(stored) - 1;
   if (values_.size() <= index) {
     const std::size_t before = values_.size();
-    values_.reserve(std::max(index + 1, before * 2));
     for (std::size_t i = before; i <= index; ++i)
       values_.push_back(values_.back() * static_cast<double>(tables_->Factor(category_, growth_, FactorLevelOfIndex(growth_, i))));
     tables_->chainValues_ += values_.size() - before;

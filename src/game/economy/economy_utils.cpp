@@ -86,9 +86,10 @@ std::string EconomyUtils::FormatNumber(double value, int digits) {
 std::string EconomyUtils::BigNumberToString(double amount, std::string_view toString) {
   int digits = ParseDigits(toString);
   int zeros = 0;
+  // An amount scales while it would show as more than 1000 (1000.4 shows as 1,000 and stays).
   // An infinite amount would never come below 1000.
   if (std::isfinite(amount)) {
-    while (std::fabs(amount) > 1000.0) {
+    while (std::round(std::fabs(amount)) > 1000.0) {
       amount /= 1000.0;
       zeros += 3;
     }

@@ -9,7 +9,7 @@ namespace lido {
 
 class EconomyUtils {
  public:
-  // Scales the amount to at most three integer digits and appends " " and the suffix of the
+  // Scales the amount (while it would show as more than 1000) to at most three integer digits and appends " " and the suffix of the
   // power of ten removed. `toString` is "N<digits>" (the callers use "N0"); a scaled amount with
   // a visible fraction is shown as "N2". Thousands are grouped with ",", decimals follow ".".
   static std::string BigNumberToString(double amount, std::string_view toString = "N0");

@@ -1,0 +1,113 @@
+// The table-driven economy must give, bit for bit, what the plain step-by-step formulas give.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <random>
+
+#include "economy_fixture.h"
+#include "game/data/meta_model.h"
+#include "game/economy/economy_manager.h"
+#include "game/economy/economy_reference.h"
+#include "game/progression/player_progress.h"
+#include "support/test_support.h"
+
+namespace lido {
+namespace {
+
+std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+
+#define EXPECT_SAME_BITS(fast, plain) EXPECT_EQ(Bits(fast), Bits(plain)) << (fast) << " vs " << (plain)
+
+constexpr UpgradeTypes kGrowing[] = {UpgradeTypes::CoinsPerCycle, UpgradeTypes::ServiceSpeed,
+                                     UpgradeTypes::LoadCapacity,  UpgradeTypes::TotalCapacity,
+                                     UpgradeTypes::HappinessPerMinute, UpgradeTypes::Generic,
+                                     UpgradeTypes::Workers,       UpgradeTypes::WorkerSpeed};
+
+struct RandomWorld {
+  explicit RandomWorld(std::uint64_t seed) : rng(seed) {
+    auto model = std::make_shared<MetaModel>();
+    model->EconomyMeta = testing::RandomEconomy(rng);
+    meta = model;
+    economy.Init(meta);
+    economy.SetServices({progress, meta, [this] { return rooms; }});
+  }
+  int Integer(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+
+  std::mt19937_64 rng;
+  std::shared_ptr<const MetaModel> meta;
+  std::shared_ptr<PlayerProgress> progress = std::make_shared<PlayerProgress>();
+  EconomyManager economy;
+  int rooms = 5;
+};
+
+TEST(EconomyTables, ParametersPricesAndRevenuesMatchThePlainFormulas) {
+  for (std::uint64_t seed = 1; seed <= 4; ++seed) {
+    RandomWorld world(seed);
+    const EconomyReference plain(world.meta->EconomyMeta);
+    for (int q = 0; q < 300; ++q) {
+      // Levels up and down, so tables are both extended and read back.
+      const int level = q % 7 == 0 ? world.Integer(-2, 3) : world.Integer(1, 2000);
+      const int floor = q % 5 == 0 ? world.Integer(-1, 3) : world.Integer(2, 400);
+      const int ship = world.Integer(0, 3);
+      const auto category = static_cast<RoomCategory>(world.Integer(0, 4));
+      world.progress->SelectedShip = ship;
+      world.rooms = world.Integer(1, 40);
+      SCOPED_TRACE(::testing::Message() << "seed " << seed << " level " << level << " floor " << floor << " ship " << ship
+                                      << " category " << ToString(category));
+
+      for (UpgradeTypes type : kGrowing)
+        EXPECT_SAME_BITS(world.economy.GetParameterValue(category, type, level, floor),
+                         plain.GetParameterValue(category, type, level, floor, ship));
+      EXPECT_SAME_BITS(world.economy.GetFloorUpgradePrice(category, floor, level),
+                       plain.GetFloorUpgradePrice(category, floor, level));
+      const float k = q % 3 == 0 ? 1.0f : static_cast<float>(world.Integer(1, 300)) / 100.0f;
+      EXPECT_SAME_BITS(world.economy.GetFloorRevenue(category, level, floor, k),
+                       plain.GetFloorRevenue(category, level, floor, k, ship, world.rooms));
+      EXPECT_SAME_BITS(world.economy.GetServiceValueMultiplier(floor), plain.GetServiceValueMultiplier(floor));
+      EXPECT_SAME_BITS(world.economy.GetServiceSpeedMultiplier(floor), plain.GetServiceSpeedMultiplier(floor));
+      EXPECT_SAME_BITS(world.economy.GetByFloorPriceMultiplier(0, level, floor),
+                       plain.GetByFloorPriceMultiplier(level, floor));
+    }
+  }
+}
+
+TEST(EconomyTables, LevelsBeyondTheStoredTablesStillMatch) {
+  RandomWorld world(99);
+  const EconomyReference plain(world.meta->EconomyMeta);
+  const int level = (1 << 18) + 1234;
+  EXPECT_SAME_BITS(world.economy.GetFloorUpgradePrice(RoomCategory::Bank, 3, level),
+                   plain.GetFloorUpgradePrice(RoomCategory::Bank, 3, level));
+  EXPECT_SAME_BITS(world.economy.GetParameterValue(RoomCategory::Commercial, UpgradeTypes::Generic, level, 5),
+                   plain.GetParameterValue(RoomCategory::Commercial, UpgradeTypes::Generic, level, 5, 0));
+}
+
+TEST(EconomyTables, EventPricingMatchesThePlainSimulation) {
+  testing::CapturedConsole quiet;
+  const int minutes[] = {10, 30, 60, 240, 720, 1440};
+  for (std::uint64_t seed = 11; seed <= 16; ++seed) {
+    RandomWorld world(seed);
+    const EconomyReference plain(world.meta->EconomyMeta);
+    for (int q = 0; q < 3; ++q) {
+      EventPricingStart start;
+      start.MinutesDuration = minutes[world.Integer(0, 5)];
+      start.Level = q == 0 ? world.Integer(300, 900) : world.Integer(1, 80);
+      start.Floor = world.Integer(0, 40);
+      const double price = plain.GetFloorUpgradePrice(RoomCategory::Commercial, std::max(start.Floor, 2), start.Level);
+      start.Cash = q == 1 ? 0.0 : price * world.Integer(0, 400);
+      start.DidHappiness = q != 2;
+      const int ship = world.Integer(0, 2);
+      world.progress->SelectedShip = ship;
+      SCOPED_TRACE(::testing::Message() << "seed " << seed << " case " << q);
+
+      const EventPricingResult fast = world.economy.GenerateEventsPricing(start);
+      const EventPricingResult reference = plain.GenerateEventsPricing(start, ship);
+      EXPECT_EQ(fast.HighestFloorExpected, reference.HighestFloorExpected);
+      ASSERT_EQ(fast.Prices.size(), reference.Prices.size());
+      for (std::size_t j = 0; j < fast.Prices.size(); ++j) EXPECT_SAME_BITS(fast.Prices[j], reference.Prices[j]);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lido
