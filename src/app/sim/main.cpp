@@ -10,6 +10,7 @@
 #include "app/sim/config_command.h"
 #include "app/sim/demo_command.h"
 #include "app/sim/save_command.h"
+#include "app/sim/script_command.h"
 #include "app/sim/sim_context.h"
 
 namespace {
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
   AddDemoCommand(app, ctx);
   AddSaveCommand(app, ctx);
   AddConfigCommand(app, ctx);
+  AddScriptCommand(app, ctx);
 
   try {
     app.parse(argc, argv);

@@ -1,5 +1,6 @@
 #include "game/scene/game_scene.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -17,7 +18,10 @@
 #include "game/structures/cruise_ship.h"
 #include "game/structures/room.h"
 #include "game/structures/rooms_manager.h"
+#include "game/ui/elevator_ui.h"
 #include "game/ui/message_prompter.h"
+#include "game/ui/room_profile.h"
+#include "game/ui/room_ui.h"
 
 namespace lido {
 
@@ -38,6 +42,7 @@ GameScene::GameScene(GameSceneSettings settings) : settings_(std::move(settings)
   services_.Meta = meta_.get();
   economy_ = std::make_unique<EconomyManager>();
   services_.Economy = economy_.get();
+  services_.Profile = profile_.Address();
   services_.Cruises = cruises_.Address();
   services_.Rewards = rewards_.Address();
   services_.Rooms = rooms_.Address();
@@ -58,12 +63,16 @@ GameScene::GameScene(GameSceneSettings settings) : settings_(std::move(settings)
   cruises_.Emplace(services_);
   rewards_.Emplace(services_);
   rooms_.Emplace();
+  profile_.Emplace(services_);
   crates_ = std::make_unique<CrateOpening>(services_);
 
   // Creation handlers.
   economy_->Init(meta_);
   CruiseShip* ship = ship_.Get();
   economy_->SetServices({progress_, meta_, [ship] { return static_cast<int>(ship->RoomsCount()); }});
+  // The scene singletons belong to the game scene, which stays loaded when the start scene goes.
+  prompter_->scene = SceneIndex;
+  offline_->scene = SceneIndex;
   prompter_->Awake();
   offline_->Awake();
 }
@@ -71,6 +80,10 @@ GameScene::GameScene(GameSceneSettings settings) : settings_(std::move(settings)
 GameScene::~GameScene() {
   host_.StopAll();
   subscriptions_.clear();
+  // Overlays and the panel point at rooms: they go before the ship.
+  roomUIs_.clear();
+  elevatorUI_.reset();
+  profile_.Reset();
   crates_.reset();
   if (offline_) offline_->Destroy();
   cruises_.Reset();
@@ -91,7 +104,15 @@ void GameScene::Start() {
   subscriptions_.push_back(CruiseInfoPanel::CruiseStarted.Subscribe(
       [this](const CruiseData& cruise) { cruises_->StartCruise(cruise); }, "CruiseController", "StartCruise"));
 
+  // Before the ship's own listener: the overlays let go of the rooms a switch destroys.
+  subscriptions_.push_back(progress_->ShipSelected.Subscribe([this](int id) { OnShipSelected(id); }, "GameScene",
+                                                             "OnShipSelected"));
+  subscriptions_.push_back(ship_->ShipBuilt.Subscribe([this] { SyncOverlays(); }, "GameScene", "SyncOverlays"));
+  subscriptions_.push_back(InGamePurchaseHandler::RoomAdded.Subscribe(
+      [this](const RoomData*, int floor) { OnRoomAdded(floor); }, "GameScene", "OnRoomAdded"));
+
   rooms_->Start();
+  purchases_->Start();
   ship_->Start();
   cruises_->Start();
   offline_->Start();
@@ -103,6 +124,38 @@ brindle::Routine GameScene::StartActivityAfterDelay() {
   co_await brindle::WaitForSeconds(ActivityStartDelay);
   activityStarted_ = true;
   ActivityStartedEvent.Invoke();
+}
+
+RoomUI* GameScene::RoomUIOf(const Room* room) const {
+  auto it = roomUIs_.find(room);
+  return it == roomUIs_.end() ? nullptr : it->second.get();
+}
+
+void GameScene::SyncOverlays() {
+  const auto& rooms = ship_->Rooms();
+  std::erase_if(roomUIs_, [&rooms](const auto& entry) {
+    return std::find(rooms.begin(), rooms.end(), entry.first) == rooms.end();
+  });
+  for (Room* room : rooms) {
+    auto& overlay = roomUIs_[room];
+    if (overlay == nullptr) {
+      overlay = std::make_unique<RoomUI>(services_);
+      overlay->Init(room);
+    }
+  }
+  if (elevatorUI_ == nullptr) elevatorUI_ = std::make_unique<ElevatorUI>(services_);
+  elevatorUI_->Init();
+}
+
+void GameScene::OnShipSelected(int shipId) {
+  if (shipId == ship_->CurrentShip()) return;
+  roomUIs_.clear();
+}
+
+void GameScene::OnRoomAdded(int floor) {
+  // The bought floor changed its type and a new empty floor may stand under the roof.
+  SyncOverlays();
+  if (Room* room = ship_->GetRoomInFloor(floor)) roomUIs_.at(room)->Init(room);
 }
 
 void GameScene::ApplicationPause(bool paused) {

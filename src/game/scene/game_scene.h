@@ -55,6 +55,8 @@ struct GameSceneSettings {
 // quit, destroyed. Destroying it ends every routine and subscription of its components.
 class GameScene {
  public:
+  // The game scene's build index; the start scene is 0.
+  static constexpr int SceneIndex = 1;
   // Seconds after creation at which the activity manager starts its session (game time).
   static constexpr double ActivityStartDelay = 0.1;
 
@@ -87,6 +89,11 @@ class GameScene {
   brindle::Random& Random() { return random_; }
 
 
+  RoomProfile& Profile() const { return *profile_; }
+  // The overlay of a floor of the shown ship, or none.
+  RoomUI* RoomUIOf(const Room* room) const;
+  ElevatorUI* ElevatorOverlay() const { return elevatorUI_.get(); }
+
   bool IsStarted() const { return started_; }
   // True once the activity manager's delayed start has run.
   bool ActivityStarted() const { return activityStarted_; }
@@ -95,9 +102,10 @@ class GameScene {
 
  private:
   brindle::Routine StartActivityAfterDelay();
-  void OnRoomProgressionSet(Room* room);
+  // Gives every room of the shown ship its overlay and drops the overlays of rooms that are gone.
+  void SyncOverlays();
   void OnShipSelected(int shipId);
-  void OnShipBuilt();
+  void OnRoomAdded(int floor);
 
   GameSceneSettings settings_;
   brindle::Random random_;
@@ -108,6 +116,7 @@ class GameScene {
   ReservedSlot<CruiseShip> ship_;
   std::shared_ptr<MetaModel> meta_;
   std::unique_ptr<EconomyManager> economy_;
+  ReservedSlot<RoomProfile> profile_;
   ReservedSlot<CruiseController> cruises_;
   ReservedSlot<RewardManager> rewards_;
   ReservedSlot<RoomsManager> rooms_;
@@ -116,6 +125,9 @@ class GameScene {
   std::unique_ptr<OfflineManager> offline_;
   std::unique_ptr<InGamePurchaseHandler> purchases_;
   std::unique_ptr<CrateOpening> crates_;
+
+  std::map<const Room*, std::unique_ptr<RoomUI>> roomUIs_;
+  std::unique_ptr<ElevatorUI> elevatorUI_;
 
 
   bool started_ = false;

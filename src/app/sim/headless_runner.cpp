@@ -1,0 +1,340 @@
+#include "app/sim/headless_runner.h"
+
+#include <chrono>
+#include <cmath>
+#include <ostream>
+#include <random>
+#include <string>
+#include <system_error>
+
+#include "app/platform/console_sink.h"
+#include "app/platform/data_dir.h"
+#include "app/platform/sqlite_preference_store.h"
+#include "core/brindle/brindle_log.h"
+#include "core/brindle/console.h"
+#include "core/brindle/date_time_text.h"
+#include "core/brindle/fast_tween.h"
+#include "core/brindle/frame_loop.h"
+#include "core/brindle/preference_store.h"
+#include "core/orbis/start_lobby.h"
+#include "game/cruises/cruise_controller.h"
+#include "game/data/config_loader.h"
+#include "game/data/enums.h"
+#include "game/entities/coins_container.h"
+#include "game/progression/offline_manager.h"
+#include "game/progression/player_progress.h"
+#include "game/scene/frame_driver.h"
+#include "game/scene/game_scene.h"
+#include "game/structures/cruise_ship.h"
+#include "game/structures/elevator.h"
+#include "game/structures/room.h"
+#include "game/ui/pp_popup.h"
+
+
+namespace lido::app {
+
+namespace {
+constexpr int GameSceneIndex = 1;
+}
+
+HeadlessRunner::HeadlessRunner(std::shared_ptr<const MetaModel> meta, brindle::IPreferenceStore& store,
+                               std::uint64_t seed)
+    : meta_(std::move(meta)), store_(store), seed_(seed) {
+  if (auto stored = store_.GetString(DeviceClockKey)) {
+    if (auto at = brindle::DateTimeText::Parse(*stored)) clock_.Set(*at);
+  }
+  brindle::PlayerPrefs::SetStore(&store_);
+  PlayerProgress::SetClock(&clock_);
+  brindle::BrindleLog::SetClock(&clock_);
+  brindle::FastTween::SetHeadless(true);
+  cruiseFinished_ = CruiseController::CruiseFinished.Subscribe([this](auto) { ++cruisesCompleted_; },
+                                                               "HeadlessRunner", "OnCruiseFinished");
+}
+
+HeadlessRunner::~HeadlessRunner() {
+  EndProcess();
+  PlayerProgress::ResetInstance();
+  brindle::BrindleLog::SetClock(nullptr);
+  PlayerProgress::SetClock(nullptr);
+  brindle::PlayerPrefs::SetStore(nullptr);
+}
+
+void HeadlessRunner::Launch() {
+  EndProcess();
+  ++launches_;
+  // A new process reads the stored progress afresh.
+  PlayerProgress::ResetInstance();
+  frames_ = std::make_unique<brindle::FrameLoop>();
+  brindle::FrameLoop::SetCurrent(frames_.get());
+  driver_ = std::make_unique<FrameDriver>(*frames_, clock_);
+
+  popup_ = std::make_unique<PPPopup>();
+  popup_->Start();
+  popup_->Awake();
+  PPPopup* popup = popup_.get();
+  lobby_ = std::make_unique<orbis::StartLobby>(
+      *frames_, [popup] { return popup->IsActive(); },
+      orbis::SceneOperations{[this] { return scene_ != nullptr; }, [this] { LoadGameScene(); },
+                             [this] { UnloadStartScene(); }});
+  lobby_->Start();
+}
+
+void HeadlessRunner::LoadGameScene() {
+  GameSceneSettings settings;
+  settings.Meta = meta_;
+  settings.Frames = frames_.get();
+  settings.Clock = &clock_;
+  settings.Notifications = &notifications_;
+  // Each process draws its own sequence, the same for the same seed and launch.
+  settings.Seed = seed_ + static_cast<std::uint64_t>(launches_ - 1);
+  scene_ = std::make_unique<GameScene>(std::move(settings));
+  scene_->Start();
+  commands_ = std::make_unique<PlayerCommands>(*scene_);
+}
+
+void HeadlessRunner::UnloadStartScene() {
+  lobby_.reset();
+  popup_.reset();
+  frames_->NotifyActiveSceneChanged(GameSceneIndex, {GameSceneIndex});
+}
+
+void HeadlessRunner::Relaunch() { Launch(); }
+
+void HeadlessRunner::EndProcess() {
+  commands_.reset();
+  scene_.reset();
+  lobby_.reset();
+  popup_.reset();
+  driver_.reset();
+  if (frames_ != nullptr && brindle::FrameLoop::Current() == frames_.get()) brindle::FrameLoop::SetCurrent(nullptr);
+  frames_.reset();
+  paused_ = false;
+}
+
+void HeadlessRunner::Advance(double seconds, bool fast) {
+  if (!Running() || !std::isfinite(seconds) || seconds <= 0.0) return;
+  const std::int64_t before = driver_->FramesStepped();
+  driver_->Advance(seconds, fast);
+  framesStepped_ += driver_->FramesStepped() - before;
+  simulatedSeconds_ += seconds;
+}
+
+void HeadlessRunner::MoveClock(double seconds) {
+  if (driver_ != nullptr)
+    driver_->MoveClock(seconds);
+  else if (std::isfinite(seconds))
+    clock_.AdvanceSeconds(seconds);
+}
+
+void HeadlessRunner::Pause() {
+  if (!Running() || paused_) return;
+  paused_ = true;
+  if (scene_ != nullptr)
+    scene_->ApplicationPause(true);
+  else
+    frames_->NotifyApplicationPause(true);
+}
+
+void HeadlessRunner::Resume() {
+  if (!Running() || !paused_) return;
+  paused_ = false;
+  if (scene_ != nullptr)
+    scene_->ApplicationPause(false);
+  else
+    frames_->NotifyApplicationPause(false);
+}
+
+void HeadlessRunner::Quit() {
+  if (!Running()) return;
+  if (scene_ != nullptr)
+    scene_->ApplicationQuit();
+  else
+    frames_->NotifyApplicationQuit();
+  EndProcess();
+}
+
+void HeadlessRunner::RememberDeviceClock() {
+  store_.SetString(DeviceClockKey, brindle::DateTimeText::Format(clock_.Now()));
+  store_.Flush();
+}
+
+}  // namespace lido::app
+
+namespace lido::app {
+
+namespace {
+
+nlohmann::ordered_json CruiseState(const CruiseProgression* cruise, brindle::DateTime now) {
+  if (cruise == nullptr) return nullptr;
+  nlohmann::ordered_json j;
+  j["destination"] = cruise->DestinationName;
+  j["seconds_left"] = std::chrono::duration<double>(cruise->DueTime - now).count();
+  j["happiness"] = cruise->HappinessGathered;
+  j["requirement"] = cruise->HappinessRequirement;
+  j["threshold"] = cruise->HappinessCoinPentalyThreshold;
+  j["events_made"] = cruise->EventsMade;
+  j["event_prices"] = cruise->EventCosts;
+  return j;
+}
+
+nlohmann::ordered_json ShipState(const ShipProgress& ship, int id, const GameScene& scene, brindle::DateTime now) {
+  const CruiseShip& shown = scene.Ship();
+  const bool isShown = shown.CurrentShip() == id && shown.CurrentShipProgress().get() == &ship;
+  nlohmann::ordered_json j;
+  j["id"] = id;
+  nlohmann::ordered_json floors = nlohmann::ordered_json::array();
+  for (const auto& [number, record] : ship.Floors) {
+    if (record == nullptr) continue;
+    nlohmann::ordered_json f;
+    f["floor"] = number;
+    f["room"] = record->RoomName ? nlohmann::ordered_json(*record->RoomName) : nlohmann::ordered_json(nullptr);
+    f["category"] = record->RoomCategory;
+    f["level"] = record->Level;
+    f["coins_in_container"] = record->CoinsInContainer;
+    f["experts"] = record->ExpertsInRoom;
+    floors.push_back(std::move(f));
+  }
+  j["floors"] = std::move(floors);
+
+  nlohmann::ordered_json elevator;
+  const Elevator* live = isShown ? shown.Elevator() : nullptr;
+  elevator["level"] = ship.Elevator ? ship.Elevator->Level : 1;
+  elevator["floor"] = live ? live->InFloor() : (ship.Elevator ? ship.Elevator->InFloor : 1);
+  elevator["gathered"] = live ? live->GatheredCoins() : 0.0;
+  elevator["state"] = live ? nlohmann::ordered_json(ToString(live->ElevatorState())) : nlohmann::ordered_json(nullptr);
+  j["elevator"] = std::move(elevator);
+
+  double bank = 0.0;
+  if (const Room* bankRoom = isShown ? shown.BankRoom() : nullptr; bankRoom && bankRoom->CoinsContainer())
+    bank = bankRoom->CoinsContainer()->CurrentAmount();
+  else if (auto it = ship.Floors.find(1); it != ship.Floors.end() && it->second)
+    bank = it->second->CoinsInContainer;
+  j["bank_container"] = bank;
+  j["guests_capacity"] = ship.GuestsCapacity;
+  j["cruise"] = CruiseState(ship.CurrentCruiseProgression.get(), now);
+  return j;
+}
+
+}  // namespace
+
+nlohmann::ordered_json StateSnapshot(const HeadlessRunner& runner) {
+  nlohmann::ordered_json j;
+  if (!runner.Running()) {
+    j["scene"] = "quit";
+    return j;
+  }
+  if (!runner.InGame()) {
+    j["scene"] = "lobby";
+    j["privacy_popup"] = runner.Popup() != nullptr && runner.Popup()->IsActive();
+    return j;
+  }
+  const GameScene& scene = *runner.Scene();
+  const PlayerProgress& p = scene.Progress();
+  const brindle::DateTime now = runner.Clock().Now();
+  j["scene"] = "game";
+  j["coins"] = p.Coins;
+  j["gems"] = p.Gems;
+  j["science"] = p.Science;
+  j["level"] = p.Level;
+  j["xp"] = p.XP;
+  j["selected_ship"] = p.SelectedShip;
+  j["highest_floor"] = p.HighestFloor;
+  const TutorialProgress& t = *p.TutorialProgress;
+  j["tutorial"] = {{"DidBasicLoop", t.DidBasicLoop},
+                   {"DidElevatorUpgrade", t.DidElevatorUpgrade},
+                   {"DidBankUpgrade", t.DidBankUpgrade},
+                   {"DidSecondCommecialFloor", t.DidSecondCommecialFloor},
+                   {"DidCruiseStart", t.DidCruiseStart},
+                   {"DidHappiness", t.DidHappiness},
+                   {"DidExperts", t.DidExperts}};
+  nlohmann::ordered_json crates = nlohmann::ordered_json::array();
+  for (const auto& crate : p.Inventory->Crates)
+    if (crate) crates.push_back({{"arena", crate->ArenaIndex}, {"rarity", ToString(static_cast<Rarity>(crate->Rarity))}});
+  j["crates"] = std::move(crates);
+  nlohmann::ordered_json experts = nlohmann::ordered_json::object();
+  for (const auto& [name, expert] : p.Inventory->Experts)
+    if (expert) experts[name] = {{"level", expert->Level}, {"amount", expert->Amount}};
+  j["experts"] = std::move(experts);
+  const OfflineManager& offline = scene.Offline();
+  j["offline_popup"] = offline.IsPopupShown() ? nlohmann::ordered_json(std::nearbyint(offline.FinalGain()))
+                                              : nlohmann::ordered_json(nullptr);
+  nlohmann::ordered_json ships = nlohmann::ordered_json::array();
+  for (const auto& [id, ship] : p.Ships)
+    if (ship) ships.push_back(ShipState(*ship, id, scene, now));
+  j["ships"] = std::move(ships);
+  j["cruises_completed"] = runner.CruisesCompleted();
+  j["simulated_seconds"] = runner.SimulatedSeconds();
+  return j;
+}
+
+}  // namespace lido::app
+
+namespace lido::app {
+
+namespace {
+
+// Debug lines of the game go to the log file only; warnings and errors also to standard error.
+class QuietConsole final : public platform::IConsole {
+ public:
+  QuietConsole(const std::filesystem::path& logFile, std::ostream& err) : file_(logFile, nullptr), err_(err) {}
+  void Info(std::string_view line) override { file_.Info(line); }
+  void Warning(std::string_view line) override {
+    file_.Warning(line);
+    err_ << "warning: " << line << "\n";
+  }
+  void Error(std::string_view line) override {
+    file_.Error(line);
+    err_ << "error: " << line << "\n";
+  }
+
+ private:
+  ConsoleSink file_;
+  std::ostream& err_;
+};
+
+std::filesystem::path MakeTempDir() {
+  std::error_code ec;
+  const auto base = std::filesystem::temp_directory_path(ec);
+  if (ec) throw SimError("no temporary folder: " + ec.message());
+  std::random_device device;
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    auto dir = base / ("lido-sim-" + std::to_string(device()));
+    if (std::filesystem::create_directory(dir, ec)) return dir;
+  }
+  throw SimError("could not create a temporary folder in " + base.string());
+}
+
+}  // namespace
+
+SimSession::SimSession(SimContext& ctx) {
+  const auto loaded = LoadConfiguration(ctx.options.configDir);
+  if (!loaded.Ok()) throw SimError("configuration: " + loaded.Error);
+
+  platform::IPreferenceStore* store = nullptr;
+  std::filesystem::path dataDir;
+  if (ctx.options.dataDir.empty()) {
+    tempDir_ = MakeTempDir();
+    dataDir = tempDir_;
+    ownStore_ = std::make_unique<SqlitePreferenceStore>(PreferenceFile(tempDir_));
+    store = ownStore_.get();
+  } else {
+    dataDir = ctx.DataDir();
+    store = &ctx.Store();
+  }
+  console_ = std::make_unique<QuietConsole>(LogFile(dataDir), ctx.err);
+  brindle::Debug::SetConsole(console_.get());
+  runner_ = std::make_unique<HeadlessRunner>(loaded.Model, *store, ctx.options.seed);
+}
+
+SimSession::~SimSession() {
+  runner_.reset();
+  if (&brindle::Debug::Console() == console_.get()) brindle::Debug::SetConsole(nullptr);
+  console_.reset();
+  ownStore_.reset();
+  if (!tempDir_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(tempDir_, ec);
+  }
+}
+
+}  // namespace lido::app

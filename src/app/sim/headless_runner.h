@@ -1,0 +1,139 @@
+// One simulated device: process starts (start scene, then game scene) on a store, with virtual time.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <filesystem>
+
+#include "app/sim/sim_context.h"
+#include "core/brindle/event.h"
+#include "game/commands/player_commands.h"
+#include "platform/testing/manual_clock.h"
+#include "platform/testing/memory_notifications.h"
+
+namespace brindle {
+class FrameLoop;
+class IPreferenceStore;
+}  // namespace brindle
+
+namespace orbis {
+class StartLobby;
+}
+
+namespace lido {
+class FrameDriver;
+class GameScene;
+class PPPopup;
+struct MetaModel;
+}  // namespace lido
+
+namespace lido::app {
+
+// The device outlives the processes run on it: the store, the clock and the notifications stay;
+// each process has its own frame loop, start scene and game scene.
+class HeadlessRunner {
+ public:
+  // The sim's own key: the virtual device time at the end of a run, so a later run on the same store
+  // goes on from there.
+  static constexpr const char* DeviceClockKey = "LidoSimDeviceClock";
+
+  // Neither the store nor the configuration's owner is taken; the store must outlive the runner.
+  HeadlessRunner(std::shared_ptr<const MetaModel> meta, brindle::IPreferenceStore& store, std::uint64_t seed);
+  ~HeadlessRunner();
+  HeadlessRunner(const HeadlessRunner&) = delete;
+  HeadlessRunner& operator=(const HeadlessRunner&) = delete;
+
+  // A process start: the start scene with its consent popup, the lobby's hand-over routine running.
+  void Launch();
+  // The running process ends at once (no quit notice, as when it is killed) and a new one starts.
+  void Relaunch();
+  // Runs seconds of real time on the process (nothing when it has quit).
+  void Advance(double seconds, bool fast);
+  // Moves the device clock alone.
+  void MoveClock(double seconds);
+  void Pause();
+  void Resume();
+  // The quit notice, then the process ends; only Relaunch starts another.
+  void Quit();
+  // Stores the device time (see DeviceClockKey); the run command calls it at the end.
+  void RememberDeviceClock();
+
+  bool Running() const { return frames_ != nullptr; }
+  bool InGame() const { return scene_ != nullptr; }
+  bool Paused() const { return paused_; }
+  GameScene* Scene() const { return scene_.get(); }
+  PPPopup* Popup() const { return popup_.get(); }
+  PlayerCommands* Commands() const { return commands_.get(); }
+  brindle::FrameLoop* Frames() const { return frames_.get(); }
+  const platform::ManualClock& Clock() const { return clock_; }
+  brindle::IPreferenceStore& Store() const { return store_; }
+  const MetaModel& Meta() const { return *meta_; }
+
+  // Counted over the whole device life, all processes.
+  int CruisesCompleted() const { return cruisesCompleted_; }
+  double SimulatedSeconds() const { return simulatedSeconds_; }
+  std::int64_t FramesStepped() const { return framesStepped_; }
+  int Launches() const { return launches_; }
+
+ private:
+  void EndProcess();
+  void LoadGameScene();
+  void UnloadStartScene();
+
+  std::shared_ptr<const MetaModel> meta_;
+  brindle::IPreferenceStore& store_;
+  std::uint64_t seed_;
+  platform::ManualClock clock_;
+  platform::MemoryNotifications notifications_;
+
+  std::unique_ptr<brindle::FrameLoop> frames_;
+  std::unique_ptr<FrameDriver> driver_;
+  std::unique_ptr<PPPopup> popup_;
+  std::unique_ptr<orbis::StartLobby> lobby_;
+  std::unique_ptr<GameScene> scene_;
+  std::unique_ptr<PlayerCommands> commands_;
+  brindle::Subscription cruiseFinished_;
+
+  bool paused_ = false;
+  int launches_ = 0;
+  int cruisesCompleted_ = 0;
+  double simulatedSeconds_ = 0.0;
+  std::int64_t framesStepped_ = 0;
+};
+
+}  // namespace lido::app
+
+#include <nlohmann/json.hpp>
+
+namespace lido::app {
+
+// What a script's "state" shows: currencies, level, tutorial, inventory, offline popup and every owned
+// ship with its floors, elevator, bank and cruise. In the start scene only the scene and the popup.
+nlohmann::ordered_json StateSnapshot(const HeadlessRunner& runner);
+
+}  // namespace lido::app
+
+namespace lido::app {
+
+// What run and script share: the store (in --data-dir, or a temporary folder removed at exit), the
+// quiet console and the runner.
+class SimSession {
+ public:
+  // Loads the configuration (--config or the built-in one; SimError naming the fault) and opens the store.
+  explicit SimSession(SimContext& ctx);
+  ~SimSession();
+  SimSession(const SimSession&) = delete;
+  SimSession& operator=(const SimSession&) = delete;
+
+  HeadlessRunner& Runner() { return *runner_; }
+
+ private:
+  std::filesystem::path tempDir_;
+  std::unique_ptr<platform::IPreferenceStore> ownStore_;
+  std::unique_ptr<platform::IConsole> console_;
+  std::unique_ptr<HeadlessRunner> runner_;
+};
+
+}  // namespace lido::app

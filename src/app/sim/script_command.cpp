@@ -1,0 +1,232 @@
+#include "app/sim/script_command.h"
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/sim/headless_runner.h"
+#include "game/commands/player_commands.h"
+#include "game/ui/pp_popup.h"
+
+namespace lido::app {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A refused or malformed action; its text is the answer's message.
+struct Refusal {
+  std::string message;
+};
+
+// The longest span one advance may cover: a century of play, far beyond any game timer.
+constexpr double MaxAdvanceSeconds = 100.0 * 365.0 * 86400.0;
+
+double NumberMember(const Json& action, const char* name, std::optional<double> fallback = std::nullopt) {
+  if (!action.contains(name)) {
+    if (fallback) return *fallback;
+    throw Refusal{std::string("missing \"") + name + "\""};
+  }
+  const Json& v = action[name];
+  if (!v.is_number()) throw Refusal{std::string("\"") + name + "\" must be a number"};
+  const double d = v.get<double>();
+  if (!std::isfinite(d)) throw Refusal{std::string("\"") + name + "\" must be finite"};
+  return d;
+}
+
+std::string StringMember(const Json& action, const char* name) {
+  if (!action.contains(name)) throw Refusal{std::string("missing \"") + name + "\""};
+  if (!action[name].is_string()) throw Refusal{std::string("\"") + name + "\" must be a string"};
+  return action[name].get<std::string>();
+}
+
+bool BoolMember(const Json& action, const char* name, bool fallback) {
+  if (!action.contains(name)) return fallback;
+  if (!action[name].is_boolean()) throw Refusal{std::string("\"") + name + "\" must be true or false"};
+  return action[name].get<bool>();
+}
+
+int IntMember(const Json& action, const char* name) {
+  const double d = NumberMember(action, name);
+  if (d != std::floor(d) || d < -2147483648.0 || d > 2147483647.0)
+    throw Refusal{std::string("\"") + name + "\" must be a whole number"};
+  return static_cast<int>(d);
+}
+
+PlayerCommands& GameCommands(HeadlessRunner& runner) {
+  if (!runner.Running()) throw Refusal{"the game has quit; relaunch first"};
+  if (runner.Commands() == nullptr) throw Refusal{"the game scene is not loaded yet"};
+  return *runner.Commands();
+}
+
+Json Answer(const CommandResult& result) {
+  if (!result.ok) throw Refusal{result.message.empty() ? "refused" : result.message};
+  Json j{{"ok", true}};
+  if (!result.message.empty()) j["message"] = result.message;
+  return j;
+}
+
+Json Perform(HeadlessRunner& runner, const Json& action) {
+  if (!action.is_object()) throw Refusal{"an action is a JSON object"};
+  if (!action.contains("do") || !action["do"].is_string()) throw Refusal{"missing \"do\""};
+  const std::string what = action["do"].get<std::string>();
+  const Json ok{{"ok", true}};
+
+  if (what == "advance") {
+    const double seconds = NumberMember(action, "seconds");
+    if (seconds < 0.0) throw Refusal{"\"seconds\" must not be negative"};
+    if (seconds > MaxAdvanceSeconds) throw Refusal{"\"seconds\" is more than a century"};
+    if (!runner.Running()) throw Refusal{"the game has quit; relaunch first"};
+    runner.Advance(seconds, BoolMember(action, "fast", true));
+    return ok;
+  }
+  if (what == "state") {
+    Json j{{"ok", true}};
+    j.update(StateSnapshot(runner));
+    return j;
+  }
+  if (what == "clock") {
+    const double seconds = NumberMember(action, "seconds");
+    if (std::fabs(seconds) > MaxAdvanceSeconds) throw Refusal{"\"seconds\" is more than a century"};
+    runner.MoveClock(seconds);
+    return ok;
+  }
+  if (what == "relaunch") {
+    runner.Relaunch();
+    return ok;
+  }
+  if (what == "pause" || what == "resume" || what == "quit") {
+    if (!runner.Running()) throw Refusal{"the game has quit; relaunch first"};
+    if (what == "pause") {
+      if (runner.Paused()) throw Refusal{"the game is paused already"};
+      runner.Pause();
+    } else if (what == "resume") {
+      if (!runner.Paused()) throw Refusal{"the game is not paused"};
+      runner.Resume();
+    } else {
+      runner.Quit();
+    }
+    return ok;
+  }
+  if (what == "accept_privacy") {
+    if (!runner.Running()) throw Refusal{"the game has quit; relaunch first"};
+    if (runner.Popup() == nullptr) throw Refusal{"the start scene is gone"};
+    return Answer(AcceptPrivacy(*runner.Popup()));
+  }
+  if (what == "cheat") {
+    const std::string name = StringMember(action, "name");
+    if (name == "delete_progress") {
+      if (!runner.Running()) throw Refusal{"the game has quit; relaunch first"};
+      // The running game would write its record back at the next pause: the game starts afresh.
+      DeleteProgress(runner.Store());
+      runner.Relaunch();
+      return ok;
+    }
+    return Answer(GameCommands(runner).Cheat(name));
+  }
+
+  static const std::map<std::string, std::function<CommandResult(PlayerCommands&, const Json&)>> commands = {
+      {"skip_tutorial", [](PlayerCommands& c, const Json&) { return c.SkipTutorial(); }},
+      {"buy_floor",
+       [](PlayerCommands& c, const Json& a) {
+         const std::string currency = a.contains("currency") ? StringMember(a, "currency") : "coins";
+         if (currency != "coins" && currency != "gems") throw Refusal{"\"currency\" must be \"coins\" or \"gems\""};
+         return c.BuyFloor(currency == "coins" ? CurrencyTypes::Coins : CurrencyTypes::Gems);
+       }},
+      {"upgrade",
+       [](PlayerCommands& c, const Json& a) {
+         UpgradeTarget target;
+         if (!a.contains("floor")) throw Refusal{"missing \"floor\""};
+         if (a["floor"].is_string()) {
+           if (a["floor"].get<std::string>() != "elevator")
+             throw Refusal{"\"floor\" must be a floor number or \"elevator\""};
+           target.Elevator = true;
+         } else {
+           target.Floor = IntMember(a, "floor");
+         }
+         const std::string powerText = a.contains("power") ? StringMember(a, "power") : "x1";
+         const auto power = PlayerCommands::ParsePower(powerText);
+         if (!power) throw Refusal{"\"power\" must be x1, x10, x50 or MAX"};
+         return c.Upgrade(target, *power);
+       }},
+      {"start_cruise", [](PlayerCommands& c, const Json& a) { return c.StartCruise(StringMember(a, "destination")); }},
+      {"buy_ship", [](PlayerCommands& c, const Json&) { return c.BuyShip(); }},
+      {"select_ship", [](PlayerCommands& c, const Json& a) { return c.SelectShip(IntMember(a, "id")); }},
+      {"open_crate", [](PlayerCommands& c, const Json&) { return c.OpenCrate(); }},
+      {"collect_offline", [](PlayerCommands& c, const Json&) { return c.CollectOffline(); }},
+  };
+  auto it = commands.find(what);
+  if (it == commands.end()) throw Refusal{"unknown action '" + what + "'"};
+  return Answer(it->second(GameCommands(runner), action));
+}
+
+std::string OneLine(std::string text) {
+  for (char& ch : text)
+    if (ch == '\n' || ch == '\r') ch = ' ';
+  return text;
+}
+
+}  // namespace
+
+int RunScript(HeadlessRunner& runner, std::istream& in, std::ostream& out) {
+  int exitCode = 0;
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    Json answer;
+    try {
+      Json action;
+      try {
+        action = Json::parse(line);
+      } catch (const Json::parse_error&) {
+        throw Refusal{"line " + std::to_string(number) + " is not JSON"};
+      }
+      answer = Perform(runner, action);
+    } catch (const Refusal& refusal) {
+      answer = Json{{"ok", false}, {"message", OneLine(refusal.message)}};
+      exitCode = 1;
+    } catch (const std::exception& e) {
+      answer = Json{{"ok", false}, {"message", OneLine(e.what())}};
+      exitCode = 1;
+    }
+    out << answer.dump() << "\n";
+    out.flush();
+  }
+  return exitCode;
+}
+
+void AddScriptCommand(CLI::App& app, SimContext& ctx) {
+  auto* cmd = app.add_subcommand("script", "Play a JSON Lines scenario (one action a line, - for stdin); one JSON answer a line");
+  auto file = std::make_shared<std::string>();
+  cmd->add_option("FILE", *file, "The scenario file, or - for standard input")->required();
+  cmd->callback([&ctx, file] {
+    std::ifstream stream;
+    std::istream* in = &std::cin;
+    if (*file != "-") {
+      stream.open(*file);
+      if (!stream) {
+        ctx.err << "lido-sim: cannot read script '" << *file << "'\n";
+        ctx.exitCode = 2;
+        return;
+      }
+      in = &stream;
+    }
+    SimSession session(ctx);
+    HeadlessRunner& runner = session.Runner();
+    runner.Launch();
+    ctx.exitCode = RunScript(runner, *in, ctx.out);
+    if (in->bad()) {
+      ctx.err << "lido-sim: reading script '" << *file << "' failed\n";
+      ctx.exitCode = 2;
+    }
+    runner.RememberDeviceClock();
+  });
+}
+
+}  // namespace lido::app
