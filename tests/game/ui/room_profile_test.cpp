@@ -112,6 +112,24 @@ TEST_F(RoomProfileTest, MaxBuysExactlyThePricedLevelsOfGrowingPrices) {
   EXPECT_FALSE(profile->GetUpgradeButton().IsAvailable());
 }
 
+TEST_F(RoomProfileTest, RoomDiscountAppliesToEveryCountedLevelAndOnceToTheSum) {
+  ui.progress->Inventory->AddExpert("Haggler", 1, static_cast<int>(BoostableUpgradeTypes::UpgradeDiscount));
+  ui.Record(2)->ExpertsInRoom = {"Haggler"};
+  ui.SetCoins(250);
+  rooms.push_back(ui.MakeRoom(2, "Shop"));
+  Room& shop = *rooms.back();
+  shop.CreateExpertsMultipliers();
+  profile->ShowOnRoom(&shop, &shop);
+  // Levels cost 80 each after the discount: three leave 10 coins.
+  EXPECT_EQ(profile->AffordableCount(), 3);
+  EXPECT_DOUBLE_EQ(profile->GetMultiplePurchasePrice(3), 240.0);
+  EXPECT_DOUBLE_EQ(profile->UpgradePrice(), 80.0);
+  profile->PowerButton(UpgradePower::MAX).Click();
+  profile->GetUpgradeButton().Click();
+  EXPECT_EQ(ui.Record(2)->Level, 4);
+  EXPECT_DOUBLE_EQ(ui.progress->Coins, 10.0);
+}
+
 TEST_F(RoomProfileTest, CoinsEqualToOneLevelUpgradeOnceToZero) {
   ui.SetCoins(100);
   Open(2, "Shop");

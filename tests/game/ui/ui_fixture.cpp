@@ -45,6 +45,16 @@ std::shared_ptr<MetaModel> MakeUiMeta() {
       {"Workers", UpgradeTypes::Workers, "worker", false},
   };
   meta->UpgradesMeta.ResidentialParameters = {{"Guests", UpgradeTypes::TotalGuests, "guest", false}};
+  // An expert whose boost takes 20 % off a room's upgrades.
+  ExpertMeta haggler;
+  haggler.Name = "Haggler";
+  haggler.Parameter = BoostableUpgradeTypes::UpgradeDiscount;
+  meta->RewardsMeta.ArenaExperts = {ArenaExperts{{haggler}}};
+  BoostableParameter discount;
+  discount.Name = "Discount";
+  discount.ParameterType = BoostableUpgradeTypes::UpgradeDiscount;
+  discount.BaseValue = 20.0f;
+  meta->UpgradesMeta.GeneralBoosts = {discount};
   ShipProduct ship;
   ship.Name = "Skiff";
   ship.ShipID = 0;

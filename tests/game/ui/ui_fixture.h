@@ -30,7 +30,8 @@ inline bool Logged(const CapturedConsole& console, std::string_view text) {
 }
 
 // Prices: every commercial level and a new floor cost 100, every residential level 10, a bank level
-// doubles (level n costs 10 * 2^(n-1)). Milestones at levels 10 and 15.
+// doubles (level n costs 10 * 2^(n-1)). Milestones at levels 10 and 15. The expert "Haggler" takes 20 % off
+// the upgrades of the room it is in.
 std::shared_ptr<MetaModel> MakeUiMeta();
 
 class UiFixture {
