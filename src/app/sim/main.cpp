@@ -9,6 +9,7 @@
 
 #include "app/sim/config_command.h"
 #include "app/sim/demo_command.h"
+#include "app/sim/run_command.h"
 #include "app/sim/save_command.h"
 #include "app/sim/script_command.h"
 #include "app/sim/sim_context.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
   AddDemoCommand(app, ctx);
   AddSaveCommand(app, ctx);
   AddConfigCommand(app, ctx);
+  AddRunCommand(app, ctx);
   AddScriptCommand(app, ctx);
 
   try {

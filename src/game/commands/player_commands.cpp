@@ -64,6 +64,12 @@ std::string_view PlayerCommands::PowerName(UpgradePower power) {
 }
 
 CommandResult PlayerCommands::SkipTutorial() {
+  // The skip belongs to the tutorial's screens; once every stage is done it is not offered, and
+  // skipping again would end the running cruise.
+  const TutorialProgress& t = *scene_.Progress().TutorialProgress;
+  if (t.DidBasicLoop && t.DidElevatorUpgrade && t.DidBankUpgrade && t.DidSecondCommecialFloor && t.DidCruiseStart &&
+      t.DidHappiness && t.DidExperts)
+    return CommandResult::Refused("the tutorial is done already");
   lido::SkipTutorial(scene_.GetServices());
   return CommandResult::Done();
 }

@@ -1,0 +1,93 @@
+#include "app/sim/autoplay.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+#include "app/sim/headless_runner.h"
+#include "game/commands/player_commands.h"
+#include "game/data/meta_model.h"
+#include "game/economy/economy_manager.h"
+#include "game/progression/player_progress.h"
+#include "game/scene/game_scene.h"
+#include "game/structures/cruise_ship.h"
+#include "game/structures/elevator.h"
+#include "game/structures/room.h"
+#include "game/ui/pp_popup.h"
+#include "game/ui/room_ui.h"
+
+namespace lido::app {
+
+void Autoplayer::Act() {
+  if (!runner_.Running()) return;
+  if (!runner_.InGame()) {
+    if (runner_.Popup() != nullptr && runner_.Popup()->IsActive()) AcceptPrivacy(*runner_.Popup());
+    return;
+  }
+  StartCruiseIfIdle();
+  BuyFloorIfAffordable();
+  BuyCheapestUpgrades();
+}
+
+void Autoplayer::StartCruiseIfIdle() {
+  GameScene& scene = *runner_.Scene();
+  const PlayerProgress& progress = scene.Progress();
+  const auto ship = progress.GetSelectedShipProgress();
+  if (ship != nullptr && ship->CurrentCruiseProgression != nullptr) return;
+  const CruiseData* shortest = nullptr;
+  for (const ArenaData& arena : scene.Meta().CruisesMeta.Arenas) {
+    if (progress.SelectedShip < arena.MinimumShipId) continue;
+    for (const CruiseData& cruise : arena.Cruises)
+      if (shortest == nullptr || cruise.MinutesDuration < shortest->MinutesDuration) shortest = &cruise;
+  }
+  if (shortest != nullptr && runner_.Commands()->StartCruise(shortest->CruiseName).ok) ++cruisesStarted_;
+}
+
+void Autoplayer::BuyFloorIfAffordable() {
+  GameScene& scene = *runner_.Scene();
+  for (Room* room : scene.Ship().Rooms()) {
+    if (!room->IsEmptyFloor()) continue;
+    RoomUI* overlay = scene.RoomUIOf(room);
+    if (overlay == nullptr || overlay->IsPurchasing()) return;
+    if (overlay->CoinPrice() <= scene.Progress().Coins && runner_.Commands()->BuyFloor(CurrencyTypes::Coins).ok)
+      ++floorsBought_;
+    return;
+  }
+}
+
+void Autoplayer::BuyCheapestUpgrades() {
+  GameScene& scene = *runner_.Scene();
+  for (int turn = 0; turn < MaxUpgradesPerTurn; ++turn) {
+    // A floor being bought keeps its price in reserve until its sequence is over.
+    for (Room* room : scene.Ship().Rooms())
+      if (room->IsEmptyFloor())
+        if (RoomUI* overlay = scene.RoomUIOf(room); overlay && overlay->IsPurchasing()) return;
+
+    const EconomyManager& economy = scene.Economy();
+    std::optional<UpgradeTarget> best;
+    double bestPrice = std::numeric_limits<double>::infinity();
+    for (Room* room : scene.Ship().Rooms()) {
+      const auto category = room->Category();
+      if (!category || (*category != RoomCategory::Bank && *category != RoomCategory::Commercial)) continue;
+      const auto record = room->RoomProgression();
+      if (record == nullptr) continue;
+      const double price = economy.GetFloorUpgradePrice(*category, room->Floor(), record->Level + 1);
+      if (price < bestPrice) {
+        bestPrice = price;
+        best = UpgradeTarget{false, room->Floor()};
+      }
+    }
+    if (const Elevator* elevator = scene.Ship().Elevator()) {
+      const double price = economy.GetFloorUpgradePrice(RoomCategory::Elevator, 1, elevator->Level() + 1);
+      if (price < bestPrice) {
+        bestPrice = price;
+        best = UpgradeTarget{true, 1};
+      }
+    }
+    if (!best || !(bestPrice < scene.Progress().Coins)) return;
+    if (!runner_.Commands()->Upgrade(*best, UpgradePower::x1).ok) return;
+    ++upgradesBought_;
+  }
+}
+
+}  // namespace lido::app

@@ -1,0 +1,35 @@
+// A simple player for lido-sim run: keeps the ship cruising, buys the empty floor, spends on the cheapest upgrade.
+#pragma once
+
+namespace lido::app {
+
+class HeadlessRunner;
+
+class Autoplayer {
+ public:
+  // Upgrades bought in one turn at most, so a huge balance cannot hold a turn for long.
+  static constexpr int MaxUpgradesPerTurn = 200;
+
+  explicit Autoplayer(HeadlessRunner& runner) : runner_(runner) {}
+
+  // One turn, through the player commands only: accepts the consent popup; sends an idle selected ship
+  // on the shortest destination it can sail to; buys the empty floor when the coins allow; then buys
+  // single levels of the cheapest upgrade while they are affordable.
+  void Act();
+
+  int FloorsBought() const { return floorsBought_; }
+  int UpgradesBought() const { return upgradesBought_; }
+  int CruisesStarted() const { return cruisesStarted_; }
+
+ private:
+  void StartCruiseIfIdle();
+  void BuyFloorIfAffordable();
+  void BuyCheapestUpgrades();
+
+  HeadlessRunner& runner_;
+  int floorsBought_ = 0;
+  int upgradesBought_ = 0;
+  int cruisesStarted_ = 0;
+};
+
+}  // namespace lido::app

@@ -1,0 +1,182 @@
+#include "app/sim/run_command.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <iomanip>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <sstream>
+
+#include "app/sim/autoplay.h"
+#include "app/sim/headless_runner.h"
+#include "game/commands/player_commands.h"
+#include "game/economy/economy_utils.h"
+#include "game/progression/player_progress.h"
+#include "game/scene/game_scene.h"
+#include "game/ui/pp_popup.h"
+
+namespace lido::app {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct RunOptions {
+  double minutes = 0.0;
+  double hours = 0.0;
+  bool fast = false;
+  bool skipTutorial = false;
+  bool autoplay = false;
+  bool json = false;
+};
+
+// The longest run: a year of play.
+constexpr double MaxRunSeconds = 365.0 * 86400.0;
+// How often the autoplayer takes a turn, in seconds of play.
+constexpr double AutoplayTurn = 1.0;
+
+bool TutorialDone(const PlayerProgress& p) {
+  const auto& t = *p.TutorialProgress;
+  return t.DidBasicLoop && t.DidElevatorUpgrade && t.DidBankUpgrade && t.DidSecondCommecialFloor && t.DidCruiseStart &&
+         t.DidHappiness && t.DidExperts;
+}
+
+class ProgressBar {
+ public:
+  explicit ProgressBar(std::ostream& err) : err_(err), enabled_(isatty(STDERR_FILENO) == 1) {}
+  void Show(double done, double total) {
+    if (!enabled_ || total <= 0.0) return;
+    const int percent = static_cast<int>(std::clamp(done / total, 0.0, 1.0) * 100.0);
+    if (percent == last_) return;
+    last_ = percent;
+    const int filled = percent * 40 / 100;
+    err_ << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
+         << std::string(static_cast<std::size_t>(40 - filled), '.') << "] " << percent << "%" << std::flush;
+  }
+  void Finish() {
+    if (enabled_ && last_ >= 0) err_ << "\n" << std::flush;
+  }
+
+ private:
+  std::ostream& err_;
+  bool enabled_;
+  int last_ = -1;
+};
+
+Json Summary(HeadlessRunner& runner, double wallSeconds) {
+  Json j;
+  Json snapshot = StateSnapshot(runner);
+  j["seed"] = nullptr;
+  if (runner.InGame()) {
+    j["coins"] = snapshot["coins"];
+    j["gems"] = snapshot["gems"];
+    j["science"] = snapshot["science"];
+    j["level"] = snapshot["level"];
+    Json ships = Json::array();
+    for (const Json& ship : snapshot["ships"]) {
+      Json levels = Json::array();
+      for (const Json& floor : ship["floors"]) levels.push_back(floor["level"]);
+      ships.push_back({{"id", ship["id"]},
+                       {"floors", ship["floors"].size()},
+                       {"levels", levels},
+                       {"elevator_level", ship["elevator"]["level"]}});
+    }
+    j["ships"] = ships;
+    j["crates"] = snapshot["crates"].size();
+    j["experts"] = snapshot["experts"];
+  }
+  j["cruises_completed"] = runner.CruisesCompleted();
+  j["simulated_seconds"] = runner.SimulatedSeconds();
+  j["frames"] = runner.FramesStepped();
+  j["wall_seconds"] = wallSeconds;
+  return j;
+}
+
+void PrintSummary(const Json& s, std::ostream& out) {
+  if (s.contains("coins")) {
+    std::string coins = EconomyUtils::BigNumberToString(s["coins"].get<double>(), "N0");
+    while (!coins.empty() && coins.back() == ' ') coins.pop_back();
+    out << "coins: " << coins << "\n";
+    out << "gems: " << s["gems"] << ", science: " << s["science"] << ", level: " << s["level"] << "\n";
+    for (const Json& ship : s["ships"]) {
+      out << "ship " << ship["id"] << ": " << ship["floors"] << " floors, levels";
+      for (const Json& level : ship["levels"]) out << " " << level;
+      out << ", elevator level " << ship["elevator_level"] << "\n";
+    }
+    out << "crates: " << s["crates"] << "\n";
+    out << "experts: " << s["experts"].size();
+    for (const auto& [name, expert] : s["experts"].items())
+      out << (name == s["experts"].begin().key() ? " (" : ", ") << name << " level " << expert["level"];
+    out << (s["experts"].empty() ? "" : ")") << "\n";
+  } else {
+    out << "the game scene was not reached\n";
+  }
+  out << "cruises completed: " << s["cruises_completed"] << "\n";
+  std::ostringstream sim;
+  sim << std::fixed << std::setprecision(1) << s["simulated_seconds"].get<double>();
+  out << "simulated time: " << sim.str() << " s in " << s["frames"] << " frames\n";
+  std::ostringstream wall;
+  wall << std::fixed << std::setprecision(3) << s["wall_seconds"].get<double>();
+  out << "wall time: " << wall.str() << " s\n";
+}
+
+void Run(SimContext& ctx, const RunOptions& options) {
+  const double seconds = options.minutes * 60.0 + options.hours * 3600.0;
+  if (!std::isfinite(seconds) || seconds < 0.0) throw SimError("the span of play must not be negative");
+  if (seconds > MaxRunSeconds) throw SimError("the span of play is more than a year");
+  const auto wallStart = std::chrono::steady_clock::now();
+
+  SimSession session(ctx);
+  HeadlessRunner& runner = session.Runner();
+  runner.Launch();
+  if (runner.Popup() != nullptr && runner.Popup()->IsActive()) AcceptPrivacy(*runner.Popup());
+  Autoplayer autoplayer(runner);
+  ProgressBar bar(ctx.err);
+
+  bool tutorialHandled = !options.skipTutorial;
+  double done = 0.0;
+  const double chunk = options.autoplay ? AutoplayTurn : std::max(1.0, seconds / 200.0);
+  while (done < seconds) {
+    if (!tutorialHandled && runner.InGame()) {
+      if (!TutorialDone(runner.Scene()->Progress())) runner.Commands()->SkipTutorial();
+      tutorialHandled = true;
+    }
+    if (options.autoplay) autoplayer.Act();
+    const double step = std::min(chunk, seconds - done);
+    runner.Advance(step, options.fast);
+    done += step;
+    bar.Show(done, seconds);
+  }
+  bar.Finish();
+
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  Json summary = Summary(runner, wall);
+  summary["seed"] = ctx.options.seed;
+  if (options.json)
+    ctx.out << summary.dump() << "\n";
+  else
+    PrintSummary(summary, ctx.out);
+  // Leaving the way a player does: the progress and the time of leaving are stored.
+  runner.Quit();
+  runner.RememberDeviceClock();
+}
+
+}  // namespace
+
+void AddRunCommand(CLI::App& app, SimContext& ctx) {
+  auto options = std::make_shared<RunOptions>();
+  auto* cmd = app.add_subcommand("run", "Play the game headless for a span of simulated time and print a summary");
+  auto* minutes = cmd->add_option("--minutes", options->minutes, "Minutes of play")->type_name("M");
+  auto* hours = cmd->add_option("--hours", options->hours, "Hours of play")->type_name("H");
+  minutes->excludes(hours);
+  cmd->add_flag("--fast", options->fast, "Step straight to the next due moment instead of 1/60 s frames");
+  cmd->add_flag("--skip-tutorial", options->skipTutorial, "Skip the tutorial once the game scene is up");
+  cmd->add_flag("--autoplay", options->autoplay, "Let a simple player cruise, buy floors and upgrade");
+  cmd->add_flag("--json", options->json, "Print the summary as one JSON object");
+  cmd->callback([&ctx, options] { Run(ctx, *options); });
+}
+
+}  // namespace lido::app
