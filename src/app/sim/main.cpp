@@ -9,6 +9,8 @@
 
 #include "app/sim/config_command.h"
 #include "app/sim/demo_command.h"
+#include "app/sim/economy_command.h"
+#include "app/sim/pricing_command.h"
 #include "app/sim/run_command.h"
 #include "app/sim/save_command.h"
 #include "app/sim/script_command.h"
@@ -71,6 +73,8 @@ int main(int argc, char** argv) {
   AddConfigCommand(app, ctx);
   AddRunCommand(app, ctx);
   AddScriptCommand(app, ctx);
+  AddEconomyCommand(app, ctx);
+  AddPricingCommand(app, ctx);
 
   try {
     app.parse(argc, argv);
