@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kBadInput = 2;
 constexpr int kMaxLevel = 1000000;
+constexpr int kMaxFloor = 200000;
 
 struct EconomyOptions {
   std::string category;
@@ -57,7 +58,8 @@ void Run(SimContext& ctx, const EconomyOptions& options) {
   if (!category)
     return Fail(ctx, "--category: unknown room category '" + options.category +
                          "' (Bank, Residential, Commercial, Happiness or Elevator)");
-  if (options.floor < 1) return Fail(ctx, "--floor: " + std::to_string(options.floor) + " is not a floor (1 or above)");
+  if (options.floor < 1 || options.floor > kMaxFloor)
+    return Fail(ctx, "--floor: " + std::to_string(options.floor) + " is not a floor from 1 to " + std::to_string(kMaxFloor));
   const auto levels = ParseLevels(options.levels);
   if (!levels)
     return Fail(ctx, "--levels: '" + options.levels + "' is not a range A-B of levels with 1 <= A <= B <= " +
@@ -115,7 +117,7 @@ void AddEconomyCommand(CLI::App& app, SimContext& ctx) {
   cmd->add_option("--category", options->category, "Room category: Bank, Residential, Commercial, Happiness, Elevator")
       ->type_name("NAME")
       ->required();
-  cmd->add_option("--floor", options->floor, "Floor number (1 is the bank)")->type_name("F")->required();
+  cmd->add_option("--floor", options->floor, "Floor number, 1 (the bank) to 200000")->type_name("F")->required();
   cmd->add_option("--levels", options->levels, "Levels A-B (or one level A), from 1 to 1000000")
       ->type_name("A-B")
       ->required();
