@@ -113,7 +113,8 @@ CommandResult PlayerCommands::Upgrade(UpgradeTarget target, UpgradePower power) 
     return CommandResult::Refused("the room panel does not open on " + what);
 
   CommandResult result = Tap(scene_.Prompter(), [&] {
-    panel.PowerButton(power).Click();
+    // The power already chosen needs no tap (its button may be greyed while the upgrade is affordable).
+    if (panel.CurrentPower() != power) panel.PowerButton(power).Click();
     if (panel.CurrentPower() != power)
       return CommandResult::Refused("power " + std::string(PowerName(power)) + " is not available");
     const int before = panel.RoomLevel();
