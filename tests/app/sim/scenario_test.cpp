@@ -1,0 +1,201 @@
+// Scenarios played end to end through `lido-sim script`.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/sim/sim_process.h"
+#include "game/data/config_loader.h"
+
+namespace lido::app {
+namespace {
+
+using Json = nlohmann::json;
+
+struct Played {
+  int exitCode;
+  std::vector<Json> answers;
+  std::string out;
+};
+
+Played Play(const std::vector<std::string>& lines, const TempDir& home, std::vector<std::string> extraArgs = {}) {
+  std::string input;
+  for (const auto& line : lines) input += line + "\n";
+  std::vector<std::string> args = std::move(extraArgs);
+  args.insert(args.end(), {"script", "-"});
+  const SimRun run = RunSim(args, home, input);
+  Played played{run.exitCode, {}, run.out};
+  std::istringstream out(run.out);
+  for (std::string line; std::getline(out, line);) played.answers.push_back(Json::parse(line));
+  EXPECT_EQ(played.answers.size(), lines.size()) << run.err;
+  return played;
+}
+
+const MetaModel& Meta() {
+  static const auto loaded = LoadConfiguration({});
+  return *loaded.Model;
+}
+
+// Into the game scene with the tutorial skipped.
+const std::vector<std::string> kOpening = {
+    R"({"do":"accept_privacy"})",
+    R"({"do":"advance","seconds":3})",
+    R"({"do":"skip_tutorial"})",
+};
+
+std::vector<std::string> With(std::vector<std::string> lines, const std::vector<std::string>& more) {
+  lines.insert(lines.end(), more.begin(), more.end());
+  return lines;
+}
+
+std::string ShortestCruise() {
+  const CruiseData* best = nullptr;
+  for (const CruiseData* c : Meta().CruisesMeta.GetAllCruiseData())
+    if (best == nullptr || c->MinutesDuration < best->MinutesDuration) best = c;
+  return best->CruiseName;
+}
+
+TEST(Scenario, NewShipIsBankEmptyFloorAndRoof) {
+  TempDir home;
+  const Played p = Play({R"({"do":"state"})", R"({"do":"accept_privacy"})", R"({"do":"advance","seconds":3})",
+                         R"({"do":"state"})"},
+                        home);
+  ASSERT_EQ(p.exitCode, 0);
+  EXPECT_EQ(p.answers[0]["scene"], "lobby");
+  EXPECT_EQ(p.answers[0]["privacy_popup"], true);
+  const Json& state = p.answers[3];
+  ASSERT_EQ(state["scene"], "game");
+  const Json& ship = state["ships"][0];
+  ASSERT_EQ(ship["floors"].size(), 3u);
+  EXPECT_EQ(ship["floors"][0]["category"], "Bank");
+  EXPECT_TRUE(ship["floors"][1]["room"].is_null());
+  EXPECT_EQ(ship["floors"][2]["category"], "Happiness");
+  EXPECT_EQ(ship["guests_capacity"], Meta().ShipsMeta.Ships[0].MaxCapacity);
+  EXPECT_EQ(state["highest_floor"], 3);
+}
+
+TEST(Scenario, BoughtFloorTakesTheFirstCommercialTypeAndTheRoofMovesUp) {
+  TempDir home;
+  const Played p = Play(With(kOpening, {R"({"do":"buy_floor","currency":"coins"})", R"({"do":"advance","seconds":1})",
+                                        R"({"do":"state"})"}),
+                        home);
+  ASSERT_EQ(p.exitCode, 0) << p.out;
+  const Json& floors = p.answers.back()["ships"][0]["floors"];
+  ASSERT_EQ(floors.size(), 4u);
+  EXPECT_EQ(floors[1]["room"], Meta().RoomsMeta.CommercialRooms().front()->Name);
+  EXPECT_EQ(floors[1]["category"], "Commercial");
+  EXPECT_TRUE(floors[2]["room"].is_null());
+  EXPECT_EQ(floors[3]["floor"], 4);
+  EXPECT_EQ(floors[3]["category"], "Happiness");
+}
+
+TEST(Scenario, CoinsComeOnlyDuringACruise) {
+  TempDir home;
+  const Played p = Play(With(kOpening, {R"({"do":"buy_floor","currency":"coins"})", R"({"do":"advance","seconds":2})",
+                                        R"({"do":"state"})", R"({"do":"advance","seconds":600})", R"({"do":"state"})",
+                                        R"({"do":"start_cruise","destination":")" + ShortestCruise() + R"("})",
+                                        R"({"do":"advance","seconds":300})", R"({"do":"state"})"}),
+                        home);
+  ASSERT_EQ(p.exitCode, 0) << p.out;
+  const double before = p.answers[5]["coins"];
+  EXPECT_EQ(p.answers[7]["coins"].get<double>(), before) << "no cruise, no coins";
+  EXPECT_TRUE(p.answers[7]["ships"][0]["cruise"].is_null());
+  EXPECT_GT(p.answers[10]["coins"].get<double>(), before);
+}
+
+TEST(Scenario, CruiseDueWhileClosedEndsOnceAfterRelaunch) {
+  TempDir home;
+  const std::string cruise = ShortestCruise();
+  double minutes = 0;
+  for (const CruiseData* c : Meta().CruisesMeta.GetAllCruiseData())
+    if (c->CruiseName == cruise) minutes = c->MinutesDuration;
+  const Played p = Play(
+      With(kOpening, {R"({"do":"start_cruise","destination":")" + cruise + R"("})", R"({"do":"advance","seconds":30})",
+                      R"({"do":"state"})", R"({"do":"quit"})",
+                      R"({"do":"clock","seconds":)" + std::to_string(minutes * 60.0) + "}", R"({"do":"relaunch"})",
+                      R"({"do":"advance","seconds":2.5})", R"({"do":"state"})", R"({"do":"advance","seconds":120})",
+                      R"({"do":"state"})"}),
+      home);
+  ASSERT_EQ(p.exitCode, 0) << p.out;
+  const Json& sailing = p.answers[5];
+  ASSERT_FALSE(sailing["ships"][0]["cruise"].is_null());
+  const int completed = sailing["cruises_completed"];
+  EXPECT_TRUE(p.answers[10]["ships"][0]["cruise"].is_null());
+  EXPECT_EQ(p.answers[10]["cruises_completed"], completed + 1);
+  EXPECT_EQ(p.answers[12]["cruises_completed"], completed + 1) << "the reward is granted once";
+}
+
+TEST(Scenario, AbsenceOfSixtySecondsPaysNothingSixtyOnePays) {
+  // The absence is measured 2.3 s into the process (the start scene's 2 s, one frame, then 0.3 s of
+  // real time), so moving the clock by 57.7 s makes an absence of exactly 60 s.
+  TempDir home;
+  const Played p = Play(
+      With(kOpening,
+           {R"({"do":"buy_floor","currency":"coins"})", R"({"do":"advance","seconds":2})",
+            R"({"do":"start_cruise","destination":")" + ShortestCruise() + R"("})", R"({"do":"advance","seconds":10})",
+            R"({"do":"quit"})", R"({"do":"clock","seconds":57.7})", R"({"do":"relaunch"})",
+            R"({"do":"advance","seconds":3})", R"({"do":"state"})", R"({"do":"quit"})",
+            R"({"do":"clock","seconds":58.7})", R"({"do":"relaunch"})", R"({"do":"advance","seconds":3})",
+            R"({"do":"state"})", R"({"do":"collect_offline"})", R"({"do":"state"})"}),
+      home);
+  ASSERT_EQ(p.exitCode, 0) << p.out;
+  EXPECT_TRUE(p.answers[11]["offline_popup"].is_null());
+  ASSERT_FALSE(p.answers[16]["offline_popup"].is_null());
+  const double paid = p.answers[16]["offline_popup"];
+  EXPECT_GT(paid, 0.0);
+  EXPECT_TRUE(p.answers[18]["offline_popup"].is_null());
+  EXPECT_NEAR(p.answers[18]["coins"].get<double>(), p.answers[16]["coins"].get<double>() + paid, 1e-6);
+}
+
+TEST(Scenario, RefusedAndMalformedLinesAnswerAndTheScriptGoesOn) {
+  TempDir home;
+  const Played p = Play({R"({"do":"skip_tutorial"})", "not json", R"({"do":"fly"})", R"({"do":"advance"})",
+                         R"({"do":"advance","seconds":-1})", R"({"do":"upgrade","floor":2,"power":"x7"})",
+                         R"({"do":"accept_privacy"})", R"({"do":"advance","seconds":3})",
+                         R"({"do":"start_cruise","destination":"Nowhere"})", R"({"do":"state"})"},
+                        home);
+  EXPECT_EQ(p.exitCode, 1);
+  const bool expectedOk[] = {false, false, false, false, false, false, true, true, false, true};
+  for (std::size_t i = 0; i < p.answers.size(); ++i) {
+    EXPECT_EQ(p.answers[i]["ok"], expectedOk[i]) << i << ": " << p.answers[i].dump();
+    if (!expectedOk[i]) {
+      ASSERT_TRUE(p.answers[i]["message"].is_string()) << i;
+      EXPECT_FALSE(p.answers[i]["message"].get<std::string>().empty()) << i;
+    }
+  }
+  EXPECT_EQ(p.answers[0]["message"], "the game scene is not loaded yet");
+  EXPECT_EQ(p.answers[2]["message"], "unknown action 'fly'");
+}
+
+TEST(Scenario, UnreadableScriptExitsTwo) {
+  TempDir home;
+  const SimRun run = RunSim({"script", (home / "missing.jsonl").string()}, home);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(LineCount(run.err), 1u) << run.err;
+}
+
+TEST(Scenario, SameSeedSameBytes) {
+  TempDir home;
+  const std::vector<std::string> lines =
+      With(kOpening, {R"({"do":"buy_floor","currency":"coins"})", R"({"do":"advance","seconds":2})",
+                      R"({"do":"start_cruise","destination":")" + ShortestCruise() + R"("})",
+                      R"({"do":"advance","seconds":900})", R"({"do":"upgrade","floor":2,"power":"MAX"})",
+                      R"({"do":"advance","seconds":900})", R"({"do":"state"})"});
+  const Played a = Play(lines, home, {"--seed", "99"});
+  const Played b = Play(lines, home, {"--seed", "99"});
+  EXPECT_EQ(a.out, b.out);
+
+  const std::vector<std::string> run = {"--seed", "5", "run", "--minutes", "40", "--fast", "--skip-tutorial",
+                                        "--autoplay"};
+  const SimRun first = RunSim(run, home);
+  const SimRun second = RunSim(run, home);
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  const auto withoutWallTime = [](const std::string& text) { return text.substr(0, text.find("wall time:")); };
+  EXPECT_EQ(withoutWallTime(first.out), withoutWallTime(second.out));
+  EXPECT_NE(first.out.find("cruises completed:"), std::string::npos) << first.out;
+}
+
+}  // namespace
+}  // namespace lido::app
