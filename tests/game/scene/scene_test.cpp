@@ -205,10 +205,11 @@ TEST(GameSceneSaving, CruiseDueDuringAbsenceEndsOnceAfterRelaunch) {
   ASSERT_TRUE(device.commands->SkipTutorial().ok);
   const CruiseData* cruise = scene.Meta().CruisesMeta.GetAllCruiseData().front();
   ASSERT_TRUE(device.commands->StartCruise(cruise->CruiseName).ok);
+  const double duration = cruise->MinutesDuration * 60.0;  // the scene's configuration goes with it
   device.Advance(60.0);
   scene.ApplicationQuit();
   device.Kill();
-  device.clock.AdvanceSeconds(cruise->MinutesDuration * 60.0);
+  device.clock.AdvanceSeconds(duration);
 
   int finished = 0;
   auto counting = CruiseController::CruiseFinished.Subscribe([&finished](auto) { ++finished; });
