@@ -1,0 +1,92 @@
+// One run of the game on this computer: the store, the real clock, the start scene and then the game scene.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "core/brindle/event.h"
+#include "game/commands/player_commands.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/preference_store.h"
+
+namespace brindle {
+class FrameLoop;
+}
+
+namespace orbis {
+class StartLobby;
+}
+
+namespace lido {
+class GameScene;
+class PPPopup;
+struct MetaModel;
+}  // namespace lido
+
+
+namespace lido::app {
+
+// A failure the program reports as one line and exit code 1.
+class DesktopError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct DesktopSettings {
+  std::filesystem::path dataDir;    // empty: the default data folder
+  std::filesystem::path configDir;  // empty: the configuration built into the program
+  std::uint64_t seed = 1;
+};
+
+// Lifecycle: constructed (store and console open, the start scene up with its popup), stepped each
+// frame by the real time since the last one, paused and resumed with the window, quit once.
+class DesktopSession {
+ public:
+  // Throws DesktopError naming what is wrong (configuration, data folder, store).
+  explicit DesktopSession(const DesktopSettings& settings);
+  ~DesktopSession();
+  DesktopSession(const DesktopSession&) = delete;
+  DesktopSession& operator=(const DesktopSession&) = delete;
+
+  // One frame of that many real seconds; nothing while paused or after the quit.
+  void Step(double seconds);
+  // The window was minimised or lost the focus (true), or came back (false).
+  void SetPaused(bool paused);
+  // The quit notice, so the game saves; afterwards nothing runs.
+  void Quit();
+
+  bool Running() const { return frames_ != nullptr; }
+  bool Paused() const { return paused_; }
+  bool InGame() const { return scene_ != nullptr; }
+  GameScene* Scene() const { return scene_.get(); }
+  PPPopup* Popup() const { return popup_.get(); }
+  PlayerCommands* Commands() const { return commands_.get(); }
+  const std::filesystem::path& DataDir() const { return dataDir_; }
+
+ private:
+  void LoadGameScene();
+  void UnloadStartScene();
+  // What the screen controller does for the front-end: taps on floors and the elevator open the panel.
+  void RouteTaps();
+
+  std::uint64_t seed_;
+  std::filesystem::path dataDir_;
+  std::shared_ptr<const MetaModel> meta_;
+  std::unique_ptr<platform::IPreferenceStore> store_;
+  std::unique_ptr<platform::IConsole> console_;
+  std::unique_ptr<platform::IClock> clock_;
+
+  std::unique_ptr<brindle::FrameLoop> frames_;
+  std::unique_ptr<PPPopup> popup_;
+  std::unique_ptr<orbis::StartLobby> lobby_;
+  std::unique_ptr<GameScene> scene_;
+  std::unique_ptr<PlayerCommands> commands_;
+  std::vector<brindle::Subscription> routes_;
+  bool paused_ = false;
+};
+
+}  // namespace lido::app

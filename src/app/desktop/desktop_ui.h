@@ -1,0 +1,62 @@
+// The desktop interface of one frame: start screen, top bar, ship, cruise bar, panels and popups.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/desktop/canvas.h"
+#include "app/desktop/ship_view.h"
+#include "core/brindle/event.h"
+
+namespace lido {
+class GameScene;
+class PlayerCommands;
+}  // namespace lido
+
+namespace lido::app {
+
+class DesktopSession;
+
+class DesktopUi {
+ public:
+  static constexpr float TopBarHeight = 40.0f;
+  static constexpr float BottomBarHeight = 118.0f;
+  // Seconds a refusal the prompter does not show stays on screen.
+  static constexpr double RefusalSeconds = 2.6;
+
+  explicit DesktopUi(DesktopSession& session) : session_(session) {}
+
+  // Lays out the interface for a window of that size between ImGui::NewFrame and ImGui::Render;
+  // the ship's rectangles go to the canvas.
+  void Draw(float width, float height, Canvas& canvas);
+
+  const ShipView& Ship() const { return ship_; }
+
+ private:
+  void Follow(GameScene* scene);
+  void DrawStart(float width, float height, Canvas& canvas);
+  void DrawTopBar(GameScene& scene, Box area);
+  void DrawMessage(GameScene& scene, Box area);
+  void DrawBottomBar(GameScene& scene, PlayerCommands& commands, Box area, Canvas& canvas);
+  void DrawRoomPanel(GameScene& scene, Box area, Canvas& canvas);
+  void DrawMap(GameScene& scene, PlayerCommands& commands, Box area);
+  void DrawPort(GameScene& scene, PlayerCommands& commands, Box area);
+  void DrawCards(GameScene& scene, Box area);
+  void DrawOffline(GameScene& scene, PlayerCommands& commands, Box area);
+  void DrawCompleted(Box area);
+  void DrawRefusal(Box area);
+  void Refuse(const std::string& text);
+
+  DesktopSession& session_;
+  ShipView ship_;
+  std::string refusal_;
+  double refusalUntil_ = 0.0;
+  bool mapOpen_ = false;
+  bool portOpen_ = false;
+  bool cardsOpen_ = false;
+  std::string completed_;  // the last cruise's outcome, until the player closes it
+  GameScene* followed_ = nullptr;
+  brindle::Subscription rewardGranted_;
+};
+
+}  // namespace lido::app
