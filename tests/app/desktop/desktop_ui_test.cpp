@@ -1,0 +1,183 @@
+// The interface driven by pointer input as a player would, on a real session without a window.
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <memory>
+
+#include "app/desktop/canvas.h"
+#include "app/desktop/desktop_session.h"
+#include "app/desktop/desktop_ui.h"
+#include "app/platform/sqlite_preference_store.h"
+#include "app/platform/temp_dir.h"
+#include "game/commands/player_commands.h"
+#include "game/progression/player_progress.h"
+#include "game/scene/game_scene.h"
+#include "game/structures/cruise_ship.h"
+#include "game/structures/i_upgradeable.h"
+#include "game/structures/room.h"
+#include "game/ui/pp_popup.h"
+#include "game/ui/room_profile.h"
+#include "game/ui/room_ui.h"
+
+namespace lido::app {
+namespace {
+
+constexpr float Width = 450.0f;
+constexpr float Height = 800.0f;
+
+class Driver {
+ public:
+  explicit Driver(const TempDir& dir) {
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(Width, Height);
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    DesktopSettings settings;
+    settings.dataDir = dir / "data";
+    session_ = std::make_unique<DesktopSession>(settings);
+    ui_ = std::make_unique<DesktopUi>(*session_);
+  }
+  ~Driver() {
+    ui_.reset();
+    session_.reset();
+    ImGui::DestroyContext();
+  }
+
+  DesktopSession& Session() { return *session_; }
+  const DesktopUi& Ui() { return *ui_; }
+
+  void Frame(double seconds = 1.0 / 60.0) {
+    session_->Step(seconds);
+    ImGui::GetIO().DeltaTime = static_cast<float>(seconds > 0.0 ? seconds : 1.0 / 60.0);
+    ImGui::NewFrame();
+    canvas_.Clear();
+    ui_->Draw(Width, Height, canvas_);
+    ImGui::Render();
+  }
+
+  // Pointer over the spot, pressed, released: a tap as the interface sees it.
+  void Tap(float x, float y) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = ImVec2(x, y);
+    io.MouseDown[0] = false;
+    Frame();
+    io.MouseDown[0] = true;
+    Frame();
+    io.MouseDown[0] = false;
+    Frame();
+  }
+  void TapCentre(Box box) { Tap(box.x + box.w / 2.0f, box.y + box.h / 2.0f); }
+
+  // Runs the start scene's wait and hand-over.
+  void PlayUntilInGame() {
+    for (int i = 0; i < 20 && !session_->InGame(); ++i) Frame(0.5);
+    Frame();
+  }
+
+ private:
+  std::unique_ptr<DesktopSession> session_;
+  std::unique_ptr<DesktopUi> ui_;
+  Canvas canvas_;
+};
+
+void MarkPrivacyAccepted(const TempDir& dir) {
+  std::filesystem::create_directories(dir / "data");
+  SqlitePreferenceStore store(dir / "data" / "preferences.sqlite3");
+  store.SetInt(PPPopup::FirstInitKey, 1);
+}
+
+TEST(DesktopUi, AcceptOnThePrivacyPopupLetsTheGameStart) {
+  TempDir dir;
+  Driver d(dir);
+  d.Frame();
+  ASSERT_NE(d.Session().Popup(), nullptr);
+  ASSERT_TRUE(d.Session().Popup()->IsActive());
+  // The game waits for the popup however long the player takes.
+  for (int i = 0; i < 8; ++i) d.Frame(0.5);
+  EXPECT_FALSE(d.Session().InGame());
+
+  const ImGuiWindow* popup = ImGui::FindWindowByName("Before you sail");
+  ASSERT_NE(popup, nullptr);
+  const ImGuiStyle& style = ImGui::GetStyle();
+  // The accept button fills the bottom of the popup.
+  d.Tap(popup->Pos.x + popup->Size.x / 2.0f, popup->Pos.y + popup->Size.y - style.WindowPadding.y - 12.0f);
+  d.PlayUntilInGame();
+  ASSERT_TRUE(d.Session().InGame());
+
+  SqlitePreferenceStore store(dir / "data" / "preferences.sqlite3");
+  EXPECT_EQ(store.GetInt(PPPopup::FirstInitKey), 1);
+}
+
+TEST(DesktopUi, TapsOnAFloorAndOnTheShaftOpenTheRoomPanelOnThem) {
+  TempDir dir;
+  MarkPrivacyAccepted(dir);
+  Driver d(dir);
+  d.PlayUntilInGame();
+  ASSERT_TRUE(d.Session().InGame());
+  GameScene& scene = *d.Session().Scene();
+  d.Session().Commands()->SkipTutorial();
+  d.Frame();
+
+  const auto bank = d.Ui().Ship().TapArea(1);
+  ASSERT_TRUE(bank.has_value());
+  d.TapCentre(*bank);
+  RoomProfile& panel = scene.Profile();
+  ASSERT_TRUE(panel.IsShown());
+  ASSERT_NE(panel.TargetRoom(), nullptr);
+  EXPECT_EQ(panel.TargetRoom()->Floor(), 1);
+
+  // The title bar's close button, then the shaft.
+  const ImGuiWindow* window = ImGui::FindWindowByName("###roompanel");
+  ASSERT_NE(window, nullptr);
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const float button = ImGui::GetFontSize();
+  d.Tap(window->Pos.x + window->Size.x - style.FramePadding.x - button / 2.0f,
+        window->Pos.y + style.FramePadding.y + button / 2.0f);
+  for (int i = 0; i < 3; ++i) d.Frame(0.25);
+  ASSERT_FALSE(panel.IsShown());
+
+  const auto shaft = d.Ui().Ship().TapArea(0);
+  ASSERT_TRUE(shaft.has_value());
+  d.TapCentre(*shaft);
+  ASSERT_TRUE(panel.IsShown());
+  ASSERT_NE(panel.Target(), nullptr);
+  EXPECT_EQ(panel.Target()->GetRoomCategory(), RoomCategory::Elevator);
+}
+
+TEST(DesktopUi, TheEmptyFloorsCoinButtonBuysIt) {
+  TempDir dir;
+  MarkPrivacyAccepted(dir);
+  Driver d(dir);
+  d.PlayUntilInGame();
+  ASSERT_TRUE(d.Session().InGame());
+  GameScene& scene = *d.Session().Scene();
+  PlayerCommands& commands = *d.Session().Commands();
+  commands.SkipTutorial();
+  for (int i = 0; i < 12; ++i) commands.Cheat("double_coins");
+  d.Frame();
+
+  Room* empty = nullptr;
+  for (Room* room : scene.Ship().Rooms())
+    if (room->IsEmptyFloor()) empty = room;
+  ASSERT_NE(empty, nullptr);
+  const int floor = empty->Floor();
+  const double coinsBefore = scene.Progress().Coins;
+  const auto area = d.Ui().Ship().TapArea(floor);
+  ASSERT_TRUE(area.has_value());
+  // The coin button is the left one of the pair along the floor's bottom edge.
+  d.Tap(area->x + area->w / 4.0f, area->y + area->h - 18.0f);
+  // The purchase flashes the floor for a dozen frames before the deck takes its type.
+  for (int i = 0; i < 30; ++i) d.Frame(0.1);
+
+  const Room* bought = scene.Ship().GetRoomInFloor(floor);
+  ASSERT_NE(bought, nullptr);
+  EXPECT_FALSE(bought->IsEmptyFloor());
+  EXPECT_LT(scene.Progress().Coins, coinsBefore);
+}
+
+}  // namespace
+}  // namespace lido::app
