@@ -128,8 +128,8 @@ void DesktopUi::Draw(float width, float height, Canvas& canvas) {
     ship_.Draw(*scene, commands, middle, canvas, fromShip);
     Refuse(fromShip.text);
     DrawTopBar(*scene, top);
-    DrawBottomBar(*scene, commands, bottom, canvas);
-    DrawRoomPanel(*scene, screen, canvas);
+    DrawBottomBar(*scene, commands, bottom);
+    DrawRoomPanel(*scene, screen);
     if (mapOpen_) DrawMap(*scene, commands, screen);
     if (portOpen_) DrawPort(*scene, commands, screen);
     if (cardsOpen_) DrawCards(*scene, screen);
@@ -225,8 +225,7 @@ void DesktopUi::DrawRefusal(Box area) {
   ImGui::PopStyleColor();
 }
 
-void DesktopUi::DrawBottomBar(GameScene& scene, PlayerCommands& commands, Box area, Canvas& canvas) {
-  (void)canvas;
+void DesktopUi::DrawBottomBar(GameScene& scene, PlayerCommands& commands, Box area) {
   PlayerProgress& p = scene.Progress();
   const CruiseController& cruises = scene.Cruises();
   Place(area);
@@ -279,8 +278,7 @@ void DesktopUi::DrawBottomBar(GameScene& scene, PlayerCommands& commands, Box ar
   ImGui::End();
 }
 
-void DesktopUi::DrawRoomPanel(GameScene& scene, Box area, Canvas& canvas) {
-  (void)canvas;
+void DesktopUi::DrawRoomPanel(GameScene& scene, Box area) {
   RoomProfile& panel = scene.Profile();
   if (!panel.IsShown()) return;
   const float h = std::min(360.0f, area.h - TopBarHeight);
@@ -321,7 +319,6 @@ void DesktopUi::DrawRoomPanel(GameScene& scene, Box area, Canvas& canvas) {
     }
     ImGui::EndTable();
   }
-  if (panel.HappinessEventsContainerShown()) ImGui::TextDisabled("Happiness events are bought during a cruise.");
 
   if (panel.BottomPanelShown() && panel.UpgradeObjectsShown()) {
     ImGui::Separator();

@@ -37,8 +37,8 @@ class DesktopUi {
   void DrawStart(float width, float height, Canvas& canvas);
   void DrawTopBar(GameScene& scene, Box area);
   void DrawMessage(GameScene& scene, Box area);
-  void DrawBottomBar(GameScene& scene, PlayerCommands& commands, Box area, Canvas& canvas);
-  void DrawRoomPanel(GameScene& scene, Box area, Canvas& canvas);
+  void DrawBottomBar(GameScene& scene, PlayerCommands& commands, Box area);
+  void DrawRoomPanel(GameScene& scene, Box area);
   void DrawMap(GameScene& scene, PlayerCommands& commands, Box area);
   void DrawPort(GameScene& scene, PlayerCommands& commands, Box area);
   void DrawCards(GameScene& scene, Box area);
