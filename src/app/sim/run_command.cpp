@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
+#include <string>
 
 #include "app/sim/autoplay.h"
 #include "app/sim/headless_runner.h"
@@ -169,14 +171,37 @@ void Run(SimContext& ctx, const RunOptions& options) {
 void AddRunCommand(CLI::App& app, SimContext& ctx) {
   auto options = std::make_shared<RunOptions>();
   auto* cmd = app.add_subcommand("run", "Play the game headless for a span of simulated time and print a summary");
-  auto* minutes = cmd->add_option("--minutes", options->minutes, "Minutes of play")->type_name("M");
-  auto* hours = cmd->add_option("--hours", options->hours, "Hours of play")->type_name("H");
+  // A span is a finite, non-negative number of at most a year: anything else is a usage error.
+  const auto span = [](double perUnit) {
+    return CLI::Validator(
+        [perUnit](const std::string& text) -> std::string {
+          double value = 0.0;
+          try {
+            std::size_t used = 0;
+            value = std::stod(text, &used);
+            if (used != text.size()) throw std::invalid_argument(text);
+          } catch (const std::exception&) {
+            return "'" + text + "' is not a number";
+          }
+          if (!std::isfinite(value) || value < 0.0 || value * perUnit > MaxRunSeconds)
+            return "'" + text + "' must be a number from 0 to a year";
+          return {};
+        },
+        "SPAN");
+  };
+  auto* minutes = cmd->add_option("--minutes", options->minutes, "Minutes of play (default 10)")
+                      ->type_name("M")
+                      ->check(span(60.0));
+  auto* hours = cmd->add_option("--hours", options->hours, "Hours of play")->type_name("H")->check(span(3600.0));
   minutes->excludes(hours);
   cmd->add_flag("--fast", options->fast, "Step straight to the next due moment instead of 1/60 s frames");
   cmd->add_flag("--skip-tutorial", options->skipTutorial, "Skip the tutorial once the game scene is up");
   cmd->add_flag("--autoplay", options->autoplay, "Let a simple player cruise, buy floors and upgrade");
   cmd->add_flag("--json", options->json, "Print the summary as one JSON object");
-  cmd->callback([&ctx, options] { Run(ctx, *options); });
+  cmd->callback([&ctx, options, minutes, hours] {
+    if (minutes->count() == 0 && hours->count() == 0) options->minutes = 10.0;
+    Run(ctx, *options);
+  });
 }
 
 }  // namespace lido::app

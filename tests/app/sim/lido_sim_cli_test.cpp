@@ -36,6 +36,9 @@ TEST(LidoSimCli, UsageErrorsGiveOneLineAndExitCode2) {
       {{"--seed", "-1"}, "~'-1'"},
       {{"--seed", "18446744073709551616"}, "~'18446744073709551616'"},
       {{"--seed"}, "~--seed"},
+      {{"run", "--minutes", "-5"}, "~'-5'"},
+      {{"run", "--hours", "nan"}, "~'nan'"},
+      {{"run", "--minutes", "1", "--hours", "1"}, "~--hours"},
   };
   TempDir home;
   for (const auto& c : cases) {
