@@ -364,7 +364,8 @@ int EconomyManager::GetUpgradeMilestoneByMilestoneIndex(RoomCategory category, i
   if (e == nullptr || e->UpgradeVelloranOverrides.empty()) return 0;
   const auto& list = e->UpgradeVelloranOverrides;
   const int count = static_cast<int>(list.size());
-  if (milestone < 0) milestone = 0;
+  // Below the first milestone lies level 0: the first band of levels starts at level 1.
+  if (milestone < 0) return 0;
   if (milestone < count) return list[static_cast<std::size_t>(milestone)].Level;
   return SaturateToInt(static_cast<long long>(list.back().Level) * (static_cast<long long>(milestone) - count + 1));
 }

@@ -249,6 +249,7 @@ TEST_F(EconomyManagerTest, UpgradeMilestones) {
     EXPECT_EQ(economy_.GetUpgradeMilesoneRangeByRoomLevel(RoomCategory::Commercial, c.level), c.range) << c.level;
     EXPECT_EQ(economy_.GetMilestoneIndexOfRoomLevel(RoomCategory::Commercial, c.level), c.index) << c.level;
   }
+  EXPECT_EQ(economy_.GetUpgradeMilestoneByMilestoneIndex(RoomCategory::Commercial, -1), 0);
   EXPECT_EQ(economy_.GetUpgradeMilestoneByMilestoneIndex(RoomCategory::Commercial, 0), 10);
   EXPECT_EQ(economy_.GetUpgradeMilestoneByMilestoneIndex(RoomCategory::Commercial, 2), 50);
   EXPECT_EQ(economy_.GetUpgradeMilestoneByMilestoneIndex(RoomCategory::Commercial, 4), 100);

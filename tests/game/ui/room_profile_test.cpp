@@ -195,6 +195,15 @@ TEST_F(RoomProfileTest, LevelBarSpansTheMilestonesAroundTheLevel) {
   EXPECT_FLOAT_EQ(profile->ExpectedUpgradeFill(), 1.0f - 2.0f / 5.0f);
 }
 
+TEST_F(RoomProfileTest, LevelBarOfTheFirstBandStartsAtLevelOne) {
+  ui.Record(2)->SetLevel(3);
+  Open(2, "Shop");
+  const int next = profile->RoomNextMilestone();
+  EXPECT_EQ(profile->MilestoneLowText(), "Lvl 1");
+  EXPECT_EQ(profile->MilestoneHighText(), "Lvl " + std::to_string(next));
+  EXPECT_FLOAT_EQ(profile->LevelFill(), 1.0f - static_cast<float>(next - 3) / static_cast<float>(next));
+}
+
 TEST_F(RoomProfileTest, ParameterRowsShowValueAndChange) {
   Open(2, "Shop");
   const auto& rows = profile->ParameterRows();
