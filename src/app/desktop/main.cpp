@@ -10,42 +10,8 @@
 
 #include "app/desktop/desktop_app.h"
 #include "app/desktop/desktop_session.h"
+#include "app/platform/command_line.h"
 
-namespace {
-
-constexpr int kUsageError = 2;
-constexpr int kRunError = 1;
-
-std::string FirstLine(std::string text) {
-  if (auto nl = text.find('\n'); nl != std::string::npos) text.resize(nl);
-  return text;
-}
-
-// One line naming what is wrong, in place of CLI11's own multi-line report.
-std::string DescribeParseError(const CLI::ParseError& e) {
-  std::string message = FirstLine(e.what());
-  if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
-    const auto colon = message.find(": ");
-    std::string first = colon == std::string::npos ? message : message.substr(colon + 2);
-    if (auto space = first.find(' '); space != std::string::npos) first.resize(space);
-    if (!first.empty() && first[0] == '-') return "unknown option '" + first + "'";
-    return "unexpected argument '" + first + "'";
-  }
-  return message;
-}
-
-// CLI11 would wrap a negative number into an unsigned one; accept only plain digits in range.
-template <typename T>
-std::string CheckWhole(const std::string& text, T min, T max) {
-  T value = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end || value < min || value > max)
-    return "'" + text + "' is not a whole number from " + std::to_string(min) + " to " + std::to_string(max);
-  return {};
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   using namespace lido::app;
@@ -64,11 +30,11 @@ int main(int argc, char** argv) {
   app.add_option("--seed", settings.seed, "Seed of the random source (default 1)")
       ->type_name("N")
       ->check(CLI::Validator(
-          [](const std::string& t) { return CheckWhole<std::uint64_t>(t, 0, UINT64_MAX); }, "N"));
+          [](const std::string& t) { return CheckWholeNumber<std::uint64_t>(t, 0, UINT64_MAX); }, "N"));
   auto* framesOption = app.add_option("--frames", frames, "Quit after N frames (for tests and screenshots)")
                            ->type_name("N")
                            ->check(CLI::Validator(
-                               [](const std::string& t) { return CheckWhole<std::int64_t>(t, 1, INT64_MAX); }, "N"));
+                               [](const std::string& t) { return CheckWholeNumber<std::int64_t>(t, 1, INT64_MAX); }, "N"));
   auto* shotOption =
       app.add_option("--screenshot", screenshot, "Write the last frame to this PNG file")->type_name("FILE.png");
 
@@ -82,13 +48,13 @@ int main(int argc, char** argv) {
     return app.exit(e, std::cout, std::cerr);
   } catch (const CLI::ParseError& e) {
     std::cerr << "lido: " << DescribeParseError(e) << "\n";
-    return kUsageError;
+    return UsageErrorExitCode;
   }
   if (framesOption->count() > 0) window.frames = frames;
   if (shotOption->count() > 0) {
     if (screenshot.empty()) {
       std::cerr << "lido: --screenshot: the file name is empty\n";
-      return kUsageError;
+      return UsageErrorExitCode;
     }
     window.screenshot = screenshot;
   }
@@ -106,7 +72,7 @@ int main(int argc, char** argv) {
       }
     }
     std::cerr << "lido: " << FirstLine(e.what()) << "\n";
-    return kRunError;
+    return RunErrorExitCode;
   }
   return 0;
 }

@@ -15,41 +15,8 @@
 #include "app/sim/save_command.h"
 #include "app/sim/script_command.h"
 #include "app/sim/sim_context.h"
+#include "app/platform/command_line.h"
 
-namespace {
-
-constexpr int kUsageError = 2;
-constexpr int kRunError = 1;
-
-std::string FirstLine(std::string text) {
-  if (auto nl = text.find('\n'); nl != std::string::npos) text.resize(nl);
-  return text;
-}
-
-// One line naming what is wrong, in place of CLI11's own multi-line report.
-std::string DescribeParseError(const CLI::ParseError& e) {
-  std::string message = FirstLine(e.what());
-  if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
-    const auto colon = message.find(": ");
-    std::string first = colon == std::string::npos ? message : message.substr(colon + 2);
-    if (auto space = first.find(' '); space != std::string::npos) first.resize(space);
-    if (!first.empty() && first[0] == '-') return "unknown option '" + first + "'";
-    return "unexpected argument '" + first + "'";
-  }
-  return message;
-}
-
-// CLI11 would wrap a negative number into an unsigned one; accept only plain digits in range.
-std::string CheckSeed(const std::string& text) {
-  std::uint64_t value = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end)
-    return "'" + text + "' is not a whole number from 0 to 18446744073709551615";
-  return {};
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   using namespace lido::app;
@@ -63,7 +30,7 @@ int main(int argc, char** argv) {
       ->type_name("DIR");
   app.add_option("--seed", ctx.options.seed, "Seed of the random source (default 1)")
       ->type_name("N")
-      ->check(CLI::Validator(CheckSeed, "N"));
+      ->check(CLI::Validator([](const std::string& t) { return CheckWholeNumber<std::uint64_t>(t, 0, UINT64_MAX); }, "N"));
   app.require_subcommand(0, 1);
   // Global options may also follow the subcommand: `lido-sim save show --data-dir DIR`.
   app.fallthrough();
@@ -87,10 +54,10 @@ int main(int argc, char** argv) {
     return app.exit(e, std::cout, std::cerr);
   } catch (const CLI::ParseError& e) {
     std::cerr << "lido-sim: " << DescribeParseError(e) << "\n";
-    return kUsageError;
+    return UsageErrorExitCode;
   } catch (const std::exception& e) {
     std::cerr << "lido-sim: " << FirstLine(e.what()) << "\n";
-    return kRunError;
+    return RunErrorExitCode;
   }
   return ctx.exitCode;
 }
