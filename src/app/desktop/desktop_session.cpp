@@ -12,7 +12,7 @@
 #include "core/brindle/console.h"
 #include "core/brindle/frame_loop.h"
 #include "core/brindle/preference_store.h"
-#include "core/orbis/start_lobby.h"
+#include "core/orbis/game_process.h"
 #include "game/cruises/cruise_controller.h"
 #include "game/data/config_loader.h"
 #include "game/progression/player_progress.h"
@@ -69,27 +69,20 @@ DesktopSession::DesktopSession(const DesktopSettings& settings) : seed_(settings
   PlayerProgress::SetClock(clock_.get());
   brindle::BrindleLog::SetClock(clock_.get());
 
-  frames_ = std::make_unique<brindle::FrameLoop>();
-  brindle::FrameLoop::SetCurrent(frames_.get());
-  popup_ = std::make_unique<PPPopup>();
-  popup_->Start();
-  popup_->Awake();
-  PPPopup* popup = popup_.get();
-  lobby_ = std::make_unique<orbis::StartLobby>(
-      *frames_, [popup] { return popup->IsActive(); },
-      orbis::SceneOperations{[this] { return scene_ != nullptr; }, [this] { LoadGameScene(); },
-                             [this] { UnloadStartScene(); }});
-  lobby_->Start();
+  orbis::GameProcessSettings process;
+  process.Meta = meta_;
+  process.Clock = clock_.get();
+  // A desktop has no local notifications; the game schedules none without the service.
+  process.Notifications = nullptr;
+  process.Seed = seed_;
+  process_ = std::make_unique<orbis::GameProcess>(std::move(process));
+  sceneLoaded_ = process_->SceneLoaded.Subscribe([this](GameScene& scene) { RouteTaps(scene); }, "DesktopSession",
+                                                 "RouteTaps");
 }
 
 DesktopSession::~DesktopSession() {
   routes_.clear();
-  commands_.reset();
-  scene_.reset();
-  lobby_.reset();
-  popup_.reset();
-  if (frames_ != nullptr && brindle::FrameLoop::Current() == frames_.get()) brindle::FrameLoop::SetCurrent(nullptr);
-  frames_.reset();
+  process_.reset();
   PlayerProgress::ResetInstance();
   brindle::BrindleLog::SetClock(nullptr);
   PlayerProgress::SetClock(nullptr);
@@ -97,28 +90,8 @@ DesktopSession::~DesktopSession() {
   if (&brindle::Debug::Console() == console_.get()) brindle::Debug::SetConsole(nullptr);
 }
 
-void DesktopSession::LoadGameScene() {
-  GameSceneSettings settings;
-  settings.Meta = meta_;
-  settings.Frames = frames_.get();
-  settings.Clock = clock_.get();
-  // A desktop has no local notifications; the game schedules none without the service.
-  settings.Notifications = nullptr;
-  settings.Seed = seed_;
-  scene_ = std::make_unique<GameScene>(std::move(settings));
-  RouteTaps();
-  scene_->Start();
-  commands_ = std::make_unique<PlayerCommands>(*scene_);
-}
-
-void DesktopSession::UnloadStartScene() {
-  lobby_.reset();
-  popup_.reset();
-  frames_->NotifyActiveSceneChanged(GameScene::SceneIndex, {GameScene::SceneIndex});
-}
-
-void DesktopSession::RouteTaps() {
-  GameScene* scene = scene_.get();
+void DesktopSession::RouteTaps(GameScene& shown) {
+  GameScene* scene = &shown;
   routes_.clear();
   routes_.push_back(RoomUI::RoomClicked.Subscribe(
       [scene](Room* room) {
@@ -138,35 +111,27 @@ void DesktopSession::RouteTaps() {
       "DesktopSession", "OnCruiseFinished"));
 }
 
+bool DesktopSession::Paused() const { return process_ != nullptr && process_->Paused(); }
+bool DesktopSession::InGame() const { return process_ != nullptr && process_->InGame(); }
+GameScene* DesktopSession::Scene() const { return process_ ? process_->Scene() : nullptr; }
+PPPopup* DesktopSession::Popup() const { return process_ ? process_->Popup() : nullptr; }
+PlayerCommands* DesktopSession::Commands() const { return process_ ? process_->Commands() : nullptr; }
+
 void DesktopSession::Step(double seconds) {
-  if (!Running() || paused_) return;
+  if (!Running() || Paused()) return;
   if (!std::isfinite(seconds) || seconds < 0.0) seconds = 0.0;
-  frames_->Step(seconds);
+  process_->Frames().Step(seconds);
 }
 
 void DesktopSession::SetPaused(bool paused) {
-  if (!Running() || paused == paused_) return;
-  paused_ = paused;
-  if (scene_ != nullptr)
-    scene_->ApplicationPause(paused);
-  else
-    frames_->NotifyApplicationPause(paused);
+  if (Running()) process_->SetPaused(paused);
 }
 
 void DesktopSession::Quit() {
   if (!Running()) return;
-  if (scene_ != nullptr)
-    scene_->ApplicationQuit();
-  else
-    frames_->NotifyApplicationQuit();
+  process_->Quit();
   routes_.clear();
-  commands_.reset();
-  scene_.reset();
-  lobby_.reset();
-  popup_.reset();
-  if (brindle::FrameLoop::Current() == frames_.get()) brindle::FrameLoop::SetCurrent(nullptr);
-  frames_.reset();
-  store_->Flush();
+  process_.reset();
 }
 
 }  // namespace lido::app

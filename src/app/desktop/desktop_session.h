@@ -18,7 +18,7 @@ class FrameLoop;
 }
 
 namespace orbis {
-class StartLobby;
+class GameProcess;
 }
 
 namespace lido {
@@ -59,19 +59,17 @@ class DesktopSession {
   // The quit notice, so the game saves; afterwards nothing runs.
   void Quit();
 
-  bool Running() const { return frames_ != nullptr; }
-  bool Paused() const { return paused_; }
-  bool InGame() const { return scene_ != nullptr; }
-  GameScene* Scene() const { return scene_.get(); }
-  PPPopup* Popup() const { return popup_.get(); }
-  PlayerCommands* Commands() const { return commands_.get(); }
+  bool Running() const { return process_ != nullptr; }
+  bool Paused() const;
+  bool InGame() const;
+  GameScene* Scene() const;
+  PPPopup* Popup() const;
+  PlayerCommands* Commands() const;
   const std::filesystem::path& DataDir() const { return dataDir_; }
 
  private:
-  void LoadGameScene();
-  void UnloadStartScene();
   // What the screen controller does for the front-end: taps on floors and the elevator open the panel.
-  void RouteTaps();
+  void RouteTaps(GameScene& scene);
 
   std::uint64_t seed_;
   std::filesystem::path dataDir_;
@@ -80,13 +78,9 @@ class DesktopSession {
   std::unique_ptr<platform::IConsole> console_;
   std::unique_ptr<platform::IClock> clock_;
 
-  std::unique_ptr<brindle::FrameLoop> frames_;
-  std::unique_ptr<PPPopup> popup_;
-  std::unique_ptr<orbis::StartLobby> lobby_;
-  std::unique_ptr<GameScene> scene_;
-  std::unique_ptr<PlayerCommands> commands_;
+  std::unique_ptr<orbis::GameProcess> process_;
+  brindle::Subscription sceneLoaded_;
   std::vector<brindle::Subscription> routes_;
-  bool paused_ = false;
 };
 
 }  // namespace lido::app

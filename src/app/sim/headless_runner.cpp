@@ -16,7 +16,7 @@
 #include "core/brindle/fast_tween.h"
 #include "core/brindle/frame_loop.h"
 #include "core/brindle/preference_store.h"
-#include "core/orbis/start_lobby.h"
+#include "core/orbis/game_process.h"
 #include "game/cruises/cruise_controller.h"
 #include "game/data/config_loader.h"
 #include "game/data/enums.h"
@@ -32,10 +32,6 @@
 
 
 namespace lido::app {
-
-namespace {
-constexpr int GameSceneIndex = 1;
-}
 
 HeadlessRunner::HeadlessRunner(std::shared_ptr<const MetaModel> meta, brindle::IPreferenceStore& store,
                                std::uint64_t seed)
@@ -62,54 +58,31 @@ HeadlessRunner::~HeadlessRunner() {
 void HeadlessRunner::Launch() {
   EndProcess();
   ++launches_;
-  // A new process reads the stored progress afresh.
+  // A new process reads the stored progress afresh and draws its own sequence, the same for the
+  // same seed and launch.
   PlayerProgress::ResetInstance();
-  frames_ = std::make_unique<brindle::FrameLoop>();
-  brindle::FrameLoop::SetCurrent(frames_.get());
-  driver_ = std::make_unique<FrameDriver>(*frames_, clock_);
-
-  popup_ = std::make_unique<PPPopup>();
-  popup_->Start();
-  popup_->Awake();
-  PPPopup* popup = popup_.get();
-  lobby_ = std::make_unique<orbis::StartLobby>(
-      *frames_, [popup] { return popup->IsActive(); },
-      orbis::SceneOperations{[this] { return scene_ != nullptr; }, [this] { LoadGameScene(); },
-                             [this] { UnloadStartScene(); }});
-  lobby_->Start();
-}
-
-void HeadlessRunner::LoadGameScene() {
-  GameSceneSettings settings;
+  orbis::GameProcessSettings settings;
   settings.Meta = meta_;
-  settings.Frames = frames_.get();
   settings.Clock = &clock_;
   settings.Notifications = &notifications_;
-  // Each process draws its own sequence, the same for the same seed and launch.
   settings.Seed = seed_ + static_cast<std::uint64_t>(launches_ - 1);
-  scene_ = std::make_unique<GameScene>(std::move(settings));
-  scene_->Start();
-  commands_ = std::make_unique<PlayerCommands>(*scene_);
-}
-
-void HeadlessRunner::UnloadStartScene() {
-  lobby_.reset();
-  popup_.reset();
-  frames_->NotifyActiveSceneChanged(GameSceneIndex, {GameSceneIndex});
+  process_ = std::make_unique<orbis::GameProcess>(std::move(settings));
+  driver_ = std::make_unique<FrameDriver>(process_->Frames(), clock_);
 }
 
 void HeadlessRunner::Relaunch() { Launch(); }
 
 void HeadlessRunner::EndProcess() {
-  commands_.reset();
-  scene_.reset();
-  lobby_.reset();
-  popup_.reset();
   driver_.reset();
-  if (frames_ != nullptr && brindle::FrameLoop::Current() == frames_.get()) brindle::FrameLoop::SetCurrent(nullptr);
-  frames_.reset();
-  paused_ = false;
+  process_.reset();
 }
+
+bool HeadlessRunner::InGame() const { return process_ != nullptr && process_->InGame(); }
+bool HeadlessRunner::Paused() const { return process_ != nullptr && process_->Paused(); }
+GameScene* HeadlessRunner::Scene() const { return process_ ? process_->Scene() : nullptr; }
+PPPopup* HeadlessRunner::Popup() const { return process_ ? process_->Popup() : nullptr; }
+PlayerCommands* HeadlessRunner::Commands() const { return process_ ? process_->Commands() : nullptr; }
+brindle::FrameLoop* HeadlessRunner::Frames() const { return process_ ? &process_->Frames() : nullptr; }
 
 void HeadlessRunner::Advance(double seconds, bool fast) {
   if (!Running() || !std::isfinite(seconds) || seconds <= 0.0) return;
@@ -127,29 +100,16 @@ void HeadlessRunner::MoveClock(double seconds) {
 }
 
 void HeadlessRunner::Pause() {
-  if (!Running() || paused_) return;
-  paused_ = true;
-  if (scene_ != nullptr)
-    scene_->ApplicationPause(true);
-  else
-    frames_->NotifyApplicationPause(true);
+  if (Running()) process_->SetPaused(true);
 }
 
 void HeadlessRunner::Resume() {
-  if (!Running() || !paused_) return;
-  paused_ = false;
-  if (scene_ != nullptr)
-    scene_->ApplicationPause(false);
-  else
-    frames_->NotifyApplicationPause(false);
+  if (Running()) process_->SetPaused(false);
 }
 
 void HeadlessRunner::Quit() {
   if (!Running()) return;
-  if (scene_ != nullptr)
-    scene_->ApplicationQuit();
-  else
-    frames_->NotifyApplicationQuit();
+  process_->Quit();
   EndProcess();
 }
 

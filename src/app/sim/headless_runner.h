@@ -19,7 +19,7 @@ class IPreferenceStore;
 }  // namespace brindle
 
 namespace orbis {
-class StartLobby;
+class GameProcess;
 }
 
 namespace lido {
@@ -60,13 +60,13 @@ class HeadlessRunner {
   // Stores the device time (see DeviceClockKey); the run command calls it at the end.
   void RememberDeviceClock();
 
-  bool Running() const { return frames_ != nullptr; }
-  bool InGame() const { return scene_ != nullptr; }
-  bool Paused() const { return paused_; }
-  GameScene* Scene() const { return scene_.get(); }
-  PPPopup* Popup() const { return popup_.get(); }
-  PlayerCommands* Commands() const { return commands_.get(); }
-  brindle::FrameLoop* Frames() const { return frames_.get(); }
+  bool Running() const { return process_ != nullptr; }
+  bool InGame() const;
+  bool Paused() const;
+  GameScene* Scene() const;
+  PPPopup* Popup() const;
+  PlayerCommands* Commands() const;
+  brindle::FrameLoop* Frames() const;
   const platform::ManualClock& Clock() const { return clock_; }
   brindle::IPreferenceStore& Store() const { return store_; }
   const MetaModel& Meta() const { return *meta_; }
@@ -79,8 +79,6 @@ class HeadlessRunner {
 
  private:
   void EndProcess();
-  void LoadGameScene();
-  void UnloadStartScene();
 
   std::shared_ptr<const MetaModel> meta_;
   brindle::IPreferenceStore& store_;
@@ -88,15 +86,10 @@ class HeadlessRunner {
   platform::ManualClock clock_;
   platform::MemoryNotifications notifications_;
 
-  std::unique_ptr<brindle::FrameLoop> frames_;
+  std::unique_ptr<orbis::GameProcess> process_;
   std::unique_ptr<FrameDriver> driver_;
-  std::unique_ptr<PPPopup> popup_;
-  std::unique_ptr<orbis::StartLobby> lobby_;
-  std::unique_ptr<GameScene> scene_;
-  std::unique_ptr<PlayerCommands> commands_;
   brindle::Subscription cruiseFinished_;
 
-  bool paused_ = false;
   int launches_ = 0;
   int cruisesCompleted_ = 0;
   double simulatedSeconds_ = 0.0;

@@ -1,0 +1,72 @@
+#include "core/orbis/game_process.h"
+
+#include <utility>
+
+#include "core/brindle/frame_loop.h"
+#include "core/orbis/start_lobby.h"
+#include "game/commands/player_commands.h"
+#include "game/scene/game_scene.h"
+#include "game/ui/pp_popup.h"
+
+namespace orbis {
+
+GameProcess::GameProcess(GameProcessSettings settings) : settings_(std::move(settings)) {
+  frames_ = std::make_unique<brindle::FrameLoop>();
+  brindle::FrameLoop::SetCurrent(frames_.get());
+  popup_ = std::make_unique<lido::PPPopup>();
+  popup_->Start();
+  popup_->Awake();
+  lido::PPPopup* popup = popup_.get();
+  lobby_ = std::make_unique<StartLobby>(
+      *frames_, [popup] { return popup->IsActive(); },
+      SceneOperations{[this] { return scene_ != nullptr; }, [this] { LoadGameScene(); },
+                      [this] { UnloadStartScene(); }});
+  lobby_->Start();
+}
+
+GameProcess::~GameProcess() {
+  // Users of the scene first, then the scene, then the start scene, then the loop they all run on.
+  commands_.reset();
+  scene_.reset();
+  lobby_.reset();
+  popup_.reset();
+  if (brindle::FrameLoop::Current() == frames_.get()) brindle::FrameLoop::SetCurrent(nullptr);
+  frames_.reset();
+}
+
+void GameProcess::LoadGameScene() {
+  lido::GameSceneSettings settings;
+  settings.Meta = settings_.Meta;
+  settings.Frames = frames_.get();
+  settings.Clock = settings_.Clock;
+  settings.Notifications = settings_.Notifications;
+  settings.Seed = settings_.Seed;
+  scene_ = std::make_unique<lido::GameScene>(std::move(settings));
+  SceneLoaded.Invoke(*scene_);
+  scene_->Start();
+  commands_ = std::make_unique<lido::PlayerCommands>(*scene_);
+}
+
+void GameProcess::UnloadStartScene() {
+  lobby_.reset();
+  popup_.reset();
+  frames_->NotifyActiveSceneChanged(lido::GameScene::SceneIndex, {lido::GameScene::SceneIndex});
+}
+
+void GameProcess::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  if (scene_ != nullptr)
+    scene_->ApplicationPause(paused);
+  else
+    frames_->NotifyApplicationPause(paused);
+}
+
+void GameProcess::Quit() {
+  if (scene_ != nullptr)
+    scene_->ApplicationQuit();
+  else
+    frames_->NotifyApplicationQuit();
+}
+
+}  // namespace orbis
