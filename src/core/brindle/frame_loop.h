@@ -14,6 +14,7 @@ namespace brindle {
 
 namespace detail {
 struct RoutineTask;
+struct UpdateEntry;
 }
 
 // Which clock a due time is measured on.
@@ -27,6 +28,33 @@ struct DueTime {
 
 // Tells the loop when a per-frame update will next act; nullopt when it has nothing pending.
 using DueTimeProvider = std::function<std::optional<DueTime>()>;
+
+// A per-frame update registered with FrameLoop::Schedule; unsubscribes when destroyed. Move-only.
+class [[nodiscard]] ScheduledUpdate {
+ public:
+  ScheduledUpdate() = default;
+  ScheduledUpdate(ScheduledUpdate&& other) noexcept = default;
+  ScheduledUpdate& operator=(ScheduledUpdate&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      entry_ = std::move(other.entry_);
+    }
+    return *this;
+  }
+  ScheduledUpdate(const ScheduledUpdate&) = delete;
+  ScheduledUpdate& operator=(const ScheduledUpdate&) = delete;
+  ~ScheduledUpdate() { Reset(); }
+
+  // Asks the due-time provider again; call it whenever the due time changes outside the update itself.
+  void Reschedule() const;
+  void Reset();
+  bool Active() const;
+
+ private:
+  friend class FrameLoop;
+  explicit ScheduledUpdate(std::weak_ptr<detail::UpdateEntry> entry) : entry_(std::move(entry)) {}
+  std::weak_ptr<detail::UpdateEntry> entry_;
+};
 
 // One frame, as Step runs it:
 //   1. frame count +1, real time += realSeconds, game time += realSeconds × time scale;
@@ -82,6 +110,15 @@ class FrameLoop {
   [[nodiscard]] Subscription OnUpdate(std::function<void()> update, DueTimeProvider dueTime = {},
                                       std::string label = "update");
 
+  // A per-frame update that only acts at the moment dueTime reports (nullopt: nothing pending).
+  // Normally it is called every frame like OnUpdate. With SetSkipIdleUpdates(true) it is called only
+  // in frames that reach its due time; its owner must then call Reschedule() whenever that time
+  // changes outside the update (after each call the loop asks the provider itself).
+  ScheduledUpdate Schedule(std::function<void()> update, DueTimeProvider dueTime, std::string label = "update");
+  // Off by default, as on a device; a headless driver stepping straight to due times turns it on.
+  void SetSkipIdleUpdates(bool skip);
+  bool SkipIdleUpdates() const { return skipIdle_; }
+
   // The earliest real time (since start-up) at which anything is due: timed waits (scaled ones
   // converted through the current time scale; none while it is 0), the update providers, "now"
   // when a NextFrame or EndOfFrame wait is pending, and "now" when a WaitUntil condition holds.
@@ -107,27 +144,54 @@ class FrameLoop {
   Event<> ApplicationQuit;
   Event<const std::vector<int>&> ActiveSceneChanged;
 
-  // Used by RoutineHost.
-  void AddRoutine(std::shared_ptr<detail::RoutineTask> task);
+  // Used by RoutineHost: gives a started routine its place in the resume order.
+  void AddRoutine(const std::shared_ptr<detail::RoutineTask>& task);
+  // Used by RoutineTask::Suspend: files the task under the wait it has just begun.
+  void AddWait(std::shared_ptr<detail::RoutineTask> task);
   // Used by the awaitables: true until phase 4 of the current frame has begun.
   bool BeforeEndOfFrame() const { return phase_ == Phase::Updates || phase_ == Phase::Routines; }
 
  private:
+  friend class ScheduledUpdate;
   enum class Phase { Idle, Updates, Routines, EndOfFrame, Destroy };
-  struct UpdateEntry {
-    std::function<void()> update;
-    DueTimeProvider dueTime;
-    std::string label;
-    bool alive = true;
+  // A timed wait; its due never changes while the task waits, so lazy deletion by waitId is enough.
+  struct TimedWait {
+    double due;
+    std::uint64_t seq;
+    std::uint64_t waitId;
+    std::shared_ptr<detail::RoutineTask> task;
   };
-  struct Updates {
-    std::vector<std::shared_ptr<UpdateEntry>> entries;
+  // A per-frame wait (NextFrame, WaitUntil, EndOfFrame), scanned every frame.
+  struct FrameWait {
+    std::uint64_t waitId;
+    std::shared_ptr<detail::RoutineTask> task;
   };
+  // The cached due time of a scheduled update; stale once the entry's version moved on.
+  struct UpdateDue {
+    double at;
+    std::uint64_t seq;
+    std::uint64_t version;
+    std::shared_ptr<detail::UpdateEntry> entry;
+  };
+  using TimedHeap = std::vector<TimedWait>;
+  using UpdateHeap = std::vector<UpdateDue>;
 
+  std::shared_ptr<detail::UpdateEntry> AddUpdate(std::function<void()> update, DueTimeProvider dueTime,
+                                                 std::string label, bool scheduled);
+  void RemoveUpdate(detail::UpdateEntry& entry);
+  void Reschedule(const std::shared_ptr<detail::UpdateEntry>& entry);
+  // Caches the entry's due time anew (the old cache goes stale) and returns it.
+  std::optional<DueTime> Refresh(const std::shared_ptr<detail::UpdateEntry>& entry) const;
+  void RebuildSchedule() const;
+  void CompactUpdates();
+  void CallUpdate(detail::UpdateEntry& entry);
   void RunUpdates();
+  void RunDueUpdates();
   void RunRoutines();
   void RunEndOfFrame();
   void RunDestructions();
+  void PopReached(TimedHeap& heap, double now);
+  void DropStaleTops() const;
   std::optional<double> ToRealTime(DueTime due) const;
 
   double time_ = 0.0;
@@ -137,8 +201,28 @@ class FrameLoop {
   double unscaledDeltaTime_ = 0.0;
   double timeScale_ = 1.0;
   Phase phase_ = Phase::Idle;
-  std::shared_ptr<Updates> updates_ = std::make_shared<Updates>();
-  std::vector<std::shared_ptr<detail::RoutineTask>> routines_;
+
+  // Updates in subscription order; removal marks an entry dead and compacts outside the update phase.
+  std::vector<std::shared_ptr<detail::UpdateEntry>> updates_;
+  std::vector<std::shared_ptr<detail::UpdateEntry>> everyFrame_;  // the OnUpdate ones
+  std::size_t deadUpdates_ = 0;
+  std::uint64_t nextUpdateSeq_ = 0;
+  bool skipIdle_ = false;
+  // Set after frames that called every update: the cached due times are rebuilt before use.
+  mutable bool scheduleDirty_ = false;
+  mutable UpdateHeap scaledUpdates_;
+  mutable UpdateHeap realUpdates_;
+  std::vector<std::shared_ptr<detail::UpdateEntry>> dueNow_;  // this frame's updates, a heap by seq
+  std::uint64_t updateCursor_ = 0;  // seq of the update being called in the update phase
+
+  std::uint64_t nextRoutineSeq_ = 0;
+  mutable TimedHeap scaledWaits_;
+  mutable TimedHeap realWaits_;
+  std::vector<FrameWait> frameWaits_;  // NextFrame and WaitUntil
+  std::vector<FrameWait> endWaits_;    // EndOfFrame
+  std::vector<std::shared_ptr<detail::RoutineTask>> ready_;
+  std::vector<TimedWait> held_;
+
   std::vector<std::function<void()>> destructions_;
   int activeScene_ = 0;
   std::vector<int> loadedScenes_{0};

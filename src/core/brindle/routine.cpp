@@ -34,6 +34,7 @@ namespace detail {
 void RoutineTask::Suspend(std::coroutine_handle<> at, WaitKind kind, double seconds, std::function<bool()> until) {
   leaf = at;
   wait = kind;
+  ++waitId;
   predicate = std::move(until);
   if (std::isnan(seconds)) {
     Debug::LogError("Routine wait of NaN seconds: waiting 0 seconds instead");
@@ -55,6 +56,7 @@ void RoutineTask::Suspend(std::coroutine_handle<> at, WaitKind kind, double seco
       break;
     default: due = 0.0; break;
   }
+  loop->AddWait(shared_from_this());
 }
 
 void RoutineTask::Resume() {

@@ -22,7 +22,7 @@ enum class WaitKind { None, Scaled, Realtime, NextFrame, EndOfFrame, Until };
 
 // One started routine: the root frame (owned), the frame suspended deepest in the chain of awaited
 // routines, and what it waits for.
-struct RoutineTask {
+struct RoutineTask : std::enable_shared_from_this<RoutineTask> {
   FrameLoop* loop = nullptr;
   RoutineHost* host = nullptr;
   std::coroutine_handle<> root;
@@ -32,6 +32,8 @@ struct RoutineTask {
   // Frame the wait was started in; for EndOfFrame, the frame whose end it resumes at.
   std::int64_t frame = 0;
   std::function<bool()> predicate;
+  std::uint64_t seq = 0;     // start order: ready routines resume in it
+  std::uint64_t waitId = 0;  // counts the waits begun, so the loop can tell a stale entry
   bool running = false;
   bool done = false;
 

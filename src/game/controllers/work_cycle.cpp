@@ -13,7 +13,7 @@ namespace lido {
 
 WorkCycle::WorkCycle(const Services& services) : services_(services) {
   auto& frames = RequireService(services.Frames, "WorkCycle", "Frames");
-  update_ = frames.OnUpdate([this] { Step(); }, [this] { return NextDue(); }, "WorkCycle.Update");
+  update_ = frames.Schedule([this] { Step(); }, [this] { return NextDue(); }, "WorkCycle.Update");
 }
 
 void WorkCycle::Init(WorkHandler* handler, FloorProgression* /*roomProgression*/, bool hideProgressBar,
@@ -25,6 +25,7 @@ void WorkCycle::Init(WorkHandler* handler, FloorProgression* /*roomProgression*/
   barShown_ = false;
   fill_ = 0.0f;
   isInitialized_ = true;
+  update_.Reschedule();
 }
 
 void WorkCycle::SetCycleDuration(float cycleDuration) {
@@ -42,11 +43,13 @@ void WorkCycle::StartCycle(std::function<void()> callback) {
   isWorking_ = true;
   dueTime_ = services_.Frames->Time() + static_cast<double>(cycleDuration_);
   barShown_ = true;
+  update_.Reschedule();
 }
 
 void WorkCycle::FinishCycle() {
   isWorking_ = false;
   barShown_ = false;
+  update_.Reschedule();
   // The callback usually starts the next cycle, so it is taken out first.
   auto callback = std::exchange(callback_, nullptr);
   if (callback) callback();

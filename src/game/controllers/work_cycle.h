@@ -1,4 +1,4 @@
-// The timer of one work cycle: stepped every frame, shows a progress bar, calls back when done.
+// The timer of one work cycle: a scheduled update that moves a progress bar and calls back when done.
 #pragma once
 
 #include <functional>
@@ -58,7 +58,7 @@ class WorkCycle {
   bool barShown_ = false;
   float fill_ = 0.0f;
   std::function<void()> callback_;
-  brindle::Subscription update_;
+  brindle::ScheduledUpdate update_;
 };
 
 }  // namespace lido

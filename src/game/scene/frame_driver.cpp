@@ -48,6 +48,14 @@ void FrameDriver::MoveClock(double seconds) {
 void FrameDriver::Advance(double seconds, bool fast) {
   if (!std::isfinite(seconds) || seconds <= 0.0) return;
   const double end = frames_.RealtimeSinceStartup() + seconds;
+  // Fast frames land on due times, so updates with nothing due are left out; fixed frames call them all.
+  const bool skipped = frames_.SkipIdleUpdates();
+  frames_.SetSkipIdleUpdates(fast);
+  struct Restore {
+    brindle::FrameLoop& frames;
+    bool skip;
+    ~Restore() { frames.SetSkipIdleUpdates(skip); }
+  } restore{frames_, skipped};
   int zeroFrames = 0;
   while (true) {
     const double now = frames_.RealtimeSinceStartup();
