@@ -85,8 +85,10 @@ FrameLoop::FrameLoop() = default;
 
 FrameLoop::~FrameLoop() {
   // Hosts outlive nothing here: they own their routines; the loop only forgets them.
-  for (auto& w : scaledWaits_) w.task->loop = nullptr;
-  for (auto& w : realWaits_) w.task->loop = nullptr;
+  for (auto* heap : {&scaledWaits_, &realWaits_}) {
+    for (auto& w : *heap) w.task->loop = nullptr;
+    for (auto& w : *heap) w.task->filed.reset();  // may free the task: done once no entry is read again
+  }
   for (auto& w : frameWaits_) w.task->loop = nullptr;
   for (auto& w : endWaits_) w.task->loop = nullptr;
   for (auto& e : updates_) e->loop = nullptr;
@@ -286,9 +288,9 @@ void FrameLoop::AddWait(std::shared_ptr<detail::RoutineTask> task) {
     case detail::WaitKind::Scaled:
     case detail::WaitKind::Realtime: {
       TimedHeap& heap = task->wait == detail::WaitKind::Scaled ? scaledWaits_ : realWaits_;
-      const double due = task->due;
-      const std::uint64_t seq = task->seq;
-      heap.push_back({due, seq, waitId, std::move(task)});
+      detail::RoutineTask* raw = task.get();
+      raw->filed = std::move(task);
+      heap.push_back({raw->due, raw->seq, waitId, raw});
       std::push_heap(heap.begin(), heap.end(), LaterFirst<TimedWait>{});
       break;
     }
@@ -303,17 +305,19 @@ void FrameLoop::PopReached(TimedHeap& heap, double now) {
   held_.clear();
   while (!heap.empty() && Reached(now, heap.front().due)) {
     std::pop_heap(heap.begin(), heap.end(), LaterFirst<TimedWait>{});
-    TimedWait item = std::move(heap.back());
+    const TimedWait item = heap.back();
     heap.pop_back();
-    if (!Waiting(*item.task, item.waitId)) continue;
-    if (item.task->frame >= frameCount_) {
-      held_.push_back(std::move(item));  // begun in this frame: tested from the next one on
+    std::shared_ptr<detail::RoutineTask> task = std::move(item.task->filed);
+    if (!task || !Waiting(*task, item.waitId)) continue;
+    if (task->frame >= frameCount_) {
+      item.task->filed = std::move(task);  // begun in this frame: tested from the next one on
+      held_.push_back(item);
       continue;
     }
-    ready_.push_back(std::move(item.task));
+    ready_.push_back(std::move(task));
   }
-  for (auto& item : held_) {
-    heap.push_back(std::move(item));
+  for (const auto& item : held_) {
+    heap.push_back(item);
     std::push_heap(heap.begin(), heap.end(), LaterFirst<TimedWait>{});
   }
   held_.clear();
@@ -410,7 +414,9 @@ void FrameLoop::DropStaleTops() const {
   auto dropWaits = [](TimedHeap& heap) {
     while (!heap.empty() && !Waiting(*heap.front().task, heap.front().waitId)) {
       std::pop_heap(heap.begin(), heap.end(), LaterFirst<TimedWait>{});
+      detail::RoutineTask* task = heap.back().task;
       heap.pop_back();
+      task->filed.reset();  // may free the task
     }
   };
   auto dropUpdates = [](UpdateHeap& heap) {

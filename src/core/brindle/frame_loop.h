@@ -155,11 +155,12 @@ class FrameLoop {
   friend class ScheduledUpdate;
   enum class Phase { Idle, Updates, Routines, EndOfFrame, Destroy };
   // A timed wait; its due never changes while the task waits, so lazy deletion by waitId is enough.
+  // The task pins itself (RoutineTask::filed) while it is filed here, so the entry can stay plain.
   struct TimedWait {
     double due;
     std::uint64_t seq;
     std::uint64_t waitId;
-    std::shared_ptr<detail::RoutineTask> task;
+    detail::RoutineTask* task;
   };
   // A per-frame wait (NextFrame, WaitUntil, EndOfFrame), scanned every frame.
   struct FrameWait {

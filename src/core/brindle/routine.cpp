@@ -3,10 +3,66 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/brindle/console.h"
 
 namespace brindle {
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool PoolFrames = false;  // let the sanitizer see every frame's life
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool PoolFrames = false;
+#else
+constexpr bool PoolFrames = true;
+#endif
+#else
+constexpr bool PoolFrames = true;
+#endif
+
+constexpr std::size_t FrameGrain = 64;
+constexpr std::size_t PooledSizes = 16;  // frames up to 1 KiB
+
+struct FramePool {
+  std::vector<void*> free[PooledSizes];
+  ~FramePool() {
+    for (auto& list : free)
+      for (void* p : list) ::operator delete(p);
+  }
+};
+
+FramePool& Pool() {
+  thread_local FramePool pool;
+  return pool;
+}
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+  const std::size_t cls = (size + FrameGrain - 1) / FrameGrain;
+  if (!PoolFrames || cls == 0 || cls > PooledSizes) return ::operator new(size);
+  auto& list = Pool().free[cls - 1];
+  if (list.empty()) return ::operator new(cls * FrameGrain);
+  void* p = list.back();
+  list.pop_back();
+  return p;
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  const std::size_t cls = (size + FrameGrain - 1) / FrameGrain;
+  if (!PoolFrames || cls == 0 || cls > PooledSizes) {
+    ::operator delete(frame);
+    return;
+  }
+  try {
+    Pool().free[cls - 1].push_back(frame);
+  } catch (...) {
+    ::operator delete(frame);
+  }
+}
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
   auto& promise = h.promise();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -34,6 +35,7 @@ struct RoutineTask : std::enable_shared_from_this<RoutineTask> {
   std::function<bool()> predicate;
   std::uint64_t seq = 0;     // start order: ready routines resume in it
   std::uint64_t waitId = 0;  // counts the waits begun, so the loop can tell a stale entry
+  std::shared_ptr<RoutineTask> filed;  // keeps the task alive while a timed wait of the loop refers to it
   bool running = false;
   bool done = false;
 
@@ -71,6 +73,10 @@ class [[nodiscard]] Routine {
     detail::RoutineTask* task = nullptr;
     std::coroutine_handle<> continuation;  // the routine awaiting this one, if any
     std::exception_ptr exception;
+
+    // Frames come from a per-thread pool of a few sizes: routines start and end all the time.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
 
     Routine get_return_object() noexcept { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() const noexcept { return {}; }

@@ -55,6 +55,13 @@ void WorkCycle::FinishCycle() {
   if (callback) callback();
 }
 
+float WorkCycle::ProgressFill() const {
+  if (!isInitialized_ || !isWorking_ || dueTime_ == 0.0 || !(cycleDuration_ > 0.0f)) return fill_;
+  const double now = services_.Frames->Time();
+  if (TimeReached(now, dueTime_)) return fill_;  // finishes in this frame's update
+  return static_cast<float>((now - dueTime_ + cycleDuration_) / cycleDuration_);
+}
+
 std::optional<brindle::DueTime> WorkCycle::NextDue() const {
   if (!isInitialized_ || !isWorking_ || dueTime_ == 0.0) return std::nullopt;
   return brindle::DueTime{dueTime_, brindle::TimeKind::Scaled};

@@ -39,7 +39,8 @@ class WorkCycle {
   double DueTime() const { return dueTime_; }  // game time; 0 before the first cycle
   bool HasProgressBar() const { return hasBar_; }
   bool ProgressBarShown() const { return hasBar_ && barShown_; }
-  float ProgressFill() const { return fill_; }
+  // Worked out from the time while a cycle runs, so it is right between the update's calls too.
+  float ProgressFill() const;
   float HeightOffset() const { return heightOffset_; }
 
  private:

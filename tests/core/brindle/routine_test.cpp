@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -333,6 +335,172 @@ TEST(FrameLoop, NextDueTime) {
   EXPECT_DOUBLE_EQ(*loop.NextDueTime(), 1.25);  // a condition that does not hold is not due
   flag = true;
   EXPECT_DOUBLE_EQ(*loop.NextDueTime(), 1.0);  // one that holds is due now
+}
+
+// An update acting at a due time it keeps itself, the way a work cycle does; records where it acted.
+struct Timer {
+  Timer(FrameLoop& l, std::optional<double> firstDue, std::string name, std::vector<std::string>* log)
+      : loop(l), due(firstDue), name(std::move(name)), log(log) {
+    handle = loop.Schedule([this] { Update(); },
+                           [this]() -> std::optional<brindle::DueTime> {
+                             if (!due) return std::nullopt;
+                             return brindle::DueTime{*due, brindle::TimeKind::Scaled};
+                           },
+                           this->name);
+  }
+  void Update() {
+    ++calls;
+    if (!due || loop.Time() < *due - 1e-9) return;
+    due.reset();
+    acted.push_back({name, loop.FrameCount(), loop.Time(), loop.RealtimeSinceStartup()});
+    if (log) log->push_back(name + "@" + std::to_string(loop.FrameCount()));
+    if (onAct) onAct();
+  }
+  void MoveTo(std::optional<double> at) {
+    due = at;
+    handle.Reschedule();
+  }
+  FrameLoop& loop;
+  std::optional<double> due;
+  std::string name;
+  std::vector<std::string>* log;
+  std::function<void()> onAct;
+  int calls = 0;
+  std::vector<Mark> acted;
+  brindle::ScheduledUpdate handle;
+};
+
+TEST(ScheduledUpdate, SkippingCallsItOnlyAtItsDueTime) {
+  FrameLoop loop;
+  loop.SetSkipIdleUpdates(true);
+  loop.SetTimeScale(2.0);
+  Timer timer(loop, 1.3, "timer", nullptr);
+  int everyFrame = 0;
+  auto other = loop.OnUpdate([&] { ++everyFrame; });
+  RoutineHost host(loop);
+  Recorder rec(loop);
+  host.Start(WaitScaled(&rec, 0.5, "a"));
+  host.Start(WaitReal(&rec, 1.0, "b"));
+  RunToIdle(loop);
+  ASSERT_EQ(timer.acted.size(), 1u);
+  EXPECT_NEAR(timer.acted[0].time, 1.3, 1e-12);
+  EXPECT_NEAR(timer.acted[0].real, 0.65, 1e-12);
+  EXPECT_EQ(timer.calls, 1);  // frames at 0.25 and 1.0 left it out
+  EXPECT_EQ(loop.FrameCount(), 3);
+  EXPECT_EQ(everyFrame, 3);  // OnUpdate still runs every frame
+}
+
+TEST(ScheduledUpdate, WithoutSkippingItIsCalledEveryFrame) {
+  FrameLoop loop;
+  Timer timer(loop, 1.0, "timer", nullptr);
+  for (int i = 0; i < 8; ++i) loop.Step(0.25);
+  EXPECT_EQ(timer.calls, 8);
+  ASSERT_EQ(timer.acted.size(), 1u);
+  EXPECT_EQ(timer.acted[0].frame, 4);
+  timer.MoveTo(3.0);
+  EXPECT_DOUBLE_EQ(*loop.NextDueTime(), 3.0);  // the provider feeds NextDueTime in both modes
+}
+
+TEST(ScheduledUpdate, RescheduleMovesTheDueTime) {
+  for (bool skip : {true, false}) {
+    SCOPED_TRACE(skip ? "skipping" : "every frame");
+    FrameLoop loop;
+    loop.SetSkipIdleUpdates(skip);
+    Timer timer(loop, 5.0, "timer", nullptr);
+    loop.Step(1.0);
+    timer.MoveTo(2.0);  // earlier
+    EXPECT_DOUBLE_EQ(*loop.NextDueTime(), 2.0);
+    RunToIdle(loop);
+    ASSERT_EQ(timer.acted.size(), 1u);
+    EXPECT_DOUBLE_EQ(timer.acted[0].time, 2.0);
+    timer.MoveTo(4.0);
+    timer.MoveTo(7.0);  // later: nothing happens at 4
+    timer.MoveTo(6.0);
+    RunToIdle(loop);
+    ASSERT_EQ(timer.acted.size(), 2u);
+    EXPECT_DOUBLE_EQ(timer.acted[1].time, 6.0);
+    timer.MoveTo(std::nullopt);
+    EXPECT_FALSE(loop.NextDueTime().has_value());
+  }
+}
+
+TEST(ScheduledUpdate, DestroyingTheHandleStopsIt) {
+  FrameLoop loop;
+  loop.SetSkipIdleUpdates(true);
+  auto timer = std::make_unique<Timer>(loop, 1.0, "timer", nullptr);
+  int calls = 0;
+  // Ends its own subscription from inside its update, in the frame both are due.
+  brindle::ScheduledUpdate self;
+  self = loop.Schedule([&] { ++calls; self.Reset(); },
+                       [] { return std::optional<brindle::DueTime>({1.0, brindle::TimeKind::Scaled}); });
+  EXPECT_TRUE(self.Active());
+  loop.Step(0.5);
+  timer->handle.Reset();
+  EXPECT_FALSE(timer->handle.Active());
+  EXPECT_DOUBLE_EQ(*loop.NextDueTime(), 1.0);  // only the other one now
+  loop.Step(0.5);
+  loop.Step(0.5);
+  EXPECT_EQ(timer->calls, 0);
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(self.Active());
+  EXPECT_FALSE(loop.NextDueTime().has_value());
+  brindle::ScheduledUpdate outlived;
+  {
+    FrameLoop gone;
+    outlived = gone.Schedule([] {}, {});
+  }
+  EXPECT_FALSE(outlived.Active());
+  outlived.Reschedule();  // the loop is gone: nothing to do, nothing to crash
+}
+
+// An update that reschedules another in the same frame: a later one still acts in that frame, an earlier
+// one in the next, whether idle updates are skipped or not.
+TEST(ScheduledUpdate, SkippingKeepsTheFramesUpdatesActIn) {
+  struct Case {
+    const char* name;
+    bool triggerFirst;  // the rescheduling update was subscribed before the one it moves
+  };
+  for (Case c : {Case{"moves a later update", true}, Case{"moves an earlier update", false}}) {
+    std::vector<std::string> logs[2];
+    for (int skip = 0; skip < 2; ++skip) {
+      SCOPED_TRACE(std::string(c.name) + (skip ? ", skipping" : ", every frame"));
+      FrameLoop loop;
+      loop.SetSkipIdleUpdates(skip == 1);
+      std::unique_ptr<Timer> trigger, target;
+      auto& log = logs[skip];
+      if (c.triggerFirst) {
+        trigger = std::make_unique<Timer>(loop, 1.0, "trigger", &log);
+        target = std::make_unique<Timer>(loop, std::nullopt, "target", &log);
+      } else {
+        target = std::make_unique<Timer>(loop, std::nullopt, "target", &log);
+        trigger = std::make_unique<Timer>(loop, 1.0, "trigger", &log);
+      }
+      trigger->onAct = [&] { target->MoveTo(loop.Time()); };
+      RoutineHost host(loop);
+      Recorder rec(loop);
+      host.Start(WaitScaled(&rec, 3.0, "keeps frames coming"));
+      for (int i = 0; i < 6; ++i) loop.Step(0.5);
+      EXPECT_EQ(log.size(), 2u);
+    }
+    EXPECT_EQ(logs[0], logs[1]) << c.name;
+    EXPECT_EQ(logs[0].back(), c.triggerFirst ? "target@2" : "target@3") << c.name;
+  }
+}
+
+TEST(FrameLoop, RoutinesResumeInStartOrderWhateverTheirDueTimes) {
+  FrameLoop loop;
+  Recorder rec(loop);
+  RoutineHost host(loop);
+  bool flag = true;
+  host.Start(WaitScaled(&rec, 0.3, "first"));
+  host.Start(WaitFlag(&rec, &flag, "second"));
+  host.Start(WaitReal(&rec, 0.1, "third"));
+  host.Start(WaitNextFrame(&rec, "fourth"));
+  host.Start(WaitScaled(&rec, 0.2, "fifth"));
+  loop.Step(0.5);
+  std::vector<std::string> order;
+  for (auto& m : rec.marks) order.push_back(m.what);
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "third", "fourth", "fifth"}));
 }
 
 TEST(FrameLoop, RejectsBadInput) {
