@@ -36,8 +36,13 @@ namespace lido::app {
 HeadlessRunner::HeadlessRunner(std::shared_ptr<const MetaModel> meta, brindle::IPreferenceStore& store,
                                std::uint64_t seed)
     : meta_(std::move(meta)), store_(store), seed_(seed) {
+  // The virtual device carries on from its last run; on a store it never ran on, from the time the
+  // player last left (so saved cruises keep their meaning), else from a fixed date: same store, same start.
+  clock_.Set(StartOfTime);
   if (auto stored = store_.GetString(DeviceClockKey)) {
     if (auto at = brindle::DateTimeText::Parse(*stored)) clock_.Set(*at);
+  } else if (auto left = store_.GetString(OfflineManager::LastDatetimeKey)) {
+    if (auto at = OfflineManager::ParseLastDatetime(*left)) clock_.Set(*at);
   }
   brindle::PlayerPrefs::SetStore(&store_);
   PlayerProgress::SetClock(&clock_);

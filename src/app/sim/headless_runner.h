@@ -38,6 +38,8 @@ class HeadlessRunner {
   // The sim's own key: the virtual device time at the end of a run, so a later run on the same store
   // goes on from there.
   static constexpr const char* DeviceClockKey = "LidoSimDeviceClock";
+  // Where the virtual device clock starts on a fresh store.
+  static inline const brindle::DateTime StartOfTime = platform::ManualClock::At(2026, 1, 1, 9, 0, 0);
 
   // Neither the store nor the configuration's owner is taken; the store must outlive the runner.
   HeadlessRunner(std::shared_ptr<const MetaModel> meta, brindle::IPreferenceStore& store, std::uint64_t seed);
