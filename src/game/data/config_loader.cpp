@@ -612,7 +612,8 @@ void ParseFile(const std::map<std::string, std::string>& texts, const std::strin
   json j;
   try {
     j = json::parse(it->second);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
+    // A syntax error, or a number too large for a double (out_of_range.406).
     std::string message = e.what();
     // Drop the library's "[json.exception.parse_error.101] " prefix: the rest names line and column.
     if (auto close = message.find("] "); message.rfind("[json.exception", 0) == 0 && close != std::string::npos)
