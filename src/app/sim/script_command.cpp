@@ -178,13 +178,15 @@ int RunScript(HeadlessRunner& runner, std::istream& in, std::ostream& out) {
   int number = 0;
   while (std::getline(in, line)) {
     ++number;
-    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     Json answer;
     try {
+      // Every line gets its answer, so a driver pairing answers with lines never waits in vain.
+      if (line.find_first_not_of(" \t\r") == std::string::npos)
+        throw Refusal{"line " + std::to_string(number) + " is empty"};
       Json action;
       try {
         action = Json::parse(line);
-      } catch (const Json::parse_error&) {
+      } catch (const Json::exception&) {  // a syntax error, or a number beyond a double
         throw Refusal{"line " + std::to_string(number) + " is not JSON"};
       }
       answer = Perform(runner, action);
