@@ -74,6 +74,22 @@ void Store(brindle::IPreferenceStore& store, const std::string& text) {
   store.Flush();
 }
 
+// Levels far beyond any play make every price a walk over millions of steps: refuse them on import.
+constexpr int MaxImportedLevel = 1000000;
+
+std::string LevelOutOfPlay(const PlayerProgress& progress) {
+  const auto bad = [](int level) { return level < 1 || level > MaxImportedLevel; };
+  const std::string range = ": must be from 1 to " + std::to_string(MaxImportedLevel);
+  for (const auto& [id, ship] : progress.Ships) {
+    if (ship == nullptr) continue;
+    const std::string at = "Ships." + std::to_string(id);
+    for (const auto& [floor, record] : ship->Floors)
+      if (record != nullptr && bad(record->Level)) return at + ".Floors." + std::to_string(floor) + ".Level" + range;
+    if (ship->Elevator != nullptr && bad(ship->Elevator->Level)) return at + ".Elevator.Level" + range;
+  }
+  return {};
+}
+
 void Import(SimContext& ctx, const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
@@ -86,6 +102,11 @@ void Import(SimContext& ctx, const std::string& file) {
   const auto progress = PlayerProgress::Parse(text, error);
   if (!progress) {
     ctx.err << "lido-sim: " << file << " is not a player record: " << error << "\n";
+    ctx.exitCode = kBadInput;
+    return;
+  }
+  if (const std::string level = LevelOutOfPlay(*progress); !level.empty()) {
+    ctx.err << "lido-sim: " << file << " is not a player record: " << level << "\n";
     ctx.exitCode = kBadInput;
     return;
   }

@@ -5,6 +5,7 @@
 #include "game/entities/require_service.h"
 #include "game/progression/elevator_progression.h"
 #include "game/progression/player_progress.h"
+#include "game/progression/saturating.h"
 
 namespace lido {
 
@@ -38,7 +39,7 @@ void ElevatorUI::Refresh() {
   const int level = elevatorProgression_ != nullptr ? elevatorProgression_->Level : 1;
   levelText_ = "LVL \r\n " + std::to_string(level);
   upgradeIconShown_ = services_.Progress != nullptr && services_.Economy != nullptr &&
-                      services_.Progress->Coins >= services_.Economy->GetFloorUpgradePrice(RoomCategory::Elevator, 1, level + 1);
+                      services_.Progress->Coins >= services_.Economy->GetFloorUpgradePrice(RoomCategory::Elevator, 1, SaturatingAdd(level, 1));
   levelButton_.Shown = !blockerButton_.Shown;
 }
 

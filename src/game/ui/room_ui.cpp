@@ -13,6 +13,7 @@
 #include "game/progression/player_progress.h"
 #include "game/structures/room.h"
 #include "game/ui/ui_notice.h"
+#include "game/progression/saturating.h"
 
 namespace lido {
 
@@ -118,7 +119,7 @@ void RoomUI::RefreshPurchase() {
     const int level = record != nullptr ? record->Level : 1;
     upgradeIconShown_ =
         services_.Economy != nullptr &&
-        progress->Coins >= services_.Economy->GetFloorUpgradePrice(room_->RoomData()->RoomCategory, room_->Floor(), level + 1);
+        progress->Coins >= services_.Economy->GetFloorUpgradePrice(room_->RoomData()->RoomCategory, room_->Floor(), SaturatingAdd(level, 1));
     return;
   }
   upgradeIconShown_ = false;
