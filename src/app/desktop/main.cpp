@@ -38,18 +38,7 @@ int main(int argc, char** argv) {
   auto* shotOption =
       app.add_option("--screenshot", screenshot, "Write the last frame to this PNG file")->type_name("FILE.png");
 
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    return app.exit(e, std::cout, std::cerr);
-  } catch (const CLI::CallForAllHelp& e) {
-    return app.exit(e, std::cout, std::cerr);
-  } catch (const CLI::CallForVersion& e) {
-    return app.exit(e, std::cout, std::cerr);
-  } catch (const CLI::ParseError& e) {
-    std::cerr << "lido: " << DescribeParseError(e) << "\n";
-    return UsageErrorExitCode;
-  }
+  if (auto done = ParseCommandLine(app, argc, argv, "lido")) return *done;
   if (framesOption->count() > 0) window.frames = frames;
   if (shotOption->count() > 0) {
     if (screenshot.empty()) {

@@ -4,7 +4,10 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <iostream>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace lido::app {
 
@@ -27,6 +30,25 @@ inline std::string DescribeParseError(const CLI::ParseError& e) {
     return "unexpected argument '" + first + "'";
   }
   return message;
+}
+
+// Parses the command line (running any subcommand callbacks). Returns the exit code when the program
+// is done: help or version printed (0), or a usage error written as one line "program: reason" (2).
+// Failures of the callbacks themselves propagate.
+inline std::optional<int> ParseCommandLine(CLI::App& app, int argc, char** argv, std::string_view program) {
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e, std::cout, std::cerr);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e, std::cout, std::cerr);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e, std::cout, std::cerr);
+  } catch (const CLI::ParseError& e) {
+    std::cerr << program << ": " << DescribeParseError(e) << "\n";
+    return UsageErrorExitCode;
+  }
+  return std::nullopt;
 }
 
 // CLI11 would wrap a negative number into an unsigned one: accept only plain digits within [min, max].

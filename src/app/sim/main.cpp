@@ -44,17 +44,8 @@ int main(int argc, char** argv) {
   AddPricingCommand(app, ctx);
 
   try {
-    app.parse(argc, argv);
+    if (auto done = ParseCommandLine(app, argc, argv, "lido-sim")) return *done;
     if (app.get_subcommands().empty()) RunDemo(ctx);
-  } catch (const CLI::CallForHelp& e) {
-    return app.exit(e, std::cout, std::cerr);
-  } catch (const CLI::CallForAllHelp& e) {
-    return app.exit(e, std::cout, std::cerr);
-  } catch (const CLI::CallForVersion& e) {
-    return app.exit(e, std::cout, std::cerr);
-  } catch (const CLI::ParseError& e) {
-    std::cerr << "lido-sim: " << DescribeParseError(e) << "\n";
-    return UsageErrorExitCode;
   } catch (const std::exception& e) {
     std::cerr << "lido-sim: " << FirstLine(e.what()) << "\n";
     return RunErrorExitCode;
