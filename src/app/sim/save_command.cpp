@@ -74,15 +74,23 @@ void Store(brindle::IPreferenceStore& store, const std::string& text) {
   store.Flush();
 }
 
-// Levels far beyond any play make every price a walk over millions of steps: refuse them on import.
+// Levels far beyond any play make every price a walk over millions of steps, and floors out of
+// sequence are never built: refuse both on import.
 constexpr int MaxImportedLevel = 1000000;
 
-std::string LevelOutOfPlay(const PlayerProgress& progress) {
+std::string OutOfPlay(const PlayerProgress& progress) {
   const auto bad = [](int level) { return level < 1 || level > MaxImportedLevel; };
   const std::string range = ": must be from 1 to " + std::to_string(MaxImportedLevel);
   for (const auto& [id, ship] : progress.Ships) {
     if (ship == nullptr) continue;
     const std::string at = "Ships." + std::to_string(id);
+    // The ship is built from floors 1, 2, ... n; a gap or a stray number would leave floors unbuilt.
+    int expected = 1;
+    for (const auto& [floor, record] : ship->Floors) {
+      if (floor != expected)
+        return at + ".Floors." + std::to_string(floor) + ": floors must be numbered 1, 2, 3 ... without gaps";
+      ++expected;
+    }
     for (const auto& [floor, record] : ship->Floors)
       if (record != nullptr && bad(record->Level)) return at + ".Floors." + std::to_string(floor) + ".Level" + range;
     if (ship->Elevator != nullptr && bad(ship->Elevator->Level)) return at + ".Elevator.Level" + range;
@@ -105,8 +113,8 @@ void Import(SimContext& ctx, const std::string& file) {
     ctx.exitCode = kBadInput;
     return;
   }
-  if (const std::string level = LevelOutOfPlay(*progress); !level.empty()) {
-    ctx.err << "lido-sim: " << file << " is not a player record: " << level << "\n";
+  if (const std::string reason = OutOfPlay(*progress); !reason.empty()) {
+    ctx.err << "lido-sim: " << file << " is not a player record: " << reason << "\n";
     ctx.exitCode = kBadInput;
     return;
   }

@@ -40,6 +40,7 @@ TEST(LidoSimSave, ImportRefusesWhatIsNotAPlayerRecordAndKeepsTheStoredOne) {
       {"not-json.json", "{\"Coins\": "},
       {"wrong-type.json", "{\"Coins\":\"lots\"}"},
       {"array.json", "[1,2,3]"},
+      {"floor-gap.json", "{\"Ships\":{\"0\":{\"Floors\":{\"1\":{\"Level\":1},\"3\":{\"Level\":1}}}}}"},
       {"level-beyond-play.json", "{\"Ships\":{\"0\":{\"Floors\":{\"1\":{\"Level\":2147483647}}}}}"},
   };
   for (const auto& b : bad) {
