@@ -23,6 +23,7 @@
 #include "game/entities/coins_container.h"
 #include "game/progression/offline_manager.h"
 #include "game/progression/player_progress.h"
+#include "game/progression/progress_serialization.h"
 #include "game/scene/frame_driver.h"
 #include "game/scene/game_scene.h"
 #include "game/structures/cruise_ship.h"
@@ -204,14 +205,10 @@ nlohmann::ordered_json StateSnapshot(const HeadlessRunner& runner) {
   j["xp"] = p.XP;
   j["selected_ship"] = p.SelectedShip;
   j["highest_floor"] = p.HighestFloor;
-  const TutorialProgress& t = *p.TutorialProgress;
-  j["tutorial"] = {{"DidBasicLoop", t.DidBasicLoop},
-                   {"DidElevatorUpgrade", t.DidElevatorUpgrade},
-                   {"DidBankUpgrade", t.DidBankUpgrade},
-                   {"DidSecondCommecialFloor", t.DidSecondCommecialFloor},
-                   {"DidCruiseStart", t.DidCruiseStart},
-                   {"DidHappiness", t.DidHappiness},
-                   {"DidExperts", t.DidExperts}};
+  // The seven flags as the saved record writes them.
+  nlohmann::ordered_json tutorial;
+  to_json(tutorial, *p.TutorialProgress);
+  j["tutorial"] = std::move(tutorial);
   nlohmann::ordered_json crates = nlohmann::ordered_json::array();
   for (const auto& crate : p.Inventory->Crates)
     if (crate) crates.push_back({{"arena", crate->ArenaIndex}, {"rarity", ToString(static_cast<Rarity>(crate->Rarity))}});
