@@ -44,21 +44,8 @@ void ElevatorUI::Refresh() {
 }
 
 void ElevatorUI::SetBlocker(bool block) {
-  host_.Stop(unblock_);
-  if (block) {
-    blockerButton_.Shown = true;
-    blockerHeight_ = 1.0f;
-    levelButton_.Shown = false;
-    return;
-  }
-  if (blockerButton_.Shown) unblock_ = host_.Start(Unblock());
-}
-
-brindle::Routine ElevatorUI::Unblock() {
-  co_await brindle::FastTween::Tween(1.0f, 0.0f, UnblockDuration, false, [this](float h) { blockerHeight_ = h; },
-                                     brindle::TweenEases::EaseType::easeInOutQuad);
-  blockerButton_.Shown = false;
-  levelButton_.Shown = true;
+  if (block) levelButton_.Shown = false;
+  blocker_.Set(block, [this] { levelButton_.Shown = true; });
 }
 
 }  // namespace lido

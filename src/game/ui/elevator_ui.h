@@ -9,6 +9,7 @@
 #include "game/scene/services.h"
 #include "game/ui/availability_button.h"
 #include "game/ui/i_blockable.h"
+#include "game/ui/overlay_blocker.h"
 
 namespace lido {
 
@@ -38,23 +39,20 @@ class ElevatorUI : public IBlockable {
   const std::string& LevelText() const { return levelText_; }
   bool UpgradeIconShown() const { return upgradeIconShown_; }
   bool BlockerShown() const { return blockerButton_.Shown; }
-  float BlockerHeight() const { return blockerHeight_; }
+  float BlockerHeight() const { return blocker_.Height(); }
   std::shared_ptr<ElevatorProgression> Progression() const { return elevatorProgression_; }
 
  private:
-  brindle::Routine Unblock();
-
   Services services_;
   std::shared_ptr<ElevatorProgression> elevatorProgression_;
   std::string levelText_;
   bool upgradeIconShown_ = false;
-  float blockerHeight_ = 1.0f;
   AvailabilityButton levelButton_{"ElevatorLevelButton"};
   AvailabilityButton blockerButton_{"ElevatorBlockerButton"};
   brindle::Subscription levelClicks_;
   brindle::Subscription levelUpgraded_;
   brindle::Subscription goldChanged_;
-  brindle::RoutineHandle unblock_;
+  OverlayBlocker blocker_{host_, blockerButton_, UnblockDuration};
   brindle::RoutineHost host_;  // last: its routines go first
 };
 

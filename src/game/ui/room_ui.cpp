@@ -170,21 +170,8 @@ brindle::Routine RoomUI::PurchaseSequence(int floor) {
 }
 
 void RoomUI::SetBlocker(bool block) {
-  host_.Stop(unblock_);
-  if (block) {
-    blockerButton_.Shown = true;
-    blockerHeight_ = 1.0f;
-    levelButton_.Shown = false;
-    return;
-  }
-  if (blockerButton_.Shown) unblock_ = host_.Start(Unblock());
-}
-
-brindle::Routine RoomUI::Unblock() {
-  co_await brindle::FastTween::Tween(1.0f, 0.0f, UnblockDuration, false, [this](float h) { blockerHeight_ = h; },
-                                     brindle::TweenEases::EaseType::easeInOutQuad);
-  blockerButton_.Shown = false;
-  SetViewByState();
+  if (block) levelButton_.Shown = false;
+  blocker_.Set(block, [this] { SetViewByState(); });
 }
 
 void RoomUI::OnBeginDrag() { dragging_ = true; }

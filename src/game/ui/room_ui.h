@@ -10,6 +10,7 @@
 #include "game/scene/services.h"
 #include "game/ui/availability_button.h"
 #include "game/ui/i_blockable.h"
+#include "game/ui/overlay_blocker.h"
 
 namespace lido {
 
@@ -85,7 +86,7 @@ class RoomUI : public IBlockable {
   bool ButtonsBackImageEnabled() const { return buttonsBackImageEnabled_; }
   bool BlockerShown() const { return blockerButton_.Shown; }
   // The blocker's height as a share of its full size (it shrinks towards its top edge).
-  float BlockerHeight() const { return blockerHeight_; }
+  float BlockerHeight() const { return blocker_.Height(); }
 
   // Scene setting; no state shows it.
   std::string lockedRequirementMessage = "REQUIRES RESIDENTIAL DECK LEVEL {0}";
@@ -96,7 +97,6 @@ class RoomUI : public IBlockable {
   void OnGemPurchaseClicked();
   bool CanStartPurchase() const;
   brindle::Routine PurchaseSequence(int floor);
-  brindle::Routine Unblock();
 
   Services services_;
   Room* room_ = nullptr;
@@ -118,7 +118,6 @@ class RoomUI : public IBlockable {
   bool availableBackgroundShown_ = false;
   bool upgradeIconShown_ = false;
   bool buttonsBackImageEnabled_ = true;
-  float blockerHeight_ = 1.0f;
 
   AvailabilityButton coinPurchaseButton_{"CoinPurchaseButton"};
   AvailabilityButton gemPurchaseButton_{"GemPurchaseButton"};
@@ -137,7 +136,7 @@ class RoomUI : public IBlockable {
   brindle::Subscription levelClicks_;
   brindle::Subscription happinessClicks_;
   brindle::RoutineHandle purchase_;
-  brindle::RoutineHandle unblock_;
+  OverlayBlocker blocker_{host_, blockerButton_, UnblockDuration};
   brindle::RoutineHost host_;  // last: its routines go first
 };
 
