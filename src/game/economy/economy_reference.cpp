@@ -1,5 +1,8 @@
 #include "game/economy/economy_reference.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "game/economy/economy_steps.h"
 #include "game/economy/number_conversion.h"
 #include "game/economy/room_category_economy_lookups.h"
@@ -122,6 +125,59 @@ struct ReferenceFormulas {
 
 EventPricingResult EconomyReference::GenerateEventsPricing(const EventPricingStart& start, int selectedShip) const {
   return event_pricing::GenerateEventsPricing(ReferenceFormulas{this, selectedShip}, start);
+}
+
+namespace {
+
+// Digits printed beyond the kept ones: far more than the distance from any double with a
+// fraction to a rounding midpoint, so the first of them decides.
+constexpr int kGuardDigits = 40;
+
+std::string GroupThousands(const std::string& integerDigits) {
+  std::string out;
+  const std::size_t n = integerDigits.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i > 0 && (n - i) % 3 == 0) out.push_back(',');
+    out.push_back(integerDigits[i]);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string EconomyReference::FormatNumber(double value, int digits) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "\xE2\x88\x9E" : "-\xE2\x88\x9E";
+  if (digits < 0) digits = 0;
+  if (digits > 15) digits = 15;
+  const bool negative = std::signbit(value);
+  const double magnitude = std::fabs(value);
+  const int precision = digits + kGuardDigits;
+  std::string text(static_cast<std::size_t>(std::snprintf(nullptr, 0, "%.*f", precision, magnitude)), '\0');
+  std::snprintf(text.data(), text.size() + 1, "%.*f", precision, magnitude);
+  const std::size_t point = text.find('.');
+  std::string integerPart = text.substr(0, point);
+  std::string fraction = text.substr(point + 1, static_cast<std::size_t>(digits));
+  if (text[point + 1 + static_cast<std::size_t>(digits)] >= '5') {
+    std::string all = integerPart + fraction;
+    int i = static_cast<int>(all.size()) - 1;
+    while (i >= 0 && all[static_cast<std::size_t>(i)] == '9') all[static_cast<std::size_t>(i--)] = '0';
+    if (i < 0)
+      all.insert(all.begin(), '1');
+    else
+      ++all[static_cast<std::size_t>(i)];
+    integerPart = all.substr(0, all.size() - fraction.size());
+    fraction = all.substr(all.size() - fraction.size());
+  }
+  const bool isZero = integerPart.find_first_not_of('0') == std::string::npos &&
+                      fraction.find_first_not_of('0') == std::string::npos;
+  std::string out = (negative && !isZero) ? "-" : "";
+  out += GroupThousands(integerPart);
+  if (digits > 0) {
+    out.push_back('.');
+    out += fraction;
+  }
+  return out;
 }
 
 }  // namespace lido

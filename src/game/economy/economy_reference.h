@@ -1,6 +1,8 @@
 // The economy's growth formulas computed plainly, step by step: the yardstick of the table-driven ones.
 #pragma once
 
+#include <string>
+
 #include "game/data/economy_meta.h"
 #include "game/data/ships_meta.h"
 #include "game/economy/event_pricing.h"
@@ -28,6 +30,10 @@ class EconomyReference {
 
   // The cruise's event prices, every price and revenue computed as above.
   EventPricingResult GenerateEventsPricing(const EventPricingStart& start, int selectedShip) const;
+
+  // A number in the "N<digits>" form (grouped with ",", halves away from zero) from a long
+  // printf expansion: the yardstick of EconomyUtils::FormatNumber.
+  static std::string FormatNumber(double value, int digits);
 
  private:
   const EconomyMeta& economy_;

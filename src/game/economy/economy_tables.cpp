@@ -1,6 +1,8 @@
 #include "game/economy/economy_tables.h"
 
+#include <algorithm>
 #include <bit>
+#include <limits>
 
 #include "game/economy/economy_steps.h"
 #include "game/economy/room_category_economy_lookups.h"
@@ -46,16 +48,35 @@ std::size_t EconomyTables::ChainKeyHash::operator()(const ChainKey& k) const noe
 
 EconomyTables::PerCategory& EconomyTables::Category(int category) { return categories_[static_cast<std::size_t>(category)]; }
 
-float EconomyTables::Factor(int category, Growth growth, int level) {
-  if (!IsCategoryIndex(category)) return 1.0f;
-  PerCategory& per = Category(category);
+const RoomCategoryEconomy* EconomyTables::Economy(PerCategory& per, int category) {
   if (!per.looked) {
     per.economy = economy_.FindCategory(static_cast<RoomCategory>(category));
     per.looked = true;
+    if (per.economy != nullptr) {
+      // Rule selection walks the lists while FromLevel >= level and the overrides while
+      // Level <= level; past every one of them it no longer depends on the level.
+      const RoomCategoryEconomy& e = *per.economy;
+      long long last = 0;
+      for (const auto* list : {&e.Price, &e.Speed, &e.Production})
+        for (const auto& rule : *list) last = std::max<long long>(last, rule.FromLevel);
+      for (const auto& m : e.UpgradeVelloranOverrides) last = std::max<long long>(last, m.Level);
+      per.steadyLevel = static_cast<int>(std::min<long long>(last + 1, std::numeric_limits<int>::max()));
+      for (std::size_t g = 0; g < per.steadyRules.size(); ++g)
+        per.steadyRules[g] = SelectRule(e, static_cast<Growth>(g), per.steadyLevel);
+    }
   }
-  const RoomCategoryEconomy* e = per.economy;
+  return per.economy;
+}
+
+float EconomyTables::Factor(int category, Growth growth, int level) {
+  if (!IsCategoryIndex(category)) return 1.0f;
+  PerCategory& per = Category(category);
+  const RoomCategoryEconomy* e = Economy(per, category);
   if (e == nullptr) return 1.0f;
-  if (level < 0 || level > kMaxLevel) return VelloranFactor(SelectRule(*e, growth, level), level);
+  if (level < 0 || level > kMaxLevel) {
+    if (level >= per.steadyLevel) return VelloranFactor(per.steadyRules[static_cast<std::size_t>(growth)], level);
+    return VelloranFactor(SelectRule(*e, growth, level), level);
+  }
   auto& table = per.factors[static_cast<std::size_t>(growth)];
   if (table.size() <= static_cast<std::size_t>(level)) {
     const std::size_t want = static_cast<std::size_t>(level) + 1;
@@ -80,10 +101,18 @@ double EconomyTables::Chain::At(int level) {
       values_.push_back(values_.back() * static_cast<double>(tables_->Factor(category_, growth_, FactorLevelOfIndex(growth_, i))));
     tables_->chainValues_ += values_.size() - before;
   }
-  double value = values_[index];
+  if (level == stored) return values_[index];
   // Past the stored levels the product goes on in the same order, without being kept.
-  for (std::size_t i = index + 1; i < static_cast<std::size_t>(level); ++i)
+  std::size_t from = index + 1;
+  double value = values_[index];
+  if (tailLevel_ > stored && tailLevel_ <= level) {
+    from = static_cast<std::size_t>(tailLevel_);
+    value = tailValue_;
+  }
+  for (std::size_t i = from; i < static_cast<std::size_t>(level); ++i)
     value *= static_cast<double>(tables_->Factor(category_, growth_, FactorLevelOfIndex(growth_, i)));
+  tailLevel_ = level;
+  tailValue_ = value;
   return value;
 }
 
@@ -160,18 +189,31 @@ int EconomyTables::Workers(const RoomCategoryEconomy& economy, int roomLevel) {
 float EconomyTables::ElevatorSpeed(const RoomCategoryEconomy& economy, int roomLevel) {
   const int category = static_cast<int>(economy.Category);
   const auto& list = economy.MovementSpeedMilestones;
-  if (!IsCategoryIndex(category) || list.empty() || roomLevel < 0 || roomLevel > kMaxLevel)
+  if (!IsCategoryIndex(category) || list.empty() || roomLevel < 0)
     return GetElevatorMovementSpeed(economy, roomLevel);
-  auto& table = Category(category).elevatorSpeed;
+  PerCategory& per = Category(category);
+  auto& table = per.elevatorSpeed;
   if (table.empty()) table.push_back(GetElevatorBaseSpeed(economy));
   const int period = GetElevatorSpeedPeriod(economy);
+  const int stored = roomLevel < kMaxLevel ? roomLevel : kMaxLevel;
   // speed(L) = speed(L - 1) + the increment of step L - 1: the plain loop's additions in order.
-  while (table.size() <= static_cast<std::size_t>(roomLevel)) {
+  while (table.size() <= static_cast<std::size_t>(stored)) {
     const int step = static_cast<int>(table.size()) - 1;
     const auto increment = GetElevatorSpeedIncrement(economy, step, period);
     table.push_back(increment ? table.back() + *increment : table.back());
   }
-  return table[static_cast<std::size_t>(roomLevel)];
+  if (roomLevel == stored) return table[static_cast<std::size_t>(stored)];
+  int step = stored;
+  float speed = table[static_cast<std::size_t>(stored)];
+  if (per.elevatorTailLevel > stored && per.elevatorTailLevel <= roomLevel) {
+    step = per.elevatorTailLevel;
+    speed = per.elevatorTailSpeed;
+  }
+  for (; step < roomLevel; ++step)
+    if (const auto increment = GetElevatorSpeedIncrement(economy, step, period)) speed += *increment;
+  per.elevatorTailLevel = roomLevel;
+  per.elevatorTailSpeed = speed;
+  return speed;
 }
 
 }  // namespace lido

@@ -13,7 +13,8 @@ namespace lido {
 
 // Every value here is the very product the plain formulas build, multiplied in the same order,
 // so a lookup is bit-identical to the step-by-step computation. Tables grow on demand up to the
-// highest level or floor asked; beyond kMaxLevel / kMaxFloor the plain computation answers.
+// highest level or floor asked; beyond kMaxLevel / kMaxFloor the product goes on from the last
+// stored value, and from the last level reached there, so a rising walk of levels stays linear.
 // The configuration is referenced and must neither change nor die while the tables live.
 class EconomyTables {
  public:
@@ -38,6 +39,10 @@ class EconomyTables {
     int category_;
     Growth growth_;
     std::vector<double> values_;
+    // The last value reached past the stored levels, so that a rising walk there costs one
+    // step per level instead of starting again from the last stored one.
+    int tailLevel_ = 0;
+    double tailValue_ = 0.0;
   };
 
   explicit EconomyTables(const EconomyMeta& economy);
@@ -74,13 +79,21 @@ class EconomyTables {
   };
   struct PerCategory {
     std::array<std::vector<float>, 5> factors;  // by Growth, indexed by level
+    // From this level on no list entry or override is passed any more, so each growth's rule
+    // is the one selected here (by Growth).
+    int steadyLevel = 0;
+    std::array<VelloranRules, 5> steadyRules{};
     std::vector<int> workers;                   // by level
     std::vector<float> elevatorSpeed;           // by level
+    int elevatorTailLevel = 0;                  // as Chain's tail, past the stored levels
+    float elevatorTailSpeed = 0.0f;
     const RoomCategoryEconomy* economy = nullptr;
     bool looked = false;
   };
 
   PerCategory& Category(int category);
+  // The category's economy (looked up once), or none.
+  const RoomCategoryEconomy* Economy(PerCategory& per, int category);
 
   const EconomyMeta& economy_;
   EconomyReference reference_;

@@ -9,9 +9,11 @@ namespace lido {
 
 class EconomyUtils {
  public:
-  // Scales the amount (while it would show as more than 1000) to at most three integer digits and appends " " and the suffix of the
-  // power of ten removed. `toString` is "N<digits>" (the callers use "N0"); a scaled amount with
-  // a visible fraction is shown as "N2". Thousands are grouped with ",", decimals follow ".".
+  // Scales the amount while it rounds (halves away from zero) to more than 1000, and once more
+  // when a scaled amount's text would still show four integer digits (999,999 reads "1.00 M"),
+  // then appends " " and the suffix of the power of ten removed. `toString` is "N<digits>" (the
+  // callers use "N0"); a scaled amount with a visible fraction is shown as "N2". Thousands are
+  // grouped with ",", decimals follow ".".
   static std::string BigNumberToString(double amount, std::string_view toString = "N0");
 
   // "K", "M", "B", "T", then "aa".."az" (15..90) and "ba".."bz" (93..168); empty otherwise.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -77,6 +78,63 @@ TEST(TweenEases, KnownValues) {
   EXPECT_EQ(TweenEases::punch(3, 0), 0.0f);
   EXPECT_EQ(TweenEases::punch(3, 1), 0.0f);
   EXPECT_NEAR(TweenEases::punch(1, 0.1f), 0.5f * std::sin(0.1f * 2 * 3.14159265f / 0.3f), 1e-6f);
+}
+
+// Every ease at fixed points from 2 to 6, against values worked out from the curves' own
+// formulas (not read back from this code), so a curve swapped for a neighbour or a changed
+// constant (an in-out elastic period of 0.45, a quint for a quart) fails.
+TEST(TweenEases, EveryEaseMatchesItsReferenceValues) {
+  constexpr float kPoints[] = {0.1f, 0.35f, 0.5f, 0.65f, 0.9f};
+  struct Row {
+    Ease ease;
+    float values[5];
+  };
+  const Row rows[] = {
+      {Ease::easeInQuad, {2.0400000f, 2.4900000f, 3.0000000f, 3.6900000f, 5.2400000f}},
+      {Ease::easeOutQuad, {2.7600000f, 4.3100000f, 5.0000000f, 5.5100000f, 5.9600000f}},
+      {Ease::easeInOutQuad, {2.0800000f, 2.9800000f, 4.0000000f, 5.0200000f, 5.9200000f}},
+      {Ease::easeInCubic, {2.0040000f, 2.1715000f, 2.5000000f, 3.0985000f, 4.9160000f}},
+      {Ease::easeOutCubic, {3.0840000f, 4.9015000f, 5.5000000f, 5.8285000f, 5.9960000f}},
+      {Ease::easeInOutCubic, {2.0160000f, 2.6860000f, 4.0000000f, 5.3140000f, 5.9840000f}},
+      {Ease::easeInQuart, {2.0004000f, 2.0600250f, 2.2500000f, 2.7140250f, 4.6244000f}},
+      {Ease::easeOutQuart, {3.3756000f, 5.2859750f, 5.7500000f, 5.9399750f, 5.9996000f}},
+      {Ease::easeInOutQuart, {2.0032000f, 2.4802000f, 4.0000000f, 5.5198000f, 5.9968000f}},
+      {Ease::easeInQuint, {2.0000400f, 2.0210088f, 2.1250000f, 2.4641163f, 4.3619600f}},
+      {Ease::easeOutQuint, {3.6380400f, 5.5358837f, 5.8750000f, 5.9789912f, 5.9999600f}},
+      {Ease::easeInOutQuint, {2.0006400f, 2.3361400f, 4.0000000f, 5.6638600f, 5.9993600f}},
+      {Ease::easeInSine, {2.0492466f, 2.5894393f, 3.1715729f, 3.9100057f, 5.3742621f}},
+      {Ease::easeOutSine, {2.6257379f, 4.0899943f, 4.8284271f, 5.4105607f, 5.9507534f}},
+      {Ease::easeInOutSine, {2.0978870f, 3.0920190f, 4.0000000f, 4.9079810f, 5.9021130f}},
+      {Ease::easeInExpo, {2.0078125f, 2.0441942f, 2.1250000f, 2.3535534f, 4.0000000f}},
+      {Ease::easeOutExpo, {4.0000000f, 5.6464466f, 5.8750000f, 5.9558058f, 5.9921875f}},
+      {Ease::easeInOutExpo, {2.0078125f, 2.2500000f, 4.0000000f, 5.7500000f, 5.9921875f}},
+      {Ease::easeInCirc, {2.0200503f, 2.2530012f, 2.5358984f, 2.9602632f, 4.2564404f}},
+      {Ease::easeOutCirc, {3.7435596f, 5.0397368f, 5.4641016f, 5.7469988f, 5.9799497f}},
+      {Ease::easeInOutCirc, {2.0404082f, 2.5717143f, 4.0000000f, 5.4282857f, 5.9595918f}},
+      {Ease::linear, {2.4000000f, 3.4000000f, 4.0000000f, 4.6000000f, 5.6000000f}},
+      {Ease::spring, {3.2515066f, 5.4065789f, 6.2040632f, 6.2399127f, 6.0168726f}},
+      {Ease::easeInBounce, {2.0475000f, 2.6693750f, 2.9375000f, 2.2943750f, 5.6975000f}},
+      {Ease::easeOutBounce, {2.3025000f, 5.7056250f, 5.0625000f, 5.3306250f, 5.9525000f}},
+      {Ease::easeInOutBounce, {2.1200000f, 2.6387500f, 4.0000000f, 5.3612500f, 5.8800000f}},
+      {Ease::easeInBack, {1.9427431f, 1.6295468f, 1.6492100f, 2.0920154f, 4.3646881f}},
+      {Ease::easeOutBack, {3.6353119f, 5.9079846f, 6.3507900f, 6.3704532f, 6.0572569f}},
+      {Ease::easeInOutBack, {1.8499258f, 1.9230966f, 4.0000000f, 6.0769034f, 6.1500742f}},
+      {Ease::easeInElastic, {2.0078125f, 2.0220971f, 1.9375000f, 2.1767767f, 1.0000000f}},
+      {Ease::easeOutElastic, {7.0000000f, 5.8232233f, 6.0625000f, 5.9779029f, 5.9921875f}},
+      {Ease::easeInOutElastic, {1.9960938f, 2.2500000f, 4.0000000f, 5.7500000f, 6.0039062f}},
+  };
+  static_assert(std::size(rows) == static_cast<std::size_t>(Ease::punch));
+  for (const Row& row : rows) {
+    const auto f = TweenEases::GetEasingFunction(row.ease);
+    ASSERT_NE(f, nullptr);
+    for (std::size_t i = 0; i < std::size(kPoints); ++i) {
+      SCOPED_TRACE(::testing::Message() << "ease " << static_cast<int>(row.ease) << " at " << kPoints[i]);
+      EXPECT_NEAR(f(2, 6, kPoints[i]), row.values[i], 2e-5f);
+      EXPECT_NEAR(f(6, 2, kPoints[i]), 8 - row.values[i], 2e-5f);  // the same curve the other way
+    }
+  }
+  const float punch[] = {1.2990381f, 0.2296397f, -0.0811899f, 0.0287050f, -0.0000000f};
+  for (std::size_t i = 0; i < std::size(kPoints); ++i) EXPECT_NEAR(TweenEases::punch(3, kPoints[i]), punch[i], 2e-5f);
 }
 
 class TweenTest : public ::testing::Test {

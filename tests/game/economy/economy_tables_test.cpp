@@ -9,6 +9,7 @@
 #include "game/data/meta_model.h"
 #include "game/economy/economy_manager.h"
 #include "game/economy/economy_reference.h"
+#include "game/economy/economy_tables.h"
 #include "game/progression/player_progress.h"
 #include "support/test_support.h"
 
@@ -80,6 +81,44 @@ TEST(EconomyTables, LevelsBeyondTheStoredTablesStillMatch) {
                    plain.GetFloorUpgradePrice(RoomCategory::Bank, 3, level));
   EXPECT_SAME_BITS(world.economy.GetParameterValue(RoomCategory::Commercial, UpgradeTypes::Generic, level, 5),
                    plain.GetParameterValue(RoomCategory::Commercial, UpgradeTypes::Generic, level, 5, 0));
+}
+
+// Rules that still change a little past the stored levels: a list entry and an override that
+// only take effect there, and slow growth so that the products stay finite.
+TEST(EconomyTables, RisingWalkPastTheStoredLevelsMatchesThePlainFormulas) {
+  constexpr int K = EconomyTables::kMaxLevel;
+  RoomCategoryEconomy commercial = testing::ExactCommercial();
+  commercial.Production = {testing::Rule(K + 9, 1.0f, 0.0f, 1.000002f), testing::Rule(K + 9, 1.0f, 0.0f, 1.000001f),
+                           testing::Rule(0, 1.0f, 0.0f, 1.000003f)};
+  commercial.Speed = {testing::Rule(0, 1.0f, 0.0f, 1.0000005f)};
+  commercial.Price = {testing::Rule(K + 4, 1.0f, 0.0f, 1.000001f), testing::Rule(0, 1.0f, 0.0f, 1.000002f)};
+  commercial.UpgradeVelloranOverrides = {{10, {1.5f, 0.0f}}, {K + 5, {1.5f, 0.0f}}};
+  RoomCategoryEconomy elevator = commercial;
+  elevator.Category = RoomCategory::Elevator;
+  elevator.MovementSpeedMilestones = {{0, {4.0f, 0.25f, 3.0f}}, {K + 6, {4.0f, 0.75f, 3.0f}}};
+  auto model = std::make_shared<MetaModel>();
+  model->EconomyMeta.RoomCategoryEconomy = {commercial, elevator};
+  model->EconomyMeta.FloorEconomy = testing::ExactFloors();
+  std::shared_ptr<const MetaModel> meta = model;
+  EconomyManager economy;
+  economy.Init(meta);
+  economy.SetServices({std::make_shared<PlayerProgress>(), meta, [] { return 5; }});
+  const EconomyReference plain(meta->EconomyMeta);
+
+  // Up one level at a time across every change, a step back down, then a jump.
+  const int levels[] = {K - 1, K, K + 1, K + 2, K + 4, K + 5, K + 6, K + 7, K + 9, K + 10, K + 11, K + 3, K + 40};
+  for (int level : levels) {
+    SCOPED_TRACE(::testing::Message() << "level K + " << level - K);
+    for (int floor : {2, 4}) {
+      for (UpgradeTypes type : {UpgradeTypes::CoinsPerCycle, UpgradeTypes::ServiceSpeed, UpgradeTypes::Generic})
+        EXPECT_SAME_BITS(economy.GetParameterValue(RoomCategory::Commercial, type, level, floor),
+                         plain.GetParameterValue(RoomCategory::Commercial, type, level, floor, 0));
+      EXPECT_SAME_BITS(economy.GetFloorUpgradePrice(RoomCategory::Commercial, floor, level),
+                       plain.GetFloorUpgradePrice(RoomCategory::Commercial, floor, level));
+    }
+    EXPECT_SAME_BITS(economy.GetParameterValue(RoomCategory::Elevator, UpgradeTypes::WorkerSpeed, level, 1),
+                     plain.GetParameterValue(RoomCategory::Elevator, UpgradeTypes::WorkerSpeed, level, 1, 0));
+  }
 }
 
 TEST(EconomyTables, EventPricingMatchesThePlainSimulation) {

@@ -3,6 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "game/economy/economy_reference.h"
 
 namespace lido {
 namespace {
@@ -28,7 +35,10 @@ TEST(BigNumberToString, ScalesToThreeDigitsWithSuffix) {
       {1010, "1 K"},          // 1.01 is not above 0.011
       {1011, "1.01 K"},       // 1.011 is
       {1234, "1.23 K"},
-      {999999, "1,000.00 K"}, // the two decimals carry, no re-scaling
+      {999999, "1.00 M"},     // 999.999 K would show four digits
+      {1000001, "1 M"},
+      {1000499, "1 M"},
+      {1000400000, "1 B"},
       {2500000, "2.50 M"},
       {7e9, "7 B"},
       {3e12, "3 T"},
@@ -39,6 +49,42 @@ TEST(BigNumberToString, ScalesToThreeDigitsWithSuffix) {
       {-2500, "-3 K"},        // a negative fraction never asks for decimals
   };
   for (const auto& c : cases) EXPECT_EQ(EconomyUtils::BigNumberToString(c.amount, "N0"), c.text) << c.amount;
+}
+
+// Around each suffix's thousand: never four integer digits before a suffix.
+TEST(BigNumberToString, ThousandOfASuffixMovesToTheNext) {
+  const std::pair<const char*, const char*> suffixes[] = {{"K", "M"}, {"M", "B"}, {"B", "T"}, {"T", "aa"}, {"aa", "ab"}};
+  const std::pair<double, std::string> below[] = {{999.994, "999.99 "}, {999.995, "1.00 "}, {999.999, "1.00 "},
+                                                  {1000, "1 "},        {1000.4, "1 "},      {1000.5, "1 "}};
+  double unit = 1e3;
+  for (const auto& [suffix, next] : suffixes) {
+    for (const auto& [mantissa, text] : below) {
+      // Built as the digits times a power of ten, as an amount that reads so would be.
+      const double amount = std::round(mantissa * 1000.0) * (unit / 1000.0);
+      const std::string expected = text + (text.starts_with("999") ? suffix : next);
+      EXPECT_EQ(EconomyUtils::BigNumberToString(amount, "N0"), expected) << amount;
+    }
+    unit *= 1000.0;
+  }
+}
+
+// The text must be the exactly rounded decimal of the double: compared with a long printf
+// expansion over random magnitudes, exact midpoints and their neighbours.
+TEST(BigNumberToString, FormatNumberMatchesThePrintfExpansion) {
+  std::mt19937_64 rng(7);
+  std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, 0.125, 0.375, 1000.0, 1e15 + 0.5, 9007199254740993.0,
+                                std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min()};
+  for (int i = 0; i < 4000; ++i) {
+    const double magnitude = std::ldexp(1.0, std::uniform_int_distribution<int>(-12, 60)(rng));
+    const double v = std::uniform_real_distribution<double>(0.0, magnitude)(rng);
+    // Multiples of 1/8, 1/16, ... are midpoints of one, two and three decimals.
+    const double midpoint = std::ldexp(static_cast<double>(rng() % 100000), -std::uniform_int_distribution<int>(1, 6)(rng));
+    for (double x : {v, midpoint, std::nextafter(midpoint, 0.0), std::nextafter(midpoint, 1e9)})
+      values.push_back(i % 2 == 0 ? x : -x);
+  }
+  for (double v : values)
+    for (int digits : {0, 1, 2, 3, 15})
+      ASSERT_EQ(EconomyUtils::FormatNumber(v, digits), EconomyReference::FormatNumber(v, digits)) << v << " " << digits;
 }
 
 TEST(BigNumberToString, TwoDecimalsRoundMidpointsAwayFromZero) {
