@@ -40,7 +40,8 @@ Json IntKeyed(const Map& map) {
 void WriteFloorMembers(Json& j, const FloorProgression& value) {
   j = Json::object();
   j["RoomName"] = value.RoomName ? Json(*value.RoomName) : Json(nullptr);
-  j["RoomCategory"] = value.RoomCategory;
+  // No category (the empty floor, the elevator) is none; the text of older saves held "" for it.
+  j["RoomCategory"] = value.RoomCategory.empty() ? Json(nullptr) : Json(value.RoomCategory);
   j["CoinsInContainer"] = Finite(value.CoinsInContainer, "CoinsInContainer");
   j["Level"] = value.Level;
   j["ExpertsInRoom"] = value.ExpertsInRoom;
@@ -83,7 +84,9 @@ void ReadIntMap(const ProgressReader& in, std::string_view member, std::map<int,
 
 void ReadFloorMembers(const ProgressReader& in, FloorProgression& out) {
   in.Read("RoomName", out.RoomName);
-  in.Read("RoomCategory", out.RoomCategory);
+  std::optional<std::string> category = out.RoomCategory.empty() ? std::nullopt : std::optional(out.RoomCategory);
+  in.Read("RoomCategory", category);
+  out.RoomCategory = category.value_or("");
   in.Read("CoinsInContainer", out.CoinsInContainer);
   in.Read("Level", out.Level);
   if (const auto* list = in.Find("ExpertsInRoom")) {
