@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/brindle/json_util.h"
 #include "game/data/embedded_config.h"
 
 namespace lido {
@@ -611,7 +612,11 @@ void ParseFile(const std::map<std::string, std::string>& texts, const std::strin
   if (it == texts.end()) throw FileFault{file, file + ": missing file"};
   json j;
   try {
-    j = json::parse(it->second);
+    brindle::JsonLimits limits;
+    limits.BracketIndices = true;
+    j = brindle::JsonUtil::ParseBounded<json>(it->second, limits);
+  } catch (const brindle::JsonLimitError& e) {
+    throw FileFault{file, file + ": " + e.what()};
   } catch (const json::exception& e) {
     // A syntax error, or a number too large for a double (out_of_range.406).
     std::string message = e.what();

@@ -42,7 +42,13 @@ TEST(LidoSimSave, ImportRefusesWhatIsNotAPlayerRecordAndKeepsTheStoredOne) {
       {"array.json", "[1,2,3]"},
       {"floor-gap.json", "{\"Ships\":{\"0\":{\"Floors\":{\"1\":{\"Level\":1},\"3\":{\"Level\":1}}}}}"},
       {"level-beyond-play.json", "{\"Ships\":{\"0\":{\"Floors\":{\"1\":{\"Level\":2147483647}}}}}"},
+      {"duplicate.json", "{\"Coins\":1.0,\"Coins\":1e300}"},
   };
+  Write(home / "deep.json", "{\"Ignored\":" + std::string(70000, '[') + std::string(70000, ']') + "}");
+  const SimRun deep = RunSim({"--data-dir", data, "save", "import", (home / "deep.json").string()}, home);
+  EXPECT_EQ(deep.exitCode, 2) << deep.err;
+  EXPECT_NE(deep.err.find("deep.json is not a player record: nesting deeper than 64 levels"), std::string::npos)
+      << deep.err;
   for (const auto& b : bad) {
     Write(home / b.name, b.text);
     const SimRun run = RunSim({"--data-dir", data, "save", "import", (home / b.name).string()}, home);

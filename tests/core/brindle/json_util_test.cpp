@@ -31,6 +31,47 @@ TEST(JsonUtil, IsValidJson) {
   }
 }
 
+std::string Nested(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+// What a refusal says, or "" when the text is accepted.
+std::string Refusal(const std::string& text, brindle::JsonLimits limits = {}) {
+  try {
+    JsonUtil::ParseBounded(text, limits);
+    return "";
+  } catch (const brindle::JsonLimitError& e) {
+    return e.what();
+  }
+}
+
+TEST(JsonUtil, ParseBoundedRefusesDeepNestingBeforeBuildingATree) {
+  EXPECT_EQ(Refusal(Nested(64)), "");
+  EXPECT_EQ(Refusal(Nested(65)), "nesting deeper than 64 levels at byte 65");
+  // A hostile text hidden in a member that no reader would ask for.
+  EXPECT_EQ(Refusal(R"({"Coins":1,"Ignored":)" + Nested(70000) + "}"), "nesting deeper than 64 levels at byte 85");
+  // Brackets in strings, also after an escaped quote, do not nest.
+  EXPECT_EQ(Refusal(R"({"a":"\")" + std::string(100, '[') + R"("})"), "");
+  EXPECT_EQ(JsonUtil::ParseBounded(R"({"a":"\\[[[[","b":[]})").at("a"), "\\[[[[");
+}
+
+TEST(JsonUtil, ParseBoundedRefusesDuplicateMembersNamingWhere) {
+  EXPECT_EQ(Refusal(R"({"Coins":1,"Coins":2})"), "duplicate member 'Coins'");
+  EXPECT_EQ(Refusal(R"({"a":{"b":[0,{"c":1},{"c":1,"d":[],"c":2}]}})"), "a.b.2: duplicate member 'c'");
+  brindle::JsonLimits brackets;
+  brackets.BracketIndices = true;
+  EXPECT_EQ(Refusal(R"({"a":[[{"x":1}],[{"x":1,"x":2}]]})", brackets), "a[1][0]: duplicate member 'x'");
+  // The same name in sibling objects, or as a value, is no duplicate.
+  EXPECT_EQ(Refusal(R"([{"x":1},{"x":{"x":"x"}}])"), "");
+}
+
+TEST(JsonUtil, ParseBoundedRefusesTextsBeyondTheSizeLimit) {
+  brindle::JsonLimits small;
+  small.MaxBytes = 8;
+  EXPECT_EQ(Refusal("[1,2,3]", small), "");
+  EXPECT_EQ(Refusal("[1,2,3,4]", small), "a text of 9 bytes is beyond the limit of 8 bytes");
+  // Syntax errors stay the library's, so callers tell them apart.
+  EXPECT_THROW(JsonUtil::ParseBounded("[1,"), nlohmann::json::parse_error);
+}
+
 // Member order is the record's own, not alphabetical.
 struct Stamp {
   std::string zone = "b";

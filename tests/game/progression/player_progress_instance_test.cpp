@@ -53,6 +53,17 @@ TEST_F(Instance, UnreadableTextIsKeptUnderTheBackupKeyBeforeTheDefaultReplacesIt
   EXPECT_EQ(store.GetString(std::string(PlayerProgress::BackupKey) + ".1"), R"({"Gems":true})");
 }
 
+// A stored text nesting far too deep must reach the backup path, not overflow the stack.
+TEST_F(Instance, StoredTextBeyondTheLimitsIsKeptAndReplacedByTheDefault) {
+  lido::testing::CapturedConsole console;
+  const std::string hostile = R"({"Coins":7.0,"Ignored":)" + std::string(70000, '[') + std::string(70000, ']') + "}";
+  store.SetString(PlayerProgress::PrefKey, hostile);
+  EXPECT_EQ(PlayerProgress::Instance()->Coins, 100.0);
+  EXPECT_EQ(Stored(), testing::kDefaultText);
+  EXPECT_EQ(store.GetString(PlayerProgress::BackupKey), hostile);
+  EXPECT_EQ(console.Count('W'), 1u);
+}
+
 TEST_F(Instance, BackupOfATextAlreadyKeptReusesItsKey) {
   store.SetString(PlayerProgress::BackupKey, "x");
   store.SetString(std::string(PlayerProgress::BackupKey) + ".1", "y");
