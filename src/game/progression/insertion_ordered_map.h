@@ -12,6 +12,8 @@ namespace lido {
 template <class Key, class Value>
 class InsertionOrderedMap {
  public:
+  using key_type = Key;
+  using mapped_type = Value;
   using value_type = std::pair<Key, Value>;
   using iterator = typename std::vector<value_type>::iterator;
   using const_iterator = typename std::vector<value_type>::const_iterator;
