@@ -126,7 +126,7 @@ std::shared_ptr<PlayerProgress> PlayerProgress::Parse(std::string_view text, std
   try {
     const auto j = brindle::JsonUtil::ParseBounded<ProgressJsonValue>(text);
     auto progress = std::make_shared<PlayerProgress>();
-    from_json(j, *progress);
+    ReadProgressStrictly(j, *progress);
     error.clear();
     return progress;
   } catch (const std::exception& e) {

@@ -175,20 +175,20 @@ Json WriteRecord(const T& value) {
 // --- Reading: missing members and members holding null keep the value they had ---
 
 template <brindle::HasFields T>
-void ReadRecord(const Json& j, T& out, const std::string& path);
+void ReadRecord(const Json& j, T& out, const std::string& path, bool keepDates);
 
 template <class T>
-void ReadItem(const Json& j, T& out, const std::string& path) {
+void ReadItem(const Json& j, T& out, const std::string& path, bool keepDates) {
   if constexpr (std::is_same_v<T, double>) {
     out = ProgressReader::ToDouble(j, path);
   } else if constexpr (std::is_same_v<T, std::string>) {
     out = ProgressReader::ToString(j, path);
   } else if constexpr (IsSharedPtr<T>::value) {
     auto record = std::make_shared<typename T::element_type>();
-    ReadRecord(j, *record, path);
+    ReadRecord(j, *record, path, keepDates);
     out = std::move(record);
   } else {
-    ReadRecord(j, out, path);
+    ReadRecord(j, out, path, keepDates);
   }
 }
 
@@ -209,14 +209,14 @@ void ReadValue(const ProgressReader& in, const char* name, T& out, const FieldRu
     if (!j) return;
     const std::string path = in.PathOf(name);
     if constexpr (IsSharedPtr<T>::value || brindle::HasFields<T>) {
-      ReadItem(*j, out, path);
+      ReadItem(*j, out, path, in.KeepsUnreadableDates());
     } else if constexpr (requires { out.begin()->second; }) {  // maps: every entry must be a record
       ProgressReader map(*j, path);                             // checks that it is an object
       out.clear();
       for (const auto& [key, item] : j->items()) {
         const std::string itemPath = path + "." + key;
         typename T::mapped_type value;
-        ReadItem(item, value, itemPath);
+        ReadItem(item, value, itemPath, in.KeepsUnreadableDates());
         if constexpr (std::is_same_v<typename T::key_type, int>)
           out[ProgressReader::KeyToInt(key, itemPath)] = std::move(value);
         else
@@ -227,7 +227,7 @@ void ReadValue(const ProgressReader& in, const char* name, T& out, const FieldRu
       out.clear();
       for (std::size_t i = 0; i < j->size(); ++i) {
         typename T::value_type item;
-        ReadItem((*j)[i], item, path + "." + std::to_string(i));
+        ReadItem((*j)[i], item, path + "." + std::to_string(i), in.KeepsUnreadableDates());
         out.push_back(std::move(item));
       }
     }
@@ -235,8 +235,8 @@ void ReadValue(const ProgressReader& in, const char* name, T& out, const FieldRu
 }
 
 template <brindle::HasFields T>
-void ReadRecord(const Json& j, T& out, const std::string& path) {
-  ProgressReader in(j, path);
+void ReadRecord(const Json& j, T& out, const std::string& path, bool keepDates) {
+  ProgressReader in(j, path, keepDates);
   brindle::ForEachField<T>([&](const auto& field) { ReadValue(in, field.Name, field.Of(out), field.Rules); });
 }
 
@@ -254,6 +254,9 @@ void to_json(Json& j, const PlayerInventory& value) { j = WriteRecord(value); }
 void to_json(Json& j, const TutorialProgress& value) { j = WriteRecord(value); }
 void to_json(Json& j, const PlayerProgress& value) { j = WriteRecord(value); }
 
-void from_json(const Json& j, PlayerProgress& value) { ReadRecord(j, value, ""); }
+// The stored progress: one unreadable date must not cost the player everything else.
+void from_json(const Json& j, PlayerProgress& value) { ReadRecord(j, value, "", true); }
+
+void ReadProgressStrictly(const Json& j, PlayerProgress& value) { ReadRecord(j, value, "", false); }
 
 }  // namespace lido

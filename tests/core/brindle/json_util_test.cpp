@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -137,6 +139,41 @@ TEST(DateTimeText, FormatsAndParsesLocalFieldsWithALiteralZ) {
     EXPECT_EQ(DateTimeText::Parse(text), t) << text;
   }
   EXPECT_EQ(DateTimeText::Format(At(1969, 7, 20, 20, 17, 40, 5)), "1969-07-20T20:17:40.005Z");
+}
+
+// The text holds the years 0000 to 9999: every moment inside reads back, and a clock beyond is
+// clamped to the nearer edge with one error line, so what is written can always be read.
+TEST(DateTimeText, EdgesOfTheFormReadBackAndValuesBeyondAreClamped) {
+  lido::testing::CapturedConsole console;
+  const struct {
+    DateTime value;
+    const char* text;
+  } cases[] = {
+      {At(0, 1, 1, 0, 0, 0, 0), "0000-01-01T00:00:00.000Z"},
+      {At(0, 2, 29, 12, 0, 0, 0), "0000-02-29T12:00:00.000Z"},
+      {At(2000, 2, 29, 23, 59, 59, 999), "2000-02-29T23:59:59.999Z"},
+      {At(9999, 12, 31, 23, 59, 59, 999), "9999-12-31T23:59:59.999Z"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DateTimeText::Format(c.value), c.text);
+    EXPECT_EQ(DateTimeText::Parse(c.text), c.value) << c.text;
+  }
+  EXPECT_TRUE(console.lines.empty());
+  const struct {
+    DateTime value;
+    const char* text;
+  } beyond[] = {
+      {At(10000, 1, 1, 0, 0, 0, 0), "9999-12-31T23:59:59.999Z"},
+      {At(9999, 12, 31, 23, 59, 59, 999) + milliseconds{1}, "9999-12-31T23:59:59.999Z"},
+      {At(-1, 12, 31, 23, 59, 59, 999), "0000-01-01T00:00:00.000Z"},
+      {DateTime{milliseconds{std::numeric_limits<std::int64_t>::max()}}, "9999-12-31T23:59:59.999Z"},
+  };
+  for (const auto& c : beyond) {
+    console.lines.clear();
+    EXPECT_EQ(DateTimeText::Format(c.value), c.text);
+    EXPECT_EQ(console.Count('E'), 1u) << c.text;
+  }
+  EXPECT_FALSE(DateTimeText::Parse("1900-02-29T00:00:00.000Z"));
 }
 
 TEST(DateTimeText, ParseRejectsWhatIsNotADateTime) {

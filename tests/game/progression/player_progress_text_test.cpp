@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "core/brindle/date_time_text.h"
 #include "core/brindle/json_util.h"
 #include "game/progression/player_progress.h"
 #include "game/progression/progress_serialization.h"
 #include "platform/testing/manual_clock.h"
 #include "progression_fixture.h"
+#include "support/test_support.h"
 
 namespace lido {
 namespace {
@@ -207,6 +209,18 @@ TEST(PlayerProgressText, UnreadableTextsAreRefusedWithTheirPath) {
   EXPECT_FALSE(PlayerProgress::Parse(R"({"Coins":)", error));
   EXPECT_NE(error.find("parse error"), std::string::npos) << error;
   EXPECT_EQ(error.find('\n'), std::string::npos);
+}
+
+// A device clock past year 9999 must not write a due time that the next launch cannot read.
+TEST(PlayerProgressText, DueTimesBeyondTheFormReadBackClamped) {
+  testing::CapturedConsole console;
+  auto p = PlayerProgress::CreateDefault(ManualClock::At(9999, 12, 31, 23, 0));
+  p->CreateNewShipProgress(0)->RegisterCruise(0, "X", ManualClock::At(10000, 1, 1, 0, 30), 1.0f, 0.0f, 0.0f);
+  std::string error;
+  const auto read = PlayerProgress::Parse(p->ToJsonText(), error);
+  ASSERT_TRUE(read) << error;
+  EXPECT_EQ(read->GetShipProgress(0)->CurrentCruiseProgression->DueTime, brindle::DateTimeText::Latest());
+  EXPECT_EQ(console.Count('E'), 1u);
 }
 
 TEST(PlayerProgressText, NumbersThatCannotBeReadBackAreNotWritten) {
