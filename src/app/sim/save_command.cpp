@@ -1,5 +1,7 @@
 #include "app/sim/save_command.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -8,6 +10,7 @@
 #include <string>
 
 #include "core/brindle/preference_store.h"
+#include "game/data/config_loader.h"
 #include "game/progression/player_progress.h"
 
 namespace lido::app {
@@ -75,15 +78,20 @@ void Store(brindle::IPreferenceStore& store, const std::string& text) {
 }
 
 // Levels far beyond any play make every price a walk over millions of steps, and floors out of
-// sequence are never built: refuse both on import.
+// sequence are never built: refuse both on import, with every other state the game cannot reach.
 constexpr int MaxImportedLevel = 1000000;
 
-std::string OutOfPlay(const PlayerProgress& progress) {
+std::string OutOfPlay(const PlayerProgress& progress, const MetaModel& meta) {
   const auto bad = [](int level) { return level < 1 || level > MaxImportedLevel; };
   const std::string range = ": must be from 1 to " + std::to_string(MaxImportedLevel);
+  if (!std::isfinite(progress.Coins) || progress.Coins < 0.0) return "Coins: must be a number of 0 or more";
+  if (bad(progress.Level)) return "Level" + range;
+  const int fleet = static_cast<int>(meta.ShipsMeta.Ships.size());
   for (const auto& [id, ship] : progress.Ships) {
-    if (ship == nullptr) continue;
     const std::string at = "Ships." + std::to_string(id);
+    if (id < 0 || id >= fleet)
+      return at + ": no ship has id " + std::to_string(id) + " (the fleet holds " + std::to_string(fleet) + ")";
+    if (ship == nullptr) continue;
     // The ship is built from floors 1, 2, ... n; a gap or a stray number would leave floors unbuilt.
     int expected = 1;
     for (const auto& [floor, record] : ship->Floors) {
@@ -95,6 +103,16 @@ std::string OutOfPlay(const PlayerProgress& progress) {
       if (record != nullptr && bad(record->Level)) return at + ".Floors." + std::to_string(floor) + ".Level" + range;
     if (ship->Elevator != nullptr && bad(ship->Elevator->Level)) return at + ".Elevator.Level" + range;
   }
+  // A record without ships is a new player's, who is given the first ship.
+  if (progress.Ships.empty() ? progress.SelectedShip != 0 : !progress.Ships.count(progress.SelectedShip))
+    return "SelectedShip: ship " + std::to_string(progress.SelectedShip) + " is not owned";
+  // Entry n - 1 of the upgrade costs leads to level n, so the last entry gives the highest level.
+  const int maxExpertLevel = std::max(1, static_cast<int>(meta.EconomyMeta.ExpertUpgradeCosts.size()));
+  if (progress.Inventory != nullptr)
+    for (const auto& [name, expert] : progress.Inventory->Experts)
+      if (expert != nullptr && (expert->Level < 1 || expert->Level > maxExpertLevel))
+        return "Inventory.Experts." + name + ".Level: must be from 1 to " + std::to_string(maxExpertLevel) +
+               " (the configuration's last expert upgrade)";
   return {};
 }
 
@@ -113,7 +131,9 @@ void Import(SimContext& ctx, const std::string& file) {
     ctx.exitCode = kBadInput;
     return;
   }
-  if (const std::string reason = OutOfPlay(*progress); !reason.empty()) {
+  const ConfigLoadResult config = LoadConfiguration(ctx.options.configDir);
+  if (!config.Ok()) throw SimError("the configuration cannot be read: " + config.Error);
+  if (const std::string reason = OutOfPlay(*progress, *config.Model); !reason.empty()) {
     ctx.err << "lido-sim: " << file << " is not a player record: " << reason << "\n";
     ctx.exitCode = kBadInput;
     return;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/sim/headless_runner.h"
+#include "core/brindle/json_util.h"
 #include "game/commands/player_commands.h"
 #include "game/ui/pp_popup.h"
 
@@ -185,7 +186,9 @@ int RunScript(HeadlessRunner& runner, std::istream& in, std::ostream& out) {
         throw Refusal{"line " + std::to_string(number) + " is empty"};
       Json action;
       try {
-        action = Json::parse(line);
+        action = brindle::JsonUtil::ParseBounded<Json>(line);
+      } catch (const brindle::JsonLimitError& e) {
+        throw Refusal{"line " + std::to_string(number) + " is refused: " + e.what()};
       } catch (const Json::exception&) {  // a syntax error, or a number beyond a double
         throw Refusal{"line " + std::to_string(number) + " is not JSON"};
       }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "core/brindle/console.h"
+
 namespace brindle {
 
 namespace {
@@ -19,8 +21,26 @@ int Digits(std::string_view text, std::size_t pos, std::size_t count) {
 
 }  // namespace
 
+DateTime DateTimeText::Earliest() {
+  using namespace std::chrono;
+  return local_days{year{0} / January / 1};
+}
+
+DateTime DateTimeText::Latest() {
+  using namespace std::chrono;
+  return local_days{year{9999} / December / 31} + hours{23} + minutes{59} + seconds{59} + milliseconds{999};
+}
+
 std::string DateTimeText::Format(DateTime value) {
   using namespace std::chrono;
+  // A date the text cannot hold would make the whole record unreadable at the next launch.
+  if (value < Earliest() || value > Latest()) {
+    const DateTime clamped = value < Earliest() ? Earliest() : Latest();
+    Debug::LogError("The date-time " + std::to_string(value.time_since_epoch().count()) +
+                    " ms after 1970 is beyond the years 0000 to 9999 that " + std::string(Pattern) +
+                    " holds; it is stored as " + Format(clamped));
+    value = clamped;
+  }
   const auto day = floor<days>(value);
   const year_month_day ymd{day};
   const hh_mm_ss<milliseconds> time{value - day};

@@ -16,6 +16,10 @@ namespace brindle {
 class DateTimeText {
  public:
   static constexpr std::string_view Pattern = "yyyy-MM-ddTHH:mm:ss.fffZ";
+  // The first and last moments the text form holds (years 0000 to 9999).
+  static DateTime Earliest();
+  static DateTime Latest();
+  // A value outside them is written as the nearer one, with an error line.
   static std::string Format(DateTime value);
   // None when the text does not follow the pattern or names no real date or time of day.
   static std::optional<DateTime> Parse(std::string_view text);

@@ -1,11 +1,15 @@
 // The one shared JSON reader and writer of stored values: compact text, members in the record's own order.
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_set>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -27,12 +31,78 @@ std::string TypeName() {
 
 }  // namespace detail
 
+// What a text from outside the program may hold. The nesting limit is checked before any tree is
+// built, so a hostile text can never exhaust the stack; the size limit keeps one text from
+// exhausting memory.
+struct JsonLimits {
+  std::size_t MaxDepth = 64;
+  std::size_t MaxBytes = std::size_t{16} << 20;
+  // How a refusal spells an array element in its path: "List.2" or "List[2]".
+  bool BracketIndices = false;
+};
+
+// A text beyond the limits, or an object naming one member twice.
+class JsonLimitError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+namespace detail {
+
+// Throws JsonLimitError when the text is too long or nests deeper than allowed.
+void CheckJsonLimits(std::string_view text, const JsonLimits& limits);
+
+// Refuses a member named twice in one object, naming where ("Ships.0.Floors: duplicate member '2'").
+class DuplicateMemberCheck {
+ public:
+  enum class Event { ObjectStart, ObjectEnd, ArrayStart, ArrayEnd, Key, Value };
+  explicit DuplicateMemberCheck(bool bracketIndices) : brackets_(bracketIndices) {}
+  void On(Event event, const std::string* key);
+
+ private:
+  struct Frame {
+    bool object = false;
+    std::unordered_set<std::string> keys;  // objects: the members seen so far
+    std::string key;                       // objects: the member being read
+    long index = -1;                       // arrays: the element being read
+  };
+  // The path of the outermost `frames` frames.
+  std::string Path(std::size_t frames) const;
+  std::vector<Frame> frames_;
+  bool brackets_;
+};
+
+}  // namespace detail
+
 // Records plug in through nlohmann's to_json/from_json found by argument-dependent lookup. Records that
 // define them for nlohmann::ordered_json (or generically) keep their member order in the text; records
 // that only know nlohmann::json are written with their members sorted by name.
 class JsonUtil {
  public:
   using Json = nlohmann::ordered_json;
+
+  // The one reader of JSON texts that come from outside the program (stored progress, imports,
+  // configuration, script lines, settings). Throws JsonLimitError beyond the limits or on a
+  // duplicate member, and the library's parse_error on a syntax error.
+  template <class J = Json>
+  static J ParseBounded(std::string_view text, const JsonLimits& limits = {}) {
+    detail::CheckJsonLimits(text, limits);
+    detail::DuplicateMemberCheck duplicates(limits.BracketIndices);
+    using E = detail::DuplicateMemberCheck::Event;
+    typename J::parser_callback_t callback = [&duplicates](int, typename J::parse_event_t event, J& parsed) {
+      using P = typename J::parse_event_t;
+      switch (event) {
+        case P::object_start: duplicates.On(E::ObjectStart, nullptr); break;
+        case P::object_end: duplicates.On(E::ObjectEnd, nullptr); break;
+        case P::array_start: duplicates.On(E::ArrayStart, nullptr); break;
+        case P::array_end: duplicates.On(E::ArrayEnd, nullptr); break;
+        case P::key: duplicates.On(E::Key, &parsed.template get_ref<const typename J::string_t&>()); break;
+        case P::value: duplicates.On(E::Value, nullptr); break;
+      }
+      return true;
+    };
+    return J::parse(text, callback);
+  }
 
   // The JSON text of value; on failure logs "{object}\n\n{message}\n{stack}" and returns none.
   // The stack part is empty: there is no portable stack trace to print.
@@ -71,9 +141,9 @@ class JsonUtil {
   template <class T>
   static void PopulateObject(std::string_view text, T& target) {
     if constexpr (requires(const Json& j, T& t) { j.get_to(t); }) {
-      Json::parse(text).get_to(target);
+      ParseBounded<Json>(text).get_to(target);
     } else {
-      nlohmann::json::parse(text).get_to(target);
+      ParseBounded<nlohmann::json>(text).get_to(target);
     }
   }
 
@@ -86,7 +156,7 @@ class JsonUtil {
  private:
   template <class T, class J>
   static std::optional<T> ReadAs(std::string_view text) {
-    const J parsed = J::parse(text);
+    const J parsed = ParseBounded<J>(text);
     if (parsed.is_null()) return std::nullopt;
     return parsed.template get<T>();
   }

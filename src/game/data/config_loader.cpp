@@ -1,5 +1,5 @@
-// Reading: each record is read member by member under its exact name; the first fault throws a
-// ConfigFault carrying the member's path, which becomes the one-line report.
+// Reading: each record is read member by member as its field table lists them; the first fault
+// throws a ConfigFault carrying the member's path, which becomes the one-line report.
 #include "game/data/config_loader.h"
 
 #include <cmath>
@@ -7,14 +7,294 @@
 #include <limits>
 #include <set>
 #include <sstream>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "core/brindle/json_fields.h"
+#include "core/brindle/json_util.h"
 #include "game/data/embedded_config.h"
 
 namespace lido {
+
+// --- The members of each record, in their file order ---
+
+using brindle::MakeField;
+
+static auto FieldsOf(const RoomData*) {
+  return std::tuple{MakeField("Name", &RoomData::Name),
+                    MakeField("RoomCategory", &RoomData::RoomCategory),
+                    MakeField("WorkerBehavior", &RoomData::WorkerBehavior),
+                    MakeField("GuestBehavior", &RoomData::GuestBehavior),
+                    MakeField("InteriorTemplate", &RoomData::InteriorTemplate, brindle::kAssetField)};
+}
+
+static auto FieldsOf(const RoomsMeta*) {
+  return std::tuple{MakeField("Rooms", &RoomsMeta::Rooms)};
+}
+
+static auto FieldsOf(const VelloranRules*) {
+  return std::tuple{MakeField("FromLevel", &VelloranRules::FromLevel),
+                    MakeField("A1", &VelloranRules::A1),
+                    MakeField("A2", &VelloranRules::A2),
+                    MakeField("BottomCap", &VelloranRules::BottomCap)};
+}
+
+static auto FieldsOf(const FloorHeightMilestone*) {
+  return std::tuple{MakeField("Level", &FloorHeightMilestone::Level),
+                    MakeField("Params", &FloorHeightMilestone::Params)};
+}
+
+static auto FieldsOf(const RoomCategoryEconomy*) {
+  return std::tuple{MakeField("Category", &RoomCategoryEconomy::Category),
+                    MakeField("BaseProduction", &RoomCategoryEconomy::BaseProduction),
+                    MakeField("BaseSpeed", &RoomCategoryEconomy::BaseSpeed),
+                    MakeField("BasePrice", &RoomCategoryEconomy::BasePrice),
+                    MakeField("Speed", &RoomCategoryEconomy::Speed),
+                    MakeField("Production", &RoomCategoryEconomy::Production),
+                    MakeField("Price", &RoomCategoryEconomy::Price),
+                    MakeField("WorkersAmountMilestones", &RoomCategoryEconomy::WorkersAmountMilestones),
+                    MakeField("MovementSpeedMilestones", &RoomCategoryEconomy::MovementSpeedMilestones),
+                    MakeField("UpgradeVelloranOverrides", &RoomCategoryEconomy::UpgradeVelloranOverrides)};
+}
+
+static auto FieldsOf(const FloorEconomy*) {
+  return std::tuple{MakeField("Level", &FloorEconomy::Level),
+                    MakeField("PriceIncrement", &FloorEconomy::PriceIncrement),
+                    MakeField("LoadCapacity", &FloorEconomy::LoadCapacity),
+                    MakeField("ServiceSpeed", &FloorEconomy::ServiceSpeed)};
+}
+
+static auto FieldsOf(const ExpertUpgradeCost*) {
+  return std::tuple{MakeField("CardCost", &ExpertUpgradeCost::CardCost),
+                    MakeField("CommonPrice", &ExpertUpgradeCost::CommonPrice),
+                    MakeField("RarePrice", &ExpertUpgradeCost::RarePrice),
+                    MakeField("EpicPrice", &ExpertUpgradeCost::EpicPrice),
+                    MakeField("LegendaryPrice", &ExpertUpgradeCost::LegendaryPrice)};
+}
+
+static auto FieldsOf(const EconomyMeta*) {
+  return std::tuple{MakeField("RoomCategoryEconomy", &EconomyMeta::RoomCategoryEconomy),
+                    MakeField("FloorEconomy", &EconomyMeta::FloorEconomy),
+                    MakeField("happinessEventGemCosts", &EconomyMeta::happinessEventGemCosts),
+                    MakeField("ExpertUpgradeCosts", &EconomyMeta::ExpertUpgradeCosts)};
+}
+
+static auto FieldsOf(const UpgradeParameter*) {
+  return std::tuple{MakeField("Name", &UpgradeParameter::Name),
+                    MakeField("UpgradeType", &UpgradeParameter::UpgradeType),
+                    MakeField("Icon", &UpgradeParameter::Icon, brindle::kAssetField),
+                    MakeField("IsCurrency", &UpgradeParameter::IsCurrency)};
+}
+
+static auto FieldsOf(const BoostableParameter*) {
+  return std::tuple{MakeField("Name", &BoostableParameter::Name),
+                    MakeField("ParameterType", &BoostableParameter::ParameterType),
+                    MakeField("Icon", &BoostableParameter::Icon, brindle::kAssetField),
+                    MakeField("IsPercentage", &BoostableParameter::IsPercentage),
+                    MakeField("IncrementPerLevel", &BoostableParameter::IncrementPerLevel),
+                    MakeField("FavoriteIncrementPerLevel", &BoostableParameter::FavoriteIncrementPerLevel),
+                    MakeField("BaseValue", &BoostableParameter::BaseValue)};
+}
+
+static auto FieldsOf(const UpgradesMeta*) {
+  return std::tuple{MakeField("ResidentialParameters", &UpgradesMeta::ResidentialParameters),
+                    MakeField("BankParameters", &UpgradesMeta::BankParameters),
+                    MakeField("CommercialParameters", &UpgradesMeta::CommercialParameters),
+                    MakeField("HappinessParameters", &UpgradesMeta::HappinessParameters),
+                    MakeField("ElevatorParameters", &UpgradesMeta::ElevatorParameters),
+                    MakeField("GeneralBoosts", &UpgradesMeta::GeneralBoosts)};
+}
+
+static auto FieldsOf(const GradientKey*) {
+  return std::tuple{MakeField("Time", &GradientKey::Time),
+                    MakeField("Color", &GradientKey::Color)};
+}
+
+static auto FieldsOf(const ColorGradient*) {
+  return std::tuple{MakeField("Keys", &ColorGradient::Keys)};
+}
+
+static auto FieldsOf(const ColorSet*) {
+  return std::tuple{MakeField("Primary", &ColorSet::Primary),
+                    MakeField("Secondary", &ColorSet::Secondary),
+                    MakeField("Weight", &ColorSet::Weight),
+                    MakeField("WorkerOnly", &ColorSet::WorkerOnly)};
+}
+
+static auto FieldsOf(const HairStyle*) {
+  return std::tuple{MakeField("Front", &HairStyle::Front, brindle::kAssetField),
+                    MakeField("Back", &HairStyle::Back, brindle::kAssetField),
+                    MakeField("Weight", &HairStyle::Weight),
+                    MakeField("HatCompatible", &HairStyle::HatCompatible)};
+}
+
+static auto FieldsOf(const ClothStyle*) {
+  return std::tuple{MakeField("Image", &ClothStyle::Image, brindle::kAssetField),
+                    MakeField("NoSleeves", &ClothStyle::NoSleeves),
+                    MakeField("Female", &ClothStyle::Female),
+                    MakeField("Male", &ClothStyle::Male),
+                    MakeField("Weight", &ClothStyle::Weight)};
+}
+
+static auto FieldsOf(const ColorsMeta*) {
+  return std::tuple{MakeField("DefaultOutlineColor", &ColorsMeta::DefaultOutlineColor),
+                    MakeField("SkinColorGradient", &ColorsMeta::SkinColorGradient),
+                    MakeField("HairColorGradient", &ColorsMeta::HairColorGradient),
+                    MakeField("HairColorSets", &ColorsMeta::HairColorSets),
+                    MakeField("TopColorSets", &ColorsMeta::TopColorSets),
+                    MakeField("BottomColorSets", &ColorsMeta::BottomColorSets),
+                    MakeField("EarringColors", &ColorsMeta::EarringColors),
+                    MakeField("MaleHairStyles", &ColorsMeta::MaleHairStyles),
+                    MakeField("FemaleHairStyles", &ColorsMeta::FemaleHairStyles),
+                    MakeField("TopStyles", &ColorsMeta::TopStyles),
+                    MakeField("BottomStyles", &ColorsMeta::BottomStyles),
+                    MakeField("Glasses", &ColorsMeta::Glasses, brindle::kAssetField),
+                    MakeField("Moustaches", &ColorsMeta::Moustaches, brindle::kAssetField),
+                    MakeField("Beards", &ColorsMeta::Beards, brindle::kAssetField),
+                    MakeField("Earrings", &ColorsMeta::Earrings, brindle::kAssetField),
+                    MakeField("WorkerVest", &ColorsMeta::WorkerVest, brindle::kAssetField),
+                    MakeField("ExpertVest", &ColorsMeta::ExpertVest, brindle::kAssetField)};
+}
+
+static auto FieldsOf(const CruiseData*) {
+  return std::tuple{MakeField("CruiseName", &CruiseData::CruiseName),
+                    MakeField("CapacityRequirement", &CruiseData::CapacityRequirement),
+                    MakeField("MinutesDuration", &CruiseData::MinutesDuration),
+                    MakeField("Rewards", &CruiseData::Rewards)};
+}
+
+static auto FieldsOf(const ArenaData*) {
+  return std::tuple{MakeField("ArenaName", &ArenaData::ArenaName),
+                    MakeField("WaterColorUp", &ArenaData::WaterColorUp),
+                    MakeField("WaterColorDown", &ArenaData::WaterColorDown),
+                    MakeField("Cruises", &ArenaData::Cruises),
+                    MakeField("MapViewTemplate", &ArenaData::MapViewTemplate, brindle::kAssetField),
+                    MakeField("MinimumShipId", &ArenaData::MinimumShipId)};
+}
+
+static auto FieldsOf(const CruisesMeta*) {
+  return std::tuple{MakeField("Arenas", &CruisesMeta::Arenas)};
+}
+
+static auto FieldsOf(const ExpertPrize*) {
+  return std::tuple{MakeField("Chance", &ExpertPrize::Chance),
+                    MakeField("ExpertRarity", &ExpertPrize::ExpertRarity)};
+}
+
+static auto FieldsOf(const CurrencyPrize*) {
+  return std::tuple{MakeField("Chance", &CurrencyPrize::Chance),
+                    MakeField("CurrencyType", &CurrencyPrize::CurrencyType),
+                    MakeField("MinAmount", &CurrencyPrize::MinAmount),
+                    MakeField("MaxAmount", &CurrencyPrize::MaxAmount)};
+}
+
+static auto FieldsOf(const RewardChest*) {
+  return std::tuple{MakeField("Name", &RewardChest::Name),
+                    MakeField("Type", &RewardChest::Type),
+                    MakeField("Thumbnail", &RewardChest::Thumbnail, brindle::kAssetField),
+                    MakeField("CurrencyPrizes", &RewardChest::CurrencyPrizes),
+                    MakeField("ExpertsPrizes", &RewardChest::ExpertsPrizes),
+                    MakeField("MaxUniqueExperts", &RewardChest::MaxUniqueExperts),
+                    MakeField("TotalCards", &RewardChest::TotalCards),
+                    MakeField("MustIncludeExpert", &RewardChest::MustIncludeExpert)};
+}
+
+static auto FieldsOf(const ArenaChests*) {
+  return std::tuple{MakeField("NiceName", &ArenaChests::NiceName),
+                    MakeField("Chests", &ArenaChests::Chests)};
+}
+
+static auto FieldsOf(const ExpertMeta*) {
+  return std::tuple{MakeField("Name", &ExpertMeta::Name),
+                    MakeField("Rarity", &ExpertMeta::Rarity),
+                    MakeField("RoomCategory", &ExpertMeta::RoomCategory),
+                    MakeField("Female", &ExpertMeta::Female),
+                    MakeField("CardSprite", &ExpertMeta::CardSprite, brindle::kAssetField),
+                    MakeField("HumanTemplate", &ExpertMeta::HumanTemplate, brindle::kAssetField),
+                    MakeField("FavoriteQuote", &ExpertMeta::FavoriteQuote),
+                    MakeField("Parameter", &ExpertMeta::Parameter)};
+}
+
+static auto FieldsOf(const ArenaExperts*) {
+  return std::tuple{MakeField("Experts", &ArenaExperts::Experts)};
+}
+
+static auto FieldsOf(const RewardsMeta*) {
+  return std::tuple{MakeField("OtherRewards", &RewardsMeta::OtherRewards),
+                    MakeField("ArenaChests", &RewardsMeta::ArenaChests),
+                    MakeField("ArenaExperts", &RewardsMeta::ArenaExperts)};
+}
+
+static auto FieldsOf(const ShipParts*) {
+  return std::tuple{MakeField("TopSprite", &ShipParts::TopSprite, brindle::kAssetField),
+                    MakeField("MidSprite", &ShipParts::MidSprite, brindle::kAssetField),
+                    MakeField("BottomSprite", &ShipParts::BottomSprite, brindle::kAssetField)};
+}
+
+static auto FieldsOf(const ShipProduct*) {
+  return std::tuple{MakeField("Name", &ShipProduct::Name),
+                    MakeField("ShipID", &ShipProduct::ShipID),
+                    MakeField("MaxFloors", &ShipProduct::MaxFloors),
+                    MakeField("UniqueFloors", &ShipProduct::UniqueFloors),
+                    MakeField("MaxCapacity", &ShipProduct::MaxCapacity),
+                    MakeField("TopViewSprite", &ShipProduct::TopViewSprite, brindle::kAssetField),
+                    MakeField("SideViewSprite", &ShipProduct::SideViewSprite, brindle::kAssetField),
+                    MakeField("PortWidthModifier", &ShipProduct::PortWidthModifier),
+                    MakeField("ShipsReturnHeight", &ShipProduct::ShipsReturnHeight),
+                    MakeField("Price", &ShipProduct::Price),
+                    MakeField("ShipParts", &ShipProduct::ShipParts)};
+}
+
+static auto FieldsOf(const ShipsMeta*) {
+  return std::tuple{MakeField("Ships", &ShipsMeta::Ships)};
+}
+
+static auto FieldsOf(const RarityColors*) {
+  return std::tuple{MakeField("Rarity", &RarityColors::Rarity),
+                    MakeField("Color", &RarityColors::Color),
+                    MakeField("SubColor", &RarityColors::SubColor)};
+}
+
+static auto FieldsOf(const StylingMeta*) {
+  return std::tuple{MakeField("RarityColors", &StylingMeta::RarityColors),
+                    MakeField("UpgradeIcon", &StylingMeta::UpgradeIcon, brindle::kAssetField),
+                    MakeField("CoinIcon", &StylingMeta::CoinIcon, brindle::kAssetField),
+                    MakeField("GemIcon", &StylingMeta::GemIcon, brindle::kAssetField),
+                    MakeField("ScienceIcon", &StylingMeta::ScienceIcon, brindle::kAssetField),
+                    MakeField("RVIcon", &StylingMeta::RVIcon, brindle::kAssetField),
+                    MakeField("CoinCard", &StylingMeta::CoinCard, brindle::kAssetField),
+                    MakeField("GemCard", &StylingMeta::GemCard, brindle::kAssetField),
+                    MakeField("ScienceCard", &StylingMeta::ScienceCard, brindle::kAssetField),
+                    MakeField("UnknownCard", &StylingMeta::UnknownCard, brindle::kAssetField),
+                    MakeField("HappinessTitleIcon", &StylingMeta::HappinessTitleIcon, brindle::kAssetField),
+                    MakeField("BankTitleIcon", &StylingMeta::BankTitleIcon, brindle::kAssetField),
+                    MakeField("ResidentialTitleIcon", &StylingMeta::ResidentialTitleIcon, brindle::kAssetField),
+                    MakeField("CommercialTitleIcon", &StylingMeta::CommercialTitleIcon, brindle::kAssetField),
+                    MakeField("ElevatorTitleIcon", &StylingMeta::ElevatorTitleIcon, brindle::kAssetField),
+                    MakeField("HappinessIcon", &StylingMeta::HappinessIcon, brindle::kAssetField),
+                    MakeField("GenericExpertIcon", &StylingMeta::GenericExpertIcon, brindle::kAssetField),
+                    MakeField("CardsIcon", &StylingMeta::CardsIcon, brindle::kAssetField),
+                    MakeField("CoinCardIcon", &StylingMeta::CoinCardIcon, brindle::kAssetField),
+                    MakeField("NormalTextColor", &StylingMeta::NormalTextColor),
+                    MakeField("GoodTextColor", &StylingMeta::GoodTextColor)};
+}
+
+static auto FieldsOf(const HappinessEventMeta*) {
+  return std::tuple{MakeField("Name", &HappinessEventMeta::Name),
+                    MakeField("Currency", &HappinessEventMeta::Currency),
+                    MakeField("GemPrice", &HappinessEventMeta::GemPrice),
+                    MakeField("CooldownTime", &HappinessEventMeta::CooldownTime, brindle::kOptionalField),
+                    MakeField("AnimationTemplate", &HappinessEventMeta::AnimationTemplate, brindle::kAssetField),
+                    MakeField("EventIcon", &HappinessEventMeta::EventIcon, brindle::kAssetField),
+                    MakeField("EventsCount", &HappinessEventMeta::EventsCount)};
+}
+
+static auto FieldsOf(const HappinessEventsMeta*) {
+  return std::tuple{MakeField("Events", &HappinessEventsMeta::Events)};
+}
 
 namespace {
 
@@ -127,45 +407,13 @@ void Read(const json& j, const std::string& path, Asset out) {
   if (out.id.empty()) Fail(path, "must name an asset");
 }
 
+// Declared ahead: the list and member templates below must see every record's reader.
 template <typename T>
 void Read(const json& j, const std::string& path, std::vector<T>& out);
-// Declared ahead: the list and member templates below must see every record's reader.
-void Read(const json& j, const std::string& path, RoomData& r);
-void Read(const json& j, const std::string& path, RoomsMeta& r);
-void Read(const json& j, const std::string& path, VelloranRules& r);
-void Read(const json& j, const std::string& path, FloorHeightMilestone& r);
-void Read(const json& j, const std::string& path, RoomCategoryEconomy& r);
-void Read(const json& j, const std::string& path, FloorEconomy& r);
-void Read(const json& j, const std::string& path, ExpertUpgradeCost& r);
-void Read(const json& j, const std::string& path, EconomyMeta& r);
-void Read(const json& j, const std::string& path, UpgradeParameter& r);
-void Read(const json& j, const std::string& path, BoostableParameter& r);
-void Read(const json& j, const std::string& path, UpgradesMeta& r);
-void Read(const json& j, const std::string& path, GradientKey& r);
-void Read(const json& j, const std::string& path, ColorGradient& r);
-void Read(const json& j, const std::string& path, ColorSet& r);
-void Read(const json& j, const std::string& path, HairStyle& r);
-void Read(const json& j, const std::string& path, ClothStyle& r);
-void Read(const json& j, const std::string& path, ColorsMeta& r);
+template <brindle::HasFields T>
+void Read(const json& j, const std::string& path, T& r);
 void Read(const json& j, const std::string& path, CruiseReward& r);
-void Read(const json& j, const std::string& path, CruiseData& r);
-void Read(const json& j, const std::string& path, ArenaData& r);
-void Read(const json& j, const std::string& path, CruisesMeta& r);
-void Read(const json& j, const std::string& path, ExpertPrize& r);
-void Read(const json& j, const std::string& path, CurrencyPrize& r);
-void Read(const json& j, const std::string& path, RewardChest& r);
-void Read(const json& j, const std::string& path, ArenaChests& r);
-void Read(const json& j, const std::string& path, ExpertMeta& r);
-void Read(const json& j, const std::string& path, ArenaExperts& r);
 void Read(const json& j, const std::string& path, std::map<CurrencyTypes, AssetId>& r);
-void Read(const json& j, const std::string& path, RewardsMeta& r);
-void Read(const json& j, const std::string& path, ShipParts& r);
-void Read(const json& j, const std::string& path, ShipProduct& r);
-void Read(const json& j, const std::string& path, ShipsMeta& r);
-void Read(const json& j, const std::string& path, RarityColors& r);
-void Read(const json& j, const std::string& path, StylingMeta& r);
-void Read(const json& j, const std::string& path, HappinessEventMeta& r);
-void Read(const json& j, const std::string& path, HappinessEventsMeta& r);
 
 
 // The members of one JSON object, read by exact name; members nobody asked for are faults.
@@ -233,173 +481,21 @@ void Read(const json& j, const std::string& path, AssetList out) {
 
 // --- records ---
 
-void Read(const json& j, const std::string& path, RoomData& r) {
+// A record is read member by member as its table lists them; members it does not list are faults.
+template <brindle::HasFields T>
+void Read(const json& j, const std::string& path, T& r) {
   Obj o(j, path);
-  o.Get("Name", r.Name);
-  o.Get("RoomCategory", r.RoomCategory);
-  o.Get("WorkerBehavior", r.WorkerBehavior);
-  o.Get("GuestBehavior", r.GuestBehavior);
-  o.Asset("InteriorTemplate", r.InteriorTemplate);
-  o.Finish();
-}
-
-void Read(const json& j, const std::string& path, RoomsMeta& r) {
-  Obj o(j, path);
-  o.Get("Rooms", r.Rooms);
-  o.Finish();
-}
-
-void Read(const json& j, const std::string& path, VelloranRules& r) {
-  Obj o(j, path);
-  o.Get("FromLevel", r.FromLevel);
-  o.Get("A1", r.A1);
-  o.Get("A2", r.A2);
-  o.Get("BottomCap", r.BottomCap);
-  o.Finish();
-}
-
-void Read(const json& j, const std::string& path, FloorHeightMilestone& r) {
-  Obj o(j, path);
-  o.Get("Level", r.Level);
-  o.Get("Params", r.Params);
-  o.Finish();
-}
-
-void Read(const json& j, const std::string& path, RoomCategoryEconomy& r) {
-  Obj o(j, path);
-  o.Get("Category", r.Category);
-  o.Get("BaseProduction", r.BaseProduction);
-  o.Get("BaseSpeed", r.BaseSpeed);
-  o.Get("BasePrice", r.BasePrice);
-  o.Get("Speed", r.Speed);
-  o.Get("Production", r.Production);
-  o.Get("Price", r.Price);
-  o.Get("WorkersAmountMilestones", r.WorkersAmountMilestones);
-  o.Get("MovementSpeedMilestones", r.MovementSpeedMilestones);
-  o.Get("UpgradeVelloranOverrides", r.UpgradeVelloranOverrides);
-  o.Finish();
-}
-
-void Read(const json& j, const std::string& path, FloorEconomy& r) {
-  Obj o(j, path);
-  o.Get("Level", r.Level);
-  o.Get("PriceIncrement", r.PriceIncrement);
-  o.Get("LoadCapacity", r.LoadCapacity);
-  o.Get("ServiceSpeed", r.ServiceSpeed);
-  o.Finish();
-}
-
-void Read(const json& j, const std::string& path, ExpertUpgradeCost& r) {
-  Obj o(j, path);
-  o.Get("CardCost", r.CardCost);
-  o.Get("CommonPrice", r.CommonPrice);
-  o.Get("RarePrice", r.RarePrice);
-  o.Get("EpicPrice", r.EpicPrice);
-  o.Get("LegendaryPrice", r.LegendaryPrice);
-  o.Finish();
-}
-
-void Read(const json& j, const std::string& path, EconomyMeta& r) {
-  Obj o(j, path);
-  o.Get("RoomCategoryEconomy", r.RoomCategoryEconomy);
-  o.Get("FloorEconomy", r.FloorEconomy);
-  o.Get("happinessEventGemCosts", r.happinessEventGemCosts);
-  o.Get("ExpertUpgradeCosts", r.ExpertUpgradeCosts);
-  o.Finish();
-}
-
-void Read(const json& j, const std::string& path, UpgradeParameter& r) {
-  Obj o(j, path);
-  o.Get("Name", r.Name);
-  o.Get("UpgradeType", r.UpgradeType);
-  o.Asset("Icon", r.Icon);
-  o.Get("IsCurrency", r.IsCurrency);
-  o.Finish();
-}
-
-void Read(const json& j, const std::string& path, BoostableParameter& r) {
-  Obj o(j, path);
-  o.Get("Name", r.Name);
-  o.Get("ParameterType", r.ParameterType);
-  o.Asset("Icon", r.Icon);
-  o.Get("IsPercentage", r.IsPercentage);
-  o.Get("IncrementPerLevel", r.IncrementPerLevel);
-  o.Get("FavoriteIncrementPerLevel", r.FavoriteIncrementPerLevel);
-  o.Get("BaseValue", r.BaseValue);
-  o.Finish();
-}
-
-void Read(const json& j, const std::string& path, UpgradesMeta& r) {
-  Obj o(j, path);
-  o.Get("ResidentialParameters", r.ResidentialParameters);
-  o.Get("BankParameters", r.BankParameters);
-  o.Get("CommercialParameters", r.CommercialParameters);
-  o.Get("HappinessParameters", r.HappinessParameters);
-  o.Get("ElevatorParameters", r.ElevatorParameters);
-  o.Get("GeneralBoosts", r.GeneralBoosts);
-  o.Finish();
-}
-
-void Read(const json& j, const std::string& path, GradientKey& r) {
-  Obj o(j, path);
-  o.Get("Time", r.Time);
-  o.Get("Color", r.Color);
-  o.Finish();
-}
-
-void Read(const json& j, const std::string& path, ColorGradient& r) {
-  Obj o(j, path);
-  o.Get("Keys", r.Keys);
-  o.Finish();
-}
-
-void Read(const json& j, const std::string& path, ColorSet& r) {
-  Obj o(j, path);
-  o.Get("Primary", r.Primary);
-  o.Get("Secondary", r.Secondary);
-  o.Get("Weight", r.Weight);
-  o.Get("WorkerOnly", r.WorkerOnly);
-  o.Finish();
-}
-
-void Read(const json& j, const std::string& path, HairStyle& r) {
-  Obj o(j, path);
-  o.Asset("Front", r.Front);
-  o.Asset("Back", r.Back);
-  o.Get("Weight", r.Weight);
-  o.Get("HatCompatible", r.HatCompatible);
-  o.Finish();
-}
-
-void Read(const json& j, const std::string& path, ClothStyle& r) {
-  Obj o(j, path);
-  o.Asset("Image", r.Image);
-  o.Get("NoSleeves", r.NoSleeves);
-  o.Get("Female", r.Female);
-  o.Get("Male", r.Male);
-  o.Get("Weight", r.Weight);
-  o.Finish();
-}
-
-void Read(const json& j, const std::string& path, ColorsMeta& r) {
-  Obj o(j, path);
-  o.Get("DefaultOutlineColor", r.DefaultOutlineColor);
-  o.Get("SkinColorGradient", r.SkinColorGradient);
-  o.Get("HairColorGradient", r.HairColorGradient);
-  o.Get("HairColorSets", r.HairColorSets);
-  o.Get("TopColorSets", r.TopColorSets);
-  o.Get("BottomColorSets", r.BottomColorSets);
-  o.Get("EarringColors", r.EarringColors);
-  o.Get("MaleHairStyles", r.MaleHairStyles);
-  o.Get("FemaleHairStyles", r.FemaleHairStyles);
-  o.Get("TopStyles", r.TopStyles);
-  o.Get("BottomStyles", r.BottomStyles);
-  o.Get("Glasses", AssetList{r.Glasses});
-  o.Get("Moustaches", AssetList{r.Moustaches});
-  o.Get("Beards", AssetList{r.Beards});
-  o.Get("Earrings", AssetList{r.Earrings});
-  o.Asset("WorkerVest", r.WorkerVest);
-  o.Asset("ExpertVest", r.ExpertVest);
+  brindle::ForEachField<T>([&](const auto& field) {
+    using M = typename std::decay_t<decltype(field)>::Type;
+    auto& member = field.Of(r);
+    if constexpr (std::is_same_v<M, std::vector<AssetId>>) {
+      if (field.Rules.Asset) return o.Get(field.Name, AssetList{member});
+    } else if constexpr (std::is_same_v<M, AssetId>) {
+      if (field.Rules.Asset) return o.Asset(field.Name, member);
+    }
+    if (field.Rules.Optional) return o.Optional(field.Name, member);
+    o.Get(field.Name, member);
+  });
   o.Finish();
 }
 
@@ -411,87 +507,6 @@ void Read(const json& j, const std::string& path, CruiseReward& r) {
   else
     o.Get("Rarity", r.Currency);
   o.Get("Amount", r.Amount);
-  o.Finish();
-}
-
-void Read(const json& j, const std::string& path, CruiseData& r) {
-  Obj o(j, path);
-  o.Get("CruiseName", r.CruiseName);
-  o.Get("CapacityRequirement", r.CapacityRequirement);
-  o.Get("MinutesDuration", r.MinutesDuration);
-  o.Get("Rewards", r.Rewards);
-  o.Finish();
-}
-
-void Read(const json& j, const std::string& path, ArenaData& r) {
-  Obj o(j, path);
-  o.Get("ArenaName", r.ArenaName);
-  o.Get("WaterColorUp", r.WaterColorUp);
-  o.Get("WaterColorDown", r.WaterColorDown);
-  o.Get("Cruises", r.Cruises);
-  o.Asset("MapViewTemplate", r.MapViewTemplate);
-  o.Get("MinimumShipId", r.MinimumShipId);
-  o.Finish();
-}
-
-void Read(const json& j, const std::string& path, CruisesMeta& r) {
-  Obj o(j, path);
-  o.Get("Arenas", r.Arenas);
-  o.Finish();
-}
-
-void Read(const json& j, const std::string& path, ExpertPrize& r) {
-  Obj o(j, path);
-  o.Get("Chance", r.Chance);
-  o.Get("ExpertRarity", r.ExpertRarity);
-  o.Finish();
-}
-
-void Read(const json& j, const std::string& path, CurrencyPrize& r) {
-  Obj o(j, path);
-  o.Get("Chance", r.Chance);
-  o.Get("CurrencyType", r.CurrencyType);
-  o.Get("MinAmount", r.MinAmount);
-  o.Get("MaxAmount", r.MaxAmount);
-  o.Finish();
-}
-
-void Read(const json& j, const std::string& path, RewardChest& r) {
-  Obj o(j, path);
-  o.Get("Name", r.Name);
-  o.Get("Type", r.Type);
-  o.Asset("Thumbnail", r.Thumbnail);
-  o.Get("CurrencyPrizes", r.CurrencyPrizes);
-  o.Get("ExpertsPrizes", r.ExpertsPrizes);
-  o.Get("MaxUniqueExperts", r.MaxUniqueExperts);
-  o.Get("TotalCards", r.TotalCards);
-  o.Get("MustIncludeExpert", r.MustIncludeExpert);
-  o.Finish();
-}
-
-void Read(const json& j, const std::string& path, ArenaChests& r) {
-  Obj o(j, path);
-  o.Get("NiceName", r.NiceName);
-  o.Get("Chests", r.Chests);
-  o.Finish();
-}
-
-void Read(const json& j, const std::string& path, ExpertMeta& r) {
-  Obj o(j, path);
-  o.Get("Name", r.Name);
-  o.Get("Rarity", r.Rarity);
-  o.Get("RoomCategory", r.RoomCategory);
-  o.Get("Female", r.Female);
-  o.Asset("CardSprite", r.CardSprite);
-  o.Asset("HumanTemplate", r.HumanTemplate);
-  o.Get("FavoriteQuote", r.FavoriteQuote);
-  o.Get("Parameter", r.Parameter);
-  o.Finish();
-}
-
-void Read(const json& j, const std::string& path, ArenaExperts& r) {
-  Obj o(j, path);
-  o.Get("Experts", r.Experts);
   o.Finish();
 }
 
@@ -507,97 +522,6 @@ void Read(const json& j, const std::string& path, std::map<CurrencyTypes, AssetI
   }
 }
 
-void Read(const json& j, const std::string& path, RewardsMeta& r) {
-  Obj o(j, path);
-  o.Get("OtherRewards", r.OtherRewards);
-  o.Get("ArenaChests", r.ArenaChests);
-  o.Get("ArenaExperts", r.ArenaExperts);
-  o.Finish();
-}
-
-void Read(const json& j, const std::string& path, ShipParts& r) {
-  Obj o(j, path);
-  o.Asset("TopSprite", r.TopSprite);
-  o.Asset("MidSprite", r.MidSprite);
-  o.Asset("BottomSprite", r.BottomSprite);
-  o.Finish();
-}
-
-void Read(const json& j, const std::string& path, ShipProduct& r) {
-  Obj o(j, path);
-  o.Get("Name", r.Name);
-  o.Get("ShipID", r.ShipID);
-  o.Get("MaxFloors", r.MaxFloors);
-  o.Get("UniqueFloors", r.UniqueFloors);
-  o.Get("MaxCapacity", r.MaxCapacity);
-  o.Asset("TopViewSprite", r.TopViewSprite);
-  o.Asset("SideViewSprite", r.SideViewSprite);
-  o.Get("PortWidthModifier", r.PortWidthModifier);
-  o.Get("ShipsReturnHeight", r.ShipsReturnHeight);
-  o.Get("Price", r.Price);
-  o.Get("ShipParts", r.ShipParts);
-  o.Finish();
-}
-
-void Read(const json& j, const std::string& path, ShipsMeta& r) {
-  Obj o(j, path);
-  o.Get("Ships", r.Ships);
-  o.Finish();
-}
-
-void Read(const json& j, const std::string& path, RarityColors& r) {
-  Obj o(j, path);
-  o.Get("Rarity", r.Rarity);
-  o.Get("Color", r.Color);
-  o.Get("SubColor", r.SubColor);
-  o.Finish();
-}
-
-void Read(const json& j, const std::string& path, StylingMeta& r) {
-  Obj o(j, path);
-  o.Get("RarityColors", r.RarityColors);
-  o.Asset("UpgradeIcon", r.UpgradeIcon);
-  o.Asset("CoinIcon", r.CoinIcon);
-  o.Asset("GemIcon", r.GemIcon);
-  o.Asset("ScienceIcon", r.ScienceIcon);
-  o.Asset("RVIcon", r.RVIcon);
-  o.Asset("CoinCard", r.CoinCard);
-  o.Asset("GemCard", r.GemCard);
-  o.Asset("ScienceCard", r.ScienceCard);
-  o.Asset("UnknownCard", r.UnknownCard);
-  o.Asset("HappinessTitleIcon", r.HappinessTitleIcon);
-  o.Asset("BankTitleIcon", r.BankTitleIcon);
-  o.Asset("ResidentialTitleIcon", r.ResidentialTitleIcon);
-  o.Asset("CommercialTitleIcon", r.CommercialTitleIcon);
-  o.Asset("ElevatorTitleIcon", r.ElevatorTitleIcon);
-  o.Asset("HappinessIcon", r.HappinessIcon);
-  o.Asset("GenericExpertIcon", r.GenericExpertIcon);
-  o.Asset("CardsIcon", r.CardsIcon);
-  o.Asset("CoinCardIcon", r.CoinCardIcon);
-  o.Get("NormalTextColor", r.NormalTextColor);
-  o.Get("GoodTextColor", r.GoodTextColor);
-  o.Finish();
-}
-
-void Read(const json& j, const std::string& path, HappinessEventMeta& r) {
-  Obj o(j, path);
-  o.Get("Name", r.Name);
-  o.Get("Currency", r.Currency);
-  o.Get("GemPrice", r.GemPrice);
-  r.CooldownTime = 4.0f;
-  o.Optional("CooldownTime", r.CooldownTime);
-  o.Asset("AnimationTemplate", r.AnimationTemplate);
-  o.Asset("EventIcon", r.EventIcon);
-  o.Get("EventsCount", r.EventsCount);
-  o.Finish();
-}
-
-void Read(const json& j, const std::string& path, HappinessEventsMeta& r) {
-  Obj o(j, path);
-  o.Get("Events", r.Events);
-  o.Finish();
-}
-
 // --- loading ---
 
 struct FileFault {
@@ -611,7 +535,11 @@ void ParseFile(const std::map<std::string, std::string>& texts, const std::strin
   if (it == texts.end()) throw FileFault{file, file + ": missing file"};
   json j;
   try {
-    j = json::parse(it->second);
+    brindle::JsonLimits limits;
+    limits.BracketIndices = true;
+    j = brindle::JsonUtil::ParseBounded<json>(it->second, limits);
+  } catch (const brindle::JsonLimitError& e) {
+    throw FileFault{file, file + ": " + e.what()};
   } catch (const json::exception& e) {
     // A syntax error, or a number too large for a double (out_of_range.406).
     std::string message = e.what();

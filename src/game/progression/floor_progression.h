@@ -21,7 +21,7 @@ class FloorProgression {
   FloorProgression& operator=(const FloorProgression&) = delete;
 
   std::optional<std::string> RoomName;  // none for a floor without a room kind
-  std::string RoomCategory;             // the enumeration's name, e.g. "Commercial"
+  std::string RoomCategory;             // the enumeration's name, e.g. "Commercial"; empty for none
   double CoinsInContainer = 0.0;
   int Level = 1;
   std::vector<std::string> ExpertsInRoom;

@@ -1,7 +1,6 @@
 // The crates (oldest first) and experts the player owns.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,17 +8,21 @@
 #include "core/brindle/event.h"
 #include "game/progression/crate_progression.h"
 #include "game/progression/expert_progression.h"
+#include "game/progression/insertion_ordered_map.h"
 
 namespace lido {
 
 class PlayerInventory {
  public:
+  // By expert name, in the order the experts were first added (also their order in the text).
+  using ExpertMap = InsertionOrderedMap<std::string, std::shared_ptr<ExpertProgression>>;
+
   PlayerInventory() = default;
   PlayerInventory(const PlayerInventory&) = delete;
   PlayerInventory& operator=(const PlayerInventory&) = delete;
 
   std::vector<std::shared_ptr<CrateProgression>> Crates;
-  std::map<std::string, std::shared_ptr<ExpertProgression>> Experts;  // by expert name
+  ExpertMap Experts;
 
   brindle::Event<> BoxesChanged;
 

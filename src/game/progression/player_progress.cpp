@@ -124,9 +124,9 @@ std::string PlayerProgress::ToJsonText(int indent) const {
 
 std::shared_ptr<PlayerProgress> PlayerProgress::Parse(std::string_view text, std::string& error) {
   try {
-    const auto j = ProgressJsonValue::parse(text);
+    const auto j = brindle::JsonUtil::ParseBounded<ProgressJsonValue>(text);
     auto progress = std::make_shared<PlayerProgress>();
-    from_json(j, *progress);
+    ReadProgressStrictly(j, *progress);
     error.clear();
     return progress;
   } catch (const std::exception& e) {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <system_error>
 
+#include "core/brindle/console.h"
 #include "core/brindle/date_time_text.h"
 
 namespace lido {
@@ -164,8 +165,8 @@ std::string ProgressJson::Dump(const ProgressJsonValue& value, int indent) {
   return out;
 }
 
-ProgressReader::ProgressReader(const ProgressJsonValue& value, std::string path)
-    : value_(value), path_(std::move(path)) {
+ProgressReader::ProgressReader(const ProgressJsonValue& value, std::string path, bool keepUnreadableDates)
+    : value_(value), path_(std::move(path)), keepUnreadableDates_(keepUnreadableDates) {
   if (!value_.is_object()) Fail(path_, std::string("expected an object, found ") + Article(value_));
 }
 
@@ -257,7 +258,13 @@ void ProgressReader::Read(std::string_view member, brindle::DateTime& out) const
   if (!v) return;
   const std::string text = ToString(*v, PathOf(member));
   const auto parsed = brindle::DateTimeText::Parse(text);
-  if (!parsed) Fail(PathOf(member), "'" + text + "' is not a date-time of the form yyyy-MM-ddTHH:mm:ss.fffZ");
+  if (!parsed) {
+    const std::string what = "'" + text + "' is not a date-time of the form yyyy-MM-ddTHH:mm:ss.fffZ";
+    if (!keepUnreadableDates_) Fail(PathOf(member), what);
+    brindle::Debug::LogError(PathOf(member) + ": " + what + "; it keeps the value " +
+                             brindle::DateTimeText::Format(out) + " and the rest of the record is read");
+    return;
+  }
   out = *parsed;
 }
 

@@ -39,8 +39,11 @@ class ProgressReadError : public std::runtime_error {
 // they had; members the reader never asks for are ignored.
 class ProgressReader {
  public:
-  // Throws when value is not an object.
-  ProgressReader(const ProgressJsonValue& value, std::string path);
+  // Throws when value is not an object. With keepUnreadableDates a date-time that cannot be read
+  // logs an error and keeps its value instead of failing the whole record.
+  ProgressReader(const ProgressJsonValue& value, std::string path, bool keepUnreadableDates = false);
+
+  bool KeepsUnreadableDates() const { return keepUnreadableDates_; }
 
   const std::string& Path() const { return path_; }
   std::string PathOf(std::string_view member) const;
@@ -69,6 +72,7 @@ class ProgressReader {
  private:
   const ProgressJsonValue& value_;
   std::string path_;
+  bool keepUnreadableDates_;
 };
 
 }  // namespace lido

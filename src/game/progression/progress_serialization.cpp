@@ -1,16 +1,126 @@
 #include "game/progression/progress_serialization.h"
 
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <tuple>
+#include <type_traits>
 
 #include "core/brindle/date_time_text.h"
+#include "core/brindle/json_fields.h"
 
 namespace lido {
+
+// --- The stored members of each record, in their stored order ---
+
+using brindle::MakeField;
+
+auto FieldsOf(const StoredPoint*) {
+  return std::tuple{MakeField("x", &StoredPoint::x), MakeField("y", &StoredPoint::y),
+                    MakeField("z", &StoredPoint::z)};
+}
+
+auto FieldsOf(const WorkProgression*) {
+  return std::tuple{MakeField("WorkerPosition", &WorkProgression::WorkerPosition),
+                    MakeField("CycleProgression", &WorkProgression::CycleProgression),
+                    MakeField("CoinsHeld", &WorkProgression::CoinsHeld)};
+}
+
+auto FieldsOf(const FloorProgression*) {
+  return std::tuple{MakeField("RoomName", &FloorProgression::RoomName),
+                    // No category (the empty floor, the elevator) is none; older saves held "".
+                    MakeField("RoomCategory", &FloorProgression::RoomCategory, brindle::kEmptyIsNoneField),
+                    MakeField("CoinsInContainer", &FloorProgression::CoinsInContainer),
+                    MakeField("Level", &FloorProgression::Level),
+                    MakeField("ExpertsInRoom", &FloorProgression::ExpertsInRoom),
+                    MakeField("WorkProgressions", &FloorProgression::WorkProgressions)};
+}
+
+auto FieldsOf(const ElevatorProgression*) {
+  return std::tuple_cat(FieldsOf(static_cast<const FloorProgression*>(nullptr)),
+                        std::tuple{MakeField("InFloor", &ElevatorProgression::InFloor)});
+}
+
+auto FieldsOf(const CruiseProgression*) {
+  using C = CruiseProgression;
+  return std::tuple{MakeField("CruiseID", &C::CruiseID),
+                    MakeField("DestinationName", &C::DestinationName),
+                    MakeField("ShipID", &C::ShipID),
+                    MakeField("ArenaIndex", &C::ArenaIndex),
+                    MakeField("DueTime", &C::DueTime),
+                    MakeField("HappinessGathered", &C::HappinessGathered),
+                    MakeField("HappinessRequirement", &C::HappinessRequirement),
+                    MakeField("HappinessCoinPentalyThreshold", &C::HappinessCoinPentalyThreshold),
+                    MakeField("EventCosts", &C::EventCosts),
+                    MakeField("ExpectedFloorAtCruiseEnd", &C::ExpectedFloorAtCruiseEnd),
+                    MakeField("EventsMade", &C::EventsMade)};
+}
+
+auto FieldsOf(const ShipProgress*) {
+  using S = ShipProgress;
+  return std::tuple{MakeField("Floors", &S::Floors),
+                    MakeField("Elevator", &S::Elevator),
+                    MakeField("CurrentCruiseProgression", &S::CurrentCruiseProgression),
+                    MakeField("GuestsOnBoard", &S::GuestsOnBoard),
+                    MakeField("GuestsCapacity", &S::GuestsCapacity),
+                    MakeField("ElevatorOnFloor", &S::ElevatorOnFloor),
+                    MakeField("ShipID", &S::ShipID)};
+}
+
+auto FieldsOf(const CrateProgression*) {
+  return std::tuple{MakeField("ArenaIndex", &CrateProgression::ArenaIndex),
+                    MakeField("Rarity", &CrateProgression::Rarity)};
+}
+
+auto FieldsOf(const ExpertProgression*) {
+  using E = ExpertProgression;
+  return std::tuple{MakeField("Name", &E::Name), MakeField("Amount", &E::Amount), MakeField("Level", &E::Level),
+                    MakeField("AmountToNextLevel", &E::AmountToNextLevel), MakeField("BoostID", &E::BoostID)};
+}
+
+auto FieldsOf(const PlayerInventory*) {
+  return std::tuple{MakeField("Crates", &PlayerInventory::Crates), MakeField("Experts", &PlayerInventory::Experts)};
+}
+
+auto FieldsOf(const TutorialProgress*) {
+  using T = TutorialProgress;
+  return std::tuple{MakeField("DidBasicLoop", &T::DidBasicLoop),
+                    MakeField("DidElevatorUpgrade", &T::DidElevatorUpgrade),
+                    MakeField("DidBankUpgrade", &T::DidBankUpgrade),
+                    MakeField("DidSecondCommecialFloor", &T::DidSecondCommecialFloor),
+                    MakeField("DidCruiseStart", &T::DidCruiseStart),
+                    MakeField("DidHappiness", &T::DidHappiness),
+                    MakeField("DidExperts", &T::DidExperts)};
+}
+
+auto FieldsOf(const PlayerProgress*) {
+  using P = PlayerProgress;
+  return std::tuple{MakeField("Coins", &P::Coins),
+                    MakeField("Gems", &P::Gems),
+                    MakeField("Science", &P::Science),
+                    MakeField("Ships", &P::Ships),
+                    MakeField("Inventory", &P::Inventory),
+                    MakeField("TutorialProgress", &P::TutorialProgress),
+                    MakeField("SelectedShip", &P::SelectedShip),
+                    MakeField("Level", &P::Level),
+                    MakeField("XP", &P::XP),
+                    MakeField("HighestFloor", &P::HighestFloor),
+                    MakeField("HighestArena", &P::HighestArena),
+                    MakeField("LogOutTime", &P::LogOutTime)};
+}
 
 namespace {
 
 using Json = ProgressJsonValue;
+using brindle::FieldRules;
+
+template <class T>
+struct IsSharedPtr : std::false_type {};
+template <class T>
+struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+
+// --- Writing ---
 
 // A number that could not be read back would make the whole record unreadable: refuse to write it.
 double Finite(double value, const char* member) {
@@ -18,317 +128,135 @@ double Finite(double value, const char* member) {
   return value;
 }
 
-double FloatMember(float value, const char* member) {
-  return Finite(ProgressJson::FloatAsStoredDouble(value), member);
+template <brindle::HasFields T>
+Json WriteRecord(const T& value);
+
+template <class T>
+Json WriteValue(const T& value, const char* name, const FieldRules& rules) {
+  if constexpr (std::is_same_v<T, double>) {
+    return Finite(value, name);
+  } else if constexpr (std::is_same_v<T, float>) {
+    return Finite(ProgressJson::FloatAsStoredDouble(value), name);
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    return rules.EmptyIsNone && value.empty() ? Json(nullptr) : Json(value);
+  } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+    return value ? Json(*value) : Json(nullptr);
+  } else if constexpr (std::is_same_v<T, brindle::DateTime>) {
+    return brindle::DateTimeText::Format(value);
+  } else if constexpr (IsSharedPtr<T>::value) {
+    return value ? WriteValue(*value, name, rules) : Json(nullptr);
+  } else if constexpr (brindle::HasFields<T>) {
+    return WriteRecord(value);
+  } else if constexpr (requires { value.begin()->second; }) {  // maps: int keys in decimal
+    Json j = Json::object();
+    for (const auto& [key, item] : value) {
+      if constexpr (std::is_same_v<std::decay_t<decltype(key)>, int>)
+        j[std::to_string(key)] = WriteValue(item, name, rules);
+      else
+        j[key] = WriteValue(item, name, rules);
+    }
+    return j;
+  } else if constexpr (requires { value.begin(); }) {  // lists
+    Json j = Json::array();
+    for (const auto& item : value) j.push_back(WriteValue(item, name, rules));
+    return j;
+  } else {
+    return Json(value);
+  }
+}
+
+template <brindle::HasFields T>
+Json WriteRecord(const T& value) {
+  Json j = Json::object();
+  brindle::ForEachField<T>([&](const auto& field) { j[field.Name] = WriteValue(field.Of(value), field.Name, field.Rules); });
+  return j;
+}
+
+// --- Reading: missing members and members holding null keep the value they had ---
+
+template <brindle::HasFields T>
+void ReadRecord(const Json& j, T& out, const std::string& path, bool keepDates);
+
+template <class T>
+void ReadItem(const Json& j, T& out, const std::string& path, bool keepDates) {
+  if constexpr (std::is_same_v<T, double>) {
+    out = ProgressReader::ToDouble(j, path);
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    out = ProgressReader::ToString(j, path);
+  } else if constexpr (IsSharedPtr<T>::value) {
+    auto record = std::make_shared<typename T::element_type>();
+    ReadRecord(j, *record, path, keepDates);
+    out = std::move(record);
+  } else {
+    ReadRecord(j, out, path, keepDates);
+  }
 }
 
 template <class T>
-Json OrNull(const std::shared_ptr<T>& value) {
-  if (!value) return Json(nullptr);
-  Json j;
-  to_json(j, *value);
-  return j;
-}
-
-template <class Map>
-Json IntKeyed(const Map& map) {
-  Json j = Json::object();
-  for (const auto& [key, value] : map) j[std::to_string(key)] = OrNull(value);
-  return j;
-}
-
-void WriteFloorMembers(Json& j, const FloorProgression& value) {
-  j = Json::object();
-  j["RoomName"] = value.RoomName ? Json(*value.RoomName) : Json(nullptr);
-  j["RoomCategory"] = value.RoomCategory;
-  j["CoinsInContainer"] = Finite(value.CoinsInContainer, "CoinsInContainer");
-  j["Level"] = value.Level;
-  j["ExpertsInRoom"] = value.ExpertsInRoom;
-  j["WorkProgressions"] = IntKeyed(value.WorkProgressions);
-}
-
-// --- Reading ---
-
-void ReadPoint(const Json& j, StoredPoint& out, const std::string& path) {
-  ProgressReader in(j, path);
-  in.Read("x", out.x);
-  in.Read("y", out.y);
-  in.Read("z", out.z);
-}
-
-void ReadWork(const Json& j, WorkProgression& out, const std::string& path) {
-  ProgressReader in(j, path);
-  if (const auto* p = in.Find("WorkerPosition")) ReadPoint(*p, out.WorkerPosition, in.PathOf("WorkerPosition"));
-  in.Read("CycleProgression", out.CycleProgression);
-  in.Read("CoinsHeld", out.CoinsHeld);
-}
-
-// Every entry of an int-keyed map must be a record.
-template <class T, class ReadFn>
-void ReadIntMap(const ProgressReader& in, std::string_view member, std::map<int, std::shared_ptr<T>>& out,
-                ReadFn read) {
-  const auto* j = in.Find(member);
-  if (!j) return;
-  const std::string path = in.PathOf(member);
-  ProgressReader map(*j, path);  // checks that it is an object
-  out.clear();
-  for (const auto& [key, item] : j->items()) {
-    const std::string itemPath = path + "." + key;
-    const int id = ProgressReader::KeyToInt(key, itemPath);
-    auto record = std::make_shared<T>();
-    read(item, *record, itemPath);
-    out[id] = std::move(record);
-  }
-}
-
-void ReadFloorMembers(const ProgressReader& in, FloorProgression& out) {
-  in.Read("RoomName", out.RoomName);
-  in.Read("RoomCategory", out.RoomCategory);
-  in.Read("CoinsInContainer", out.CoinsInContainer);
-  in.Read("Level", out.Level);
-  if (const auto* list = in.Find("ExpertsInRoom")) {
-    const std::string path = in.PathOf("ExpertsInRoom");
-    if (!list->is_array()) ProgressReader::Fail(path, "expected an array, found " + ProgressReader::Describe(*list));
-    out.ExpertsInRoom.clear();
-    for (std::size_t i = 0; i < list->size(); ++i)
-      out.ExpertsInRoom.push_back(ProgressReader::ToString((*list)[i], path + "." + std::to_string(i)));
-  }
-  ReadIntMap(in, "WorkProgressions", out.WorkProgressions, ReadWork);
-}
-
-void ReadFloor(const Json& j, FloorProgression& out, const std::string& path) {
-  ReadFloorMembers(ProgressReader(j, path), out);
-}
-
-void ReadElevator(const Json& j, ElevatorProgression& out, const std::string& path) {
-  ProgressReader in(j, path);
-  ReadFloorMembers(in, out);
-  in.Read("InFloor", out.InFloor);
-}
-
-void ReadCruise(const Json& j, CruiseProgression& out, const std::string& path) {
-  ProgressReader in(j, path);
-  in.Read("CruiseID", out.CruiseID);
-  in.Read("DestinationName", out.DestinationName);
-  in.Read("ShipID", out.ShipID);
-  in.Read("ArenaIndex", out.ArenaIndex);
-  in.Read("DueTime", out.DueTime);
-  in.Read("HappinessGathered", out.HappinessGathered);
-  in.Read("HappinessRequirement", out.HappinessRequirement);
-  in.Read("HappinessCoinPentalyThreshold", out.HappinessCoinPentalyThreshold);
-  if (const auto* list = in.Find("EventCosts")) {
-    const std::string listPath = in.PathOf("EventCosts");
-    if (!list->is_array())
-      ProgressReader::Fail(listPath, "expected an array, found " + ProgressReader::Describe(*list));
-    out.EventCosts.clear();
-    for (std::size_t i = 0; i < list->size(); ++i)
-      out.EventCosts.push_back(ProgressReader::ToDouble((*list)[i], listPath + "." + std::to_string(i)));
-  }
-  in.Read("ExpectedFloorAtCruiseEnd", out.ExpectedFloorAtCruiseEnd);
-  in.Read("EventsMade", out.EventsMade);
-}
-
-void ReadShip(const Json& j, ShipProgress& out, const std::string& path) {
-  ProgressReader in(j, path);
-  ReadIntMap(in, "Floors", out.Floors, ReadFloor);
-  if (const auto* e = in.Find("Elevator")) {
-    auto elevator = std::make_shared<ElevatorProgression>();
-    ReadElevator(*e, *elevator, in.PathOf("Elevator"));
-    out.Elevator = std::move(elevator);
-  }
-  // null is a ship between cruises.
-  if (auto it = j.find("CurrentCruiseProgression"); it != j.end()) {
-    if (it->is_null()) {
-      out.CurrentCruiseProgression.reset();
-    } else {
-      auto cruise = std::make_shared<CruiseProgression>();
-      ReadCruise(*it, *cruise, in.PathOf("CurrentCruiseProgression"));
-      out.CurrentCruiseProgression = std::move(cruise);
+void ReadValue(const ProgressReader& in, const char* name, T& out, const FieldRules& rules) {
+  if constexpr (std::is_same_v<T, std::string>) {
+    if (rules.EmptyIsNone) {
+      std::optional<std::string> text = out.empty() ? std::nullopt : std::optional(out);
+      in.Read(name, text);
+      out = text.value_or("");
+      return;
     }
   }
-  in.Read("GuestsOnBoard", out.GuestsOnBoard);
-  in.Read("GuestsCapacity", out.GuestsCapacity);
-  in.Read("ElevatorOnFloor", out.ElevatorOnFloor);
-  in.Read("ShipID", out.ShipID);
-}
-
-void ReadCrate(const Json& j, CrateProgression& out, const std::string& path) {
-  ProgressReader in(j, path);
-  in.Read("ArenaIndex", out.ArenaIndex);
-  in.Read("Rarity", out.Rarity);
-}
-
-void ReadExpert(const Json& j, ExpertProgression& out, const std::string& path) {
-  ProgressReader in(j, path);
-  in.Read("Name", out.Name);
-  in.Read("Amount", out.Amount);
-  in.Read("Level", out.Level);
-  in.Read("AmountToNextLevel", out.AmountToNextLevel);
-  in.Read("BoostID", out.BoostID);
-}
-
-void ReadInventory(const Json& j, PlayerInventory& out, const std::string& path) {
-  ProgressReader in(j, path);
-  if (const auto* list = in.Find("Crates")) {
-    const std::string listPath = in.PathOf("Crates");
-    if (!list->is_array())
-      ProgressReader::Fail(listPath, "expected an array, found " + ProgressReader::Describe(*list));
-    out.Crates.clear();
-    for (std::size_t i = 0; i < list->size(); ++i) {
-      auto crate = std::make_shared<CrateProgression>();
-      ReadCrate((*list)[i], *crate, listPath + "." + std::to_string(i));
-      out.Crates.push_back(std::move(crate));
-    }
-  }
-  if (const auto* map = in.Find("Experts")) {
-    const std::string mapPath = in.PathOf("Experts");
-    ProgressReader check(*map, mapPath);
-    out.Experts.clear();
-    for (const auto& [name, item] : map->items()) {
-      auto expert = std::make_shared<ExpertProgression>();
-      ReadExpert(item, *expert, mapPath + "." + name);
-      out.Experts[name] = std::move(expert);
+  if constexpr (requires { in.Read(name, out); }) {
+    in.Read(name, out);
+  } else {
+    const Json* j = in.Find(name);
+    if (!j) return;
+    const std::string path = in.PathOf(name);
+    if constexpr (IsSharedPtr<T>::value || brindle::HasFields<T>) {
+      ReadItem(*j, out, path, in.KeepsUnreadableDates());
+    } else if constexpr (requires { out.begin()->second; }) {  // maps: every entry must be a record
+      ProgressReader map(*j, path);                             // checks that it is an object
+      out.clear();
+      for (const auto& [key, item] : j->items()) {
+        const std::string itemPath = path + "." + key;
+        typename T::mapped_type value;
+        ReadItem(item, value, itemPath, in.KeepsUnreadableDates());
+        if constexpr (std::is_same_v<typename T::key_type, int>)
+          out[ProgressReader::KeyToInt(key, itemPath)] = std::move(value);
+        else
+          out[key] = std::move(value);
+      }
+    } else {  // lists
+      if (!j->is_array()) ProgressReader::Fail(path, "expected an array, found " + ProgressReader::Describe(*j));
+      out.clear();
+      for (std::size_t i = 0; i < j->size(); ++i) {
+        typename T::value_type item;
+        ReadItem((*j)[i], item, path + "." + std::to_string(i), in.KeepsUnreadableDates());
+        out.push_back(std::move(item));
+      }
     }
   }
 }
 
-void ReadTutorial(const Json& j, TutorialProgress& out, const std::string& path) {
-  ProgressReader in(j, path);
-  in.Read("DidBasicLoop", out.DidBasicLoop);
-  in.Read("DidElevatorUpgrade", out.DidElevatorUpgrade);
-  in.Read("DidBankUpgrade", out.DidBankUpgrade);
-  in.Read("DidSecondCommecialFloor", out.DidSecondCommecialFloor);
-  in.Read("DidCruiseStart", out.DidCruiseStart);
-  in.Read("DidHappiness", out.DidHappiness);
-  in.Read("DidExperts", out.DidExperts);
+template <brindle::HasFields T>
+void ReadRecord(const Json& j, T& out, const std::string& path, bool keepDates) {
+  ProgressReader in(j, path, keepDates);
+  brindle::ForEachField<T>([&](const auto& field) { ReadValue(in, field.Name, field.Of(out), field.Rules); });
 }
 
 }  // namespace
 
-void to_json(Json& j, const StoredPoint& value) {
-  j = Json::object();
-  j["x"] = FloatMember(value.x, "x");
-  j["y"] = FloatMember(value.y, "y");
-  j["z"] = FloatMember(value.z, "z");
-}
+void to_json(Json& j, const StoredPoint& value) { j = WriteRecord(value); }
+void to_json(Json& j, const WorkProgression& value) { j = WriteRecord(value); }
+void to_json(Json& j, const FloorProgression& value) { j = WriteRecord(value); }
+void to_json(Json& j, const ElevatorProgression& value) { j = WriteRecord(value); }
+void to_json(Json& j, const CruiseProgression& value) { j = WriteRecord(value); }
+void to_json(Json& j, const ShipProgress& value) { j = WriteRecord(value); }
+void to_json(Json& j, const CrateProgression& value) { j = WriteRecord(value); }
+void to_json(Json& j, const ExpertProgression& value) { j = WriteRecord(value); }
+void to_json(Json& j, const PlayerInventory& value) { j = WriteRecord(value); }
+void to_json(Json& j, const TutorialProgress& value) { j = WriteRecord(value); }
+void to_json(Json& j, const PlayerProgress& value) { j = WriteRecord(value); }
 
-void to_json(Json& j, const WorkProgression& value) {
-  j = Json::object();
-  to_json(j["WorkerPosition"], value.WorkerPosition);
-  j["CycleProgression"] = FloatMember(value.CycleProgression, "CycleProgression");
-  j["CoinsHeld"] = Finite(value.CoinsHeld, "CoinsHeld");
-}
+// The stored progress: one unreadable date must not cost the player everything else.
+void from_json(const Json& j, PlayerProgress& value) { ReadRecord(j, value, "", true); }
 
-void to_json(Json& j, const FloorProgression& value) { WriteFloorMembers(j, value); }
-
-void to_json(Json& j, const ElevatorProgression& value) {
-  WriteFloorMembers(j, value);
-  j["InFloor"] = value.InFloor;
-}
-
-void to_json(Json& j, const CruiseProgression& value) {
-  j = Json::object();
-  j["CruiseID"] = value.CruiseID;
-  j["DestinationName"] = value.DestinationName;
-  j["ShipID"] = value.ShipID;
-  j["ArenaIndex"] = value.ArenaIndex;
-  j["DueTime"] = brindle::DateTimeText::Format(value.DueTime);
-  j["HappinessGathered"] = FloatMember(value.HappinessGathered, "HappinessGathered");
-  j["HappinessRequirement"] = FloatMember(value.HappinessRequirement, "HappinessRequirement");
-  j["HappinessCoinPentalyThreshold"] =
-      FloatMember(value.HappinessCoinPentalyThreshold, "HappinessCoinPentalyThreshold");
-  Json costs = Json::array();
-  for (double cost : value.EventCosts) costs.push_back(Finite(cost, "EventCosts"));
-  j["EventCosts"] = std::move(costs);
-  j["ExpectedFloorAtCruiseEnd"] = value.ExpectedFloorAtCruiseEnd;
-  j["EventsMade"] = value.EventsMade;
-}
-
-void to_json(Json& j, const ShipProgress& value) {
-  j = Json::object();
-  j["Floors"] = IntKeyed(value.Floors);
-  j["Elevator"] = OrNull(value.Elevator);
-  j["CurrentCruiseProgression"] = OrNull(value.CurrentCruiseProgression);
-  j["GuestsOnBoard"] = value.GuestsOnBoard;
-  j["GuestsCapacity"] = value.GuestsCapacity;
-  j["ElevatorOnFloor"] = value.ElevatorOnFloor;
-  j["ShipID"] = value.ShipID;
-}
-
-void to_json(Json& j, const CrateProgression& value) {
-  j = Json::object();
-  j["ArenaIndex"] = value.ArenaIndex;
-  j["Rarity"] = value.Rarity;
-}
-
-void to_json(Json& j, const ExpertProgression& value) {
-  j = Json::object();
-  j["Name"] = value.Name;
-  j["Amount"] = value.Amount;
-  j["Level"] = value.Level;
-  j["AmountToNextLevel"] = value.AmountToNextLevel;
-  j["BoostID"] = value.BoostID;
-}
-
-void to_json(Json& j, const PlayerInventory& value) {
-  j = Json::object();
-  Json crates = Json::array();
-  for (const auto& crate : value.Crates) crates.push_back(OrNull(crate));
-  j["Crates"] = std::move(crates);
-  Json experts = Json::object();
-  for (const auto& [name, expert] : value.Experts) experts[name] = OrNull(expert);
-  j["Experts"] = std::move(experts);
-}
-
-void to_json(Json& j, const TutorialProgress& value) {
-  j = Json::object();
-  j["DidBasicLoop"] = value.DidBasicLoop;
-  j["DidElevatorUpgrade"] = value.DidElevatorUpgrade;
-  j["DidBankUpgrade"] = value.DidBankUpgrade;
-  j["DidSecondCommecialFloor"] = value.DidSecondCommecialFloor;
-  j["DidCruiseStart"] = value.DidCruiseStart;
-  j["DidHappiness"] = value.DidHappiness;
-  j["DidExperts"] = value.DidExperts;
-}
-
-void to_json(Json& j, const PlayerProgress& value) {
-  j = Json::object();
-  j["Coins"] = Finite(value.Coins, "Coins");
-  j["Gems"] = value.Gems;
-  j["Science"] = value.Science;
-  j["Ships"] = IntKeyed(value.Ships);
-  j["Inventory"] = OrNull(value.Inventory);
-  j["TutorialProgress"] = OrNull(value.TutorialProgress);
-  j["SelectedShip"] = value.SelectedShip;
-  j["Level"] = value.Level;
-  j["XP"] = value.XP;
-  j["HighestFloor"] = value.HighestFloor;
-  j["HighestArena"] = value.HighestArena;
-  j["LogOutTime"] = brindle::DateTimeText::Format(value.LogOutTime);
-}
-
-void from_json(const Json& j, PlayerProgress& value) {
-  ProgressReader in(j, "");
-  in.Read("Coins", value.Coins);
-  in.Read("Gems", value.Gems);
-  in.Read("Science", value.Science);
-  ReadIntMap(in, "Ships", value.Ships, ReadShip);
-  if (const auto* inv = in.Find("Inventory")) {
-    auto inventory = std::make_shared<PlayerInventory>();
-    ReadInventory(*inv, *inventory, "Inventory");
-    value.Inventory = std::move(inventory);
-  }
-  if (const auto* tut = in.Find("TutorialProgress")) {
-    auto tutorial = std::make_shared<TutorialProgress>();
-    ReadTutorial(*tut, *tutorial, "TutorialProgress");
-    value.TutorialProgress = std::move(tutorial);
-  }
-  in.Read("SelectedShip", value.SelectedShip);
-  in.Read("Level", value.Level);
-  in.Read("XP", value.XP);
-  in.Read("HighestFloor", value.HighestFloor);
-  in.Read("HighestArena", value.HighestArena);
-  in.Read("LogOutTime", value.LogOutTime);
-}
+void ReadProgressStrictly(const Json& j, PlayerProgress& value) { ReadRecord(j, value, "", false); }
 
 }  // namespace lido

@@ -19,6 +19,9 @@ void to_json(ProgressJsonValue& j, const TutorialProgress& value);
 void to_json(ProgressJsonValue& j, const PlayerProgress& value);
 
 // Reading throws ProgressReadError naming the member's path. Missing members keep the target's values.
+// A date-time that cannot be read is logged and keeps its value, so the rest of the progress loads.
 void from_json(const ProgressJsonValue& j, PlayerProgress& value);
+// The same, refusing an unreadable date-time too: for texts a person hands in.
+void ReadProgressStrictly(const ProgressJsonValue& j, PlayerProgress& value);
 
 }  // namespace lido

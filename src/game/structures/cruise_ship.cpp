@@ -228,7 +228,7 @@ Room* CruiseShip::GetRoomInFloor(int floor) const {
 }
 
 Room* CruiseShip::GetRoomWithPlayerExperts(
-    const std::map<std::string, std::shared_ptr<ExpertProgression>>& playerExperts) const {
+    const PlayerInventory::ExpertMap& playerExperts) const {
   if (!services_.Meta) return nullptr;
   std::set<RoomCategory> categories;
   for (const ExpertMeta* expert : services_.Meta->RewardsMeta.GetAllExperts())

@@ -10,6 +10,7 @@
 #include "core/brindle/math.h"
 #include "core/brindle/routine.h"
 #include "game/data/rooms_meta.h"
+#include "game/progression/player_inventory.h"
 #include "game/scene/services.h"
 #include "game/structures/ship_column.h"
 
@@ -77,7 +78,7 @@ class CruiseShip {
   Room* GetRoomInFloor(int floor) const;
   // The first room whose category is that of one of the player's configured experts; none when
   // no room matches.
-  Room* GetRoomWithPlayerExperts(const std::map<std::string, std::shared_ptr<ExpertProgression>>& playerExperts) const;
+  Room* GetRoomWithPlayerExperts(const PlayerInventory::ExpertMap& playerExperts) const;
 
   // Commands.
   // atFloor -1: the next floor number.

@@ -51,6 +51,8 @@ TEST(ScriptInput, EveryMalformedLineIsRefusedAloneAndTheScriptGoesOn) {
       R"({"do": "start_cruise", "destination": ")" + std::string(100000, 'A') + "\"}",
       std::string(200000, 'x'),
       std::string(50000, '[') + std::string(50000, ']'),
+      R"({"do": "state", "note": )" + std::string(70000, '[') + std::string(70000, ']') + "}",
+      R"({"do": "state", "do": "advance", "seconds": 1})",
       "",
       "   ",
   };

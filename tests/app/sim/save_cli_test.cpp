@@ -42,7 +42,13 @@ TEST(LidoSimSave, ImportRefusesWhatIsNotAPlayerRecordAndKeepsTheStoredOne) {
       {"array.json", "[1,2,3]"},
       {"floor-gap.json", "{\"Ships\":{\"0\":{\"Floors\":{\"1\":{\"Level\":1},\"3\":{\"Level\":1}}}}}"},
       {"level-beyond-play.json", "{\"Ships\":{\"0\":{\"Floors\":{\"1\":{\"Level\":2147483647}}}}}"},
+      {"duplicate.json", "{\"Coins\":1.0,\"Coins\":1e300}"},
   };
+  Write(home / "deep.json", "{\"Ignored\":" + std::string(70000, '[') + std::string(70000, ']') + "}");
+  const SimRun deep = RunSim({"--data-dir", data, "save", "import", (home / "deep.json").string()}, home);
+  EXPECT_EQ(deep.exitCode, 2) << deep.err;
+  EXPECT_NE(deep.err.find("deep.json is not a player record: nesting deeper than 64 levels"), std::string::npos)
+      << deep.err;
   for (const auto& b : bad) {
     Write(home / b.name, b.text);
     const SimRun run = RunSim({"--data-dir", data, "save", "import", (home / b.name).string()}, home);
@@ -54,10 +60,46 @@ TEST(LidoSimSave, ImportRefusesWhatIsNotAPlayerRecordAndKeepsTheStoredOne) {
   EXPECT_EQ(ReadAll(before), ReadAll(after));
 }
 
+// States the game can never reach are refused naming the member; the stored progress stays.
+TEST(LidoSimSave, ImportRefusesStatesTheGameCannotProduce) {
+  TempDir home;
+  const auto data = (home / "data").string();
+  const std::string ship0 = R"("Ships":{"0":{"Floors":{"1":{"Level":1}}}})";
+  const struct {
+    const char* name;
+    std::string text;
+    const char* reason;
+  } cases[] = {
+      {"negative-coins", R"({"Coins":-1.0})", "Coins: must be a number of 0 or more"},
+      {"level-0", R"({"Level":0})", "Level: must be from 1 to 1000000"},
+      {"level-negative", R"({"Level":-3})", "Level: must be from 1 to 1000000"},
+      {"ship-negative", R"({"Level":1,"Ships":{"-1":{}}})", "Ships.-1: no ship has id -1 (the fleet holds 5)"},
+      {"ship-beyond-fleet", R"({"Level":1,"Ships":{"5":{}}})", "Ships.5: no ship has id 5 (the fleet holds 5)"},
+      {"selected-not-owned", R"({"Level":1,"SelectedShip":99,)" + ship0 + "}", "SelectedShip: ship 99 is not owned"},
+      {"selected-without-ships", R"({"Level":1,"SelectedShip":2})", "SelectedShip: ship 2 is not owned"},
+      {"expert-beyond-upgrades", R"({"Level":1,"Inventory":{"Experts":{"Ada":{"Level":100000}}}})",
+       "Inventory.Experts.Ada.Level: must be from 1 to 9 (the configuration's last expert upgrade)"},
+      {"expert-level-0", R"({"Level":1,"Inventory":{"Experts":{"Ada":{"Level":0}}}})",
+       "Inventory.Experts.Ada.Level: must be from 1 to 9 (the configuration's last expert upgrade)"},
+  };
+  for (const auto& c : cases) {
+    const auto file = home / (std::string(c.name) + ".json");
+    Write(file, c.text);
+    const SimRun run = RunSim({"--data-dir", data, "save", "import", file.string()}, home);
+    EXPECT_EQ(run.exitCode, 2) << c.name;
+    EXPECT_EQ(run.err, "lido-sim: " + file.string() + " is not a player record: " + c.reason + "\n") << c.name;
+  }
+  // The edges themselves are states a player reaches.
+  Write(home / "edges.json", R"({"Coins":0.0,"Level":1,"SelectedShip":4,"Ships":{"0":{},"4":{}},)"
+                             R"("Inventory":{"Experts":{"Ada":{"Level":9}}}})");
+  const SimRun edges = RunSim({"--data-dir", data, "save", "import", (home / "edges.json").string()}, home);
+  EXPECT_EQ(edges.exitCode, 0) << edges.err;
+}
+
 TEST(LidoSimSave, ImportThenResetKeepsABackup) {
   TempDir home;
   const auto data = (home / "data").string();
-  Write(home / "rich.json", "{\"Coins\":12345.5,\"Gems\":77}");
+  Write(home / "rich.json", "{\"Coins\":12345.5,\"Gems\":77,\"Level\":1}");
   const SimRun import = RunSim({"--data-dir", data, "save", "import", (home / "rich.json").string()}, home);
   ASSERT_EQ(import.exitCode, 0) << import.err;
   const SimRun show = RunSim({"--data-dir", data, "save", "show"}, home);

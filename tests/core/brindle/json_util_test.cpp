@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,47 @@ TEST(JsonUtil, IsValidJson) {
                         Case{"\"{}\"", false}, Case{"{]", false}, Case{"{} {}", false}, Case{"[}", false}}) {
     EXPECT_EQ(JsonUtil::IsValidJson(c.text), c.valid) << "'" << c.text << "'";
   }
+}
+
+std::string Nested(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+// What a refusal says, or "" when the text is accepted.
+std::string Refusal(const std::string& text, brindle::JsonLimits limits = {}) {
+  try {
+    JsonUtil::ParseBounded(text, limits);
+    return "";
+  } catch (const brindle::JsonLimitError& e) {
+    return e.what();
+  }
+}
+
+TEST(JsonUtil, ParseBoundedRefusesDeepNestingBeforeBuildingATree) {
+  EXPECT_EQ(Refusal(Nested(64)), "");
+  EXPECT_EQ(Refusal(Nested(65)), "nesting deeper than 64 levels at byte 65");
+  // A hostile text hidden in a member that no reader would ask for.
+  EXPECT_EQ(Refusal(R"({"Coins":1,"Ignored":)" + Nested(70000) + "}"), "nesting deeper than 64 levels at byte 85");
+  // Brackets in strings, also after an escaped quote, do not nest.
+  EXPECT_EQ(Refusal(R"({"a":"\")" + std::string(100, '[') + R"("})"), "");
+  EXPECT_EQ(JsonUtil::ParseBounded(R"({"a":"\\[[[[","b":[]})").at("a"), "\\[[[[");
+}
+
+TEST(JsonUtil, ParseBoundedRefusesDuplicateMembersNamingWhere) {
+  EXPECT_EQ(Refusal(R"({"Coins":1,"Coins":2})"), "duplicate member 'Coins'");
+  EXPECT_EQ(Refusal(R"({"a":{"b":[0,{"c":1},{"c":1,"d":[],"c":2}]}})"), "a.b.2: duplicate member 'c'");
+  brindle::JsonLimits brackets;
+  brackets.BracketIndices = true;
+  EXPECT_EQ(Refusal(R"({"a":[[{"x":1}],[{"x":1,"x":2}]]})", brackets), "a[1][0]: duplicate member 'x'");
+  // The same name in sibling objects, or as a value, is no duplicate.
+  EXPECT_EQ(Refusal(R"([{"x":1},{"x":{"x":"x"}}])"), "");
+}
+
+TEST(JsonUtil, ParseBoundedRefusesTextsBeyondTheSizeLimit) {
+  brindle::JsonLimits small;
+  small.MaxBytes = 8;
+  EXPECT_EQ(Refusal("[1,2,3]", small), "");
+  EXPECT_EQ(Refusal("[1,2,3,4]", small), "a text of 9 bytes is beyond the limit of 8 bytes");
+  // Syntax errors stay the library's, so callers tell them apart.
+  EXPECT_THROW(JsonUtil::ParseBounded("[1,"), nlohmann::json::parse_error);
 }
 
 // Member order is the record's own, not alphabetical.
@@ -96,6 +139,41 @@ TEST(DateTimeText, FormatsAndParsesLocalFieldsWithALiteralZ) {
     EXPECT_EQ(DateTimeText::Parse(text), t) << text;
   }
   EXPECT_EQ(DateTimeText::Format(At(1969, 7, 20, 20, 17, 40, 5)), "1969-07-20T20:17:40.005Z");
+}
+
+// The text holds the years 0000 to 9999: every moment inside reads back, and a clock beyond is
+// clamped to the nearer edge with one error line, so what is written can always be read.
+TEST(DateTimeText, EdgesOfTheFormReadBackAndValuesBeyondAreClamped) {
+  lido::testing::CapturedConsole console;
+  const struct {
+    DateTime value;
+    const char* text;
+  } cases[] = {
+      {At(0, 1, 1, 0, 0, 0, 0), "0000-01-01T00:00:00.000Z"},
+      {At(0, 2, 29, 12, 0, 0, 0), "0000-02-29T12:00:00.000Z"},
+      {At(2000, 2, 29, 23, 59, 59, 999), "2000-02-29T23:59:59.999Z"},
+      {At(9999, 12, 31, 23, 59, 59, 999), "9999-12-31T23:59:59.999Z"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DateTimeText::Format(c.value), c.text);
+    EXPECT_EQ(DateTimeText::Parse(c.text), c.value) << c.text;
+  }
+  EXPECT_TRUE(console.lines.empty());
+  const struct {
+    DateTime value;
+    const char* text;
+  } beyond[] = {
+      {At(10000, 1, 1, 0, 0, 0, 0), "9999-12-31T23:59:59.999Z"},
+      {At(9999, 12, 31, 23, 59, 59, 999) + milliseconds{1}, "9999-12-31T23:59:59.999Z"},
+      {At(-1, 12, 31, 23, 59, 59, 999), "0000-01-01T00:00:00.000Z"},
+      {DateTime{milliseconds{std::numeric_limits<std::int64_t>::max()}}, "9999-12-31T23:59:59.999Z"},
+  };
+  for (const auto& c : beyond) {
+    console.lines.clear();
+    EXPECT_EQ(DateTimeText::Format(c.value), c.text);
+    EXPECT_EQ(console.Count('E'), 1u) << c.text;
+  }
+  EXPECT_FALSE(DateTimeText::Parse("1900-02-29T00:00:00.000Z"));
 }
 
 TEST(DateTimeText, ParseRejectsWhatIsNotADateTime) {

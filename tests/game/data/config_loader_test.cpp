@@ -265,6 +265,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenConfiguration, ::testing::ValuesIn(kBroken
                            return name;
                          });
 
+TEST(BrokenConfiguration, RefusesDuplicateMembersAndDeepNestingAgainstTheirFile) {
+  auto texts = Texts();
+  std::string rooms = texts.at("rooms.json");
+  const auto name = rooms.find("\"Name\"", rooms.find("\"Name\"") + 1);  // the second room's
+  rooms.insert(name, "\"Name\": \"Spa\", ");
+  texts["rooms.json"] = rooms;
+  EXPECT_EQ(LoadConfigurationFromTexts(texts).Error, "rooms.json: Rooms[1]: duplicate member 'Name'");
+
+  texts = Texts();
+  texts["ships.json"] = R"({"Ships":[], "Notes":)" + std::string(70000, '[') + std::string(70000, ']') + "}";
+  EXPECT_EQ(LoadConfigurationFromTexts(texts).Error, "ships.json: nesting deeper than 64 levels at byte 85");
+}
+
 TEST(BrokenConfiguration, NamesTextsThatAreNotJson) {
   auto texts = Texts();
   texts["economy.json"] = "{ \"RoomCategoryEconomy\": [ }";

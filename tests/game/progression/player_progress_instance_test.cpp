@@ -53,6 +53,39 @@ TEST_F(Instance, UnreadableTextIsKeptUnderTheBackupKeyBeforeTheDefaultReplacesIt
   EXPECT_EQ(store.GetString(std::string(PlayerProgress::BackupKey) + ".1"), R"({"Gems":true})");
 }
 
+// A stored text nesting far too deep must reach the backup path, not overflow the stack.
+TEST_F(Instance, StoredTextBeyondTheLimitsIsKeptAndReplacedByTheDefault) {
+  lido::testing::CapturedConsole console;
+  const std::string hostile = R"({"Coins":7.0,"Ignored":)" + std::string(70000, '[') + std::string(70000, ']') + "}";
+  store.SetString(PlayerProgress::PrefKey, hostile);
+  EXPECT_EQ(PlayerProgress::Instance()->Coins, 100.0);
+  EXPECT_EQ(Stored(), testing::kDefaultText);
+  EXPECT_EQ(store.GetString(PlayerProgress::BackupKey), hostile);
+  EXPECT_EQ(console.Count('W'), 1u);
+}
+
+// One unreadable date costs that date, not the whole progress.
+TEST_F(Instance, AnUnreadableDateKeepsItsDefaultAndTheRestLoads) {
+  lido::testing::CapturedConsole console;
+  store.SetString(PlayerProgress::PrefKey,
+                  R"({"Coins":4321.5,"Level":3,"Ships":{"0":{"CurrentCruiseProgression":{"DestinationName":"Reef",)"
+                  R"("DueTime":"10000-01-01T00:00:00.000Z"}}},"LogOutTime":"someday"})");
+  const auto progress = PlayerProgress::Instance();
+  EXPECT_EQ(progress->Coins, 4321.5);
+  EXPECT_EQ(progress->Level, 3);
+  const auto cruise = progress->GetShipProgress(0)->CurrentCruiseProgression;
+  ASSERT_TRUE(cruise);
+  EXPECT_EQ(cruise->DestinationName, "Reef");
+  EXPECT_FALSE(store.HasKey(PlayerProgress::BackupKey));
+  ASSERT_EQ(console.Count('E'), 2u);
+  EXPECT_EQ(console.lines[0].text.rfind("Ships.0.CurrentCruiseProgression.DueTime: '10000-01-01", 0), 0u)
+      << console.lines[0].text;
+  // A person's import is told instead.
+  std::string error;
+  EXPECT_FALSE(PlayerProgress::Parse(R"({"LogOutTime":"someday"})", error));
+  EXPECT_EQ(error.rfind("LogOutTime: 'someday' is not a date-time", 0), 0u) << error;
+}
+
 TEST_F(Instance, BackupOfATextAlreadyKeptReusesItsKey) {
   store.SetString(PlayerProgress::BackupKey, "x");
   store.SetString(std::string(PlayerProgress::BackupKey) + ".1", "y");

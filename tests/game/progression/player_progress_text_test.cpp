@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "core/brindle/date_time_text.h"
 #include "core/brindle/json_util.h"
 #include "game/progression/player_progress.h"
 #include "game/progression/progress_serialization.h"
 #include "platform/testing/manual_clock.h"
 #include "progression_fixture.h"
+#include "support/test_support.h"
 
 namespace lido {
 namespace {
@@ -98,7 +100,7 @@ TEST(PlayerProgressText, NestedRecordsUseTheirStoredForms) {
   const std::string text = FullRecord()->ToJsonText();
   for (const char* part : {
            R"("WorkerPosition":{"x":0.1,"y":-2.5,"z":3.0},"CycleProgression":0.3,"CoinsHeld":17.25)",
-           R"("2":{"RoomName":null,"RoomCategory":"","CoinsInContainer":0.0,"Level":1,"ExpertsInRoom":[],"WorkProgressions":{}})",
+           R"("2":{"RoomName":null,"RoomCategory":null,"CoinsInContainer":0.0,"Level":1,"ExpertsInRoom":[],"WorkProgressions":{}})",
            R"("ExpertsInRoom":[],"WorkProgressions":{},"InFloor":2},"CurrentCruiseProgression":null,"GuestsOnBoard":0,"GuestsCapacity":40)",
            R"("CurrentCruiseProgression":{"CruiseID":0,"DestinationName":"Isla Bonita","ShipID":1,"ArenaIndex":0,)"
            R"("DueTime":"2024-02-29T08:05:03.250Z","HappinessGathered":12.75,"HappinessRequirement":150.5,)"
@@ -107,6 +109,49 @@ TEST(PlayerProgressText, NestedRecordsUseTheirStoredForms) {
            R"("Experts":{"Ada":{"Name":"Ada","Amount":1,"Level":2,"AmountToNextLevel":4,"BoostID":7}}})",
        })
     EXPECT_NE(text.find(part), std::string::npos) << part << "\nin " << text;
+}
+
+std::vector<std::string> ExpertNames(const PlayerInventory& inventory) {
+  std::vector<std::string> names;
+  for (const auto& [name, expert] : inventory.Experts) names.push_back(name);
+  return names;
+}
+
+// Owned experts are listed, offered and stored in the order they were first won, not by name.
+TEST(PlayerProgressText, ExpertsKeepTheOrderTheyWereFirstAdded) {
+  auto p = PlayerProgress::CreateDefault(ManualClock::At(2024, 1, 1));
+  p->Inventory->AddExpert("Zed", 1, 0);
+  p->Inventory->AddExpert("Ada", 1, 0);
+  p->Inventory->AddExpert("Zed", 2, 0);  // an existing expert keeps its place
+  EXPECT_EQ(ExpertNames(*p->Inventory), (std::vector<std::string>{"Zed", "Ada"}));
+  const std::string text = p->ToJsonText();
+  EXPECT_LT(text.find("\"Zed\":"), text.find("\"Ada\":")) << text;
+
+  std::string error;
+  const auto read = PlayerProgress::Parse(
+      R"({"Inventory":{"Experts":{"Mo":{"Name":"Mo"},"Ada":{"Name":"Ada"},"Bo":{"Name":"Bo"}}}})", error);
+  ASSERT_TRUE(read) << error;
+  EXPECT_EQ(ExpertNames(*read->Inventory), (std::vector<std::string>{"Mo", "Ada", "Bo"}));
+  const std::string written = read->ToJsonText();
+  EXPECT_NE(written.find(R"("Experts":{"Mo":{"Name":"Mo",)"), std::string::npos) << written;
+  EXPECT_LT(written.find("\"Ada\":"), written.find("\"Bo\":")) << written;
+}
+
+// Older saves hold "" for a floor without a category; they read as none and are written as null.
+TEST(PlayerProgressText, ACategoryOfEmptyTextReadsAsNone) {
+  std::string error;
+  const auto read = PlayerProgress::Parse(
+      R"({"Ships":{"0":{"Floors":{"1":{"RoomCategory":"Bank"},"2":{"RoomCategory":""},"3":{"RoomCategory":null}},)"
+      R"("Elevator":{"RoomCategory":""}}}})",
+      error);
+  ASSERT_TRUE(read) << error;
+  const auto ship = read->GetShipProgress(0);
+  EXPECT_EQ(ship->Floors.at(1)->RoomCategory, "Bank");
+  EXPECT_EQ(ship->Floors.at(2)->RoomCategory, "");
+  EXPECT_EQ(ship->Floors.at(3)->RoomCategory, "");
+  const std::string text = read->ToJsonText();
+  EXPECT_EQ(text.find(R"("RoomCategory":"")"), std::string::npos) << text;
+  EXPECT_NE(text.find(R"("Elevator":{"RoomName":null,"RoomCategory":null,)"), std::string::npos) << text;
 }
 
 TEST(PlayerProgressText, UnknownMembersIgnoredMissingOnesKeepConstructorValues) {
@@ -164,6 +209,18 @@ TEST(PlayerProgressText, UnreadableTextsAreRefusedWithTheirPath) {
   EXPECT_FALSE(PlayerProgress::Parse(R"({"Coins":)", error));
   EXPECT_NE(error.find("parse error"), std::string::npos) << error;
   EXPECT_EQ(error.find('\n'), std::string::npos);
+}
+
+// A device clock past year 9999 must not write a due time that the next launch cannot read.
+TEST(PlayerProgressText, DueTimesBeyondTheFormReadBackClamped) {
+  testing::CapturedConsole console;
+  auto p = PlayerProgress::CreateDefault(ManualClock::At(9999, 12, 31, 23, 0));
+  p->CreateNewShipProgress(0)->RegisterCruise(0, "X", ManualClock::At(10000, 1, 1, 0, 30), 1.0f, 0.0f, 0.0f);
+  std::string error;
+  const auto read = PlayerProgress::Parse(p->ToJsonText(), error);
+  ASSERT_TRUE(read) << error;
+  EXPECT_EQ(read->GetShipProgress(0)->CurrentCruiseProgression->DueTime, brindle::DateTimeText::Latest());
+  EXPECT_EQ(console.Count('E'), 1u);
 }
 
 TEST(PlayerProgressText, NumbersThatCannotBeReadBackAreNotWritten) {
