@@ -9,6 +9,7 @@
 #include "game/data/meta_model.h"
 #include "game/economy/economy_manager.h"
 #include "game/progression/player_progress.h"
+#include "game/progression/tutorial_progress.h"
 #include "game/scene/game_scene.h"
 #include "game/structures/cruise_ship.h"
 #include "game/structures/elevator.h"
@@ -24,9 +25,20 @@ void Autoplayer::Act() {
     if (runner_.Popup() != nullptr && runner_.Popup()->IsActive()) AcceptPrivacy(*runner_.Popup());
     return;
   }
+  SkipTutorialIfRunning();
   StartCruiseIfIdle();
   BuyFloorIfAffordable();
   BuyCheapestUpgrades();
+}
+
+void Autoplayer::SkipTutorialIfRunning() {
+  // Nothing guides this player through the stages: left running, the tutorial holds the opening
+  // cruise and the floors back for good.
+  const TutorialProgress& t = *runner_.Scene()->Progress().TutorialProgress;
+  if (t.DidBasicLoop && t.DidElevatorUpgrade && t.DidBankUpgrade && t.DidSecondCommecialFloor && t.DidCruiseStart &&
+      t.DidHappiness && t.DidExperts)
+    return;
+  runner_.Commands()->SkipTutorial();
 }
 
 void Autoplayer::StartCruiseIfIdle() {

@@ -12,7 +12,8 @@ class Autoplayer {
 
   explicit Autoplayer(HeadlessRunner& runner) : runner_(runner) {}
 
-  // One turn, through the player commands only: accepts the consent popup; sends an idle selected ship
+  // One turn, through the player commands only: accepts the consent popup; skips the tutorial while it
+  // is not done (this player follows no guided stage); sends an idle selected ship
   // on the shortest destination it can sail to; buys the empty floor when the coins allow; then buys
   // single levels of the cheapest upgrade while they are affordable.
   void Act();
@@ -22,6 +23,7 @@ class Autoplayer {
   int CruisesStarted() const { return cruisesStarted_; }
 
  private:
+  void SkipTutorialIfRunning();
   void StartCruiseIfIdle();
   void BuyFloorIfAffordable();
   void BuyCheapestUpgrades();

@@ -9,6 +9,7 @@
 #include "core/brindle/console.h"
 #include "core/brindle/date_time_text.h"
 #include "core/brindle/preference_store.h"
+#include "game/cruises/cruise_controller.h"
 #include "game/economy/economy_manager.h"
 #include "game/economy/economy_utils.h"
 #include "game/economy/number_conversion.h"
@@ -67,6 +68,15 @@ brindle::FrameLoop& RequireFrames(const Services& services) {
 OfflineManager::OfflineManager(const Services& services) : services_(services), host_(RequireFrames(services)) {
   if (services_.Clock == nullptr || services_.Progress == nullptr)
     throw std::invalid_argument("OfflineManager: Services.Clock and Progress are required");
+  // From construction, so an arrival ended by a component that starts first is still seen.
+  cruiseFinished_ = CruiseController::CruiseFinished.Subscribe(
+      [this](std::shared_ptr<CruiseProgression> cruise) { OnCruiseFinished(cruise); }, "OfflineManager",
+      "OnCruiseFinished");
+}
+
+void OfflineManager::OnCruiseFinished(const std::shared_ptr<CruiseProgression>& cruise) {
+  // A cruise ended before its due time (a skipped tutorial) did not arrive.
+  if (cruise != nullptr && cruise->DueTime <= services_.Clock->Now()) arrivals_[cruise->ShipID] = cruise->DueTime;
 }
 
 OfflineManager::~OfflineManager() = default;
@@ -109,11 +119,15 @@ void OfflineManager::GiveBonus() {
     }
   }
   const auto away = std::chrono::duration_cast<std::chrono::seconds>(now - lastDateTime_).count();
-  if (away <= minSeconds) return;
+  if (away <= minSeconds) {
+    arrivals_.clear();
+    return;
+  }
 
   // An amount still on screen from an earlier absence stays owed on top of the new one.
   const double uncollected = popupShown_ ? finalGain_ : 0.0;
   const double earned = CalculateGainFromCruises(lastDateTime_);
+  arrivals_.clear();
   gain_ = finalGain_ = earned + uncollected;
   closeReason_ = "None";
   if (gain_ == 0.0) return;
@@ -142,15 +156,17 @@ double OfflineManager::CalculateGainFromCruises(brindle::DateTime lastOnline) co
   for (const auto& [key, ship] : services_.Progress->Ships) {
     if (ship == nullptr) continue;
     double s = 0.0;
-    if (const auto& cruise = ship->CurrentCruiseProgression) {
-      if (now < cruise->DueTime) {
-        s = SecondsBetween(lastOnline, now);
-      } else {
-        const double sinceArrival = SecondsBetween(cruise->DueTime, now);
-        s = SecondsBetween(lastOnline, cruise->DueTime) + sinceArrival;
-        brindle::Debug::Log("offline seconds from ship " + std::to_string(key) +
-                            " on cruise: " + std::to_string(sinceArrival));
-      }
+    const auto arrival = arrivals_.find(key);
+    const bool arrivedMeanwhile = arrival != arrivals_.end() && lastOnline <= arrival->second;
+    if (const auto& cruise = ship->CurrentCruiseProgression; cruise != nullptr && now < cruise->DueTime) {
+      s = SecondsBetween(lastOnline, now);
+    } else if (cruise != nullptr || arrivedMeanwhile) {
+      // Arrived during the absence: at sea until the arrival, and the whole time after it too.
+      const brindle::DateTime due = cruise != nullptr ? cruise->DueTime : arrival->second;
+      const double sinceArrival = SecondsBetween(due, now);
+      s = SecondsBetween(lastOnline, due) + sinceArrival;
+      brindle::Debug::Log("offline seconds from ship " + std::to_string(key) +
+                          " on cruise: " + std::to_string(sinceArrival));
     } else {
       s = GetOfflineSeconds(SecondsBetween(lastOnline, now));
       brindle::Debug::Log("pure offline seconds from ship " + std::to_string(key) + ": " + std::to_string(s));

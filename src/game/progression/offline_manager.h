@@ -1,6 +1,8 @@
 // Pays the coins the fleet earned while the player was away, and reminds the player 12 hours after leaving.
 #pragma once
 
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +14,8 @@
 #include "game/scene/services.h"
 
 namespace lido {
+
+class CruiseProgression;
 
 class OfflineManager : public brindle::MonoSingleton<OfflineManager> {
  public:
@@ -79,6 +83,7 @@ class OfflineManager : public brindle::MonoSingleton<OfflineManager> {
   brindle::Routine PayAfterDelay();
   void StoreNow();
   void ShowPopup();
+  void OnCruiseFinished(const std::shared_ptr<CruiseProgression>& cruise);
 
   Services services_;
   double gain_ = 1000.0;
@@ -89,6 +94,10 @@ class OfflineManager : public brindle::MonoSingleton<OfflineManager> {
   bool popupShown_ = false;
   std::string amountText_;
   std::string doubledAmountText_;
+  // When each ship's last cruise arrived, for a cruise ended before the absence is measured: the
+  // record is gone by then, and the ship sailed until that arrival.
+  std::map<int, brindle::DateTime> arrivals_;
+  brindle::Subscription cruiseFinished_;
   brindle::Subscription pause_;
   brindle::Subscription quit_;
   brindle::RoutineHost host_;  // last: its routines go first

@@ -108,6 +108,8 @@ void GameScene::Start() {
   subscriptions_.push_back(progress_->ShipSelected.Subscribe([this](int id) { OnShipSelected(id); }, "GameScene",
                                                              "OnShipSelected"));
   subscriptions_.push_back(ship_->ShipBuilt.Subscribe([this] { SyncOverlays(); }, "GameScene", "SyncOverlays"));
+  subscriptions_.push_back(
+      ship_->EmptyFloorAdded.Subscribe([this](int) { SyncOverlays(); }, "GameScene", "SyncOverlays"));
   subscriptions_.push_back(InGamePurchaseHandler::RoomAdded.Subscribe(
       [this](const RoomData*, int floor) { OnRoomAdded(floor); }, "GameScene", "OnRoomAdded"));
 

@@ -65,6 +65,10 @@ void CruiseShip::CreateRooms() {
     BuildFromRecords();
     brindle::Debug::Log("Creating default rooms");
   }
+  // A record saved after the basic tutorial without its empty floor (bought during the tutorial,
+  // then skipped) gets it back here.
+  if (services_.Progress->TutorialProgress && services_.Progress->TutorialProgress->DidBasicLoop)
+    AddMissingEmptyFloor();
   if (const ShipProduct* ship = services_.Meta->ShipsMeta.FindShip(currentShip_))
     shipProgress_->SetGuestsCapacity(ship->MaxCapacity);
   AdjustHull();
@@ -183,7 +187,36 @@ void CruiseShip::AdjustHull() {
   }
 }
 
-void CruiseShip::AddEmptyRoomByTutorial() { AddRoom(nullptr, nullptr, -1); }
+void CruiseShip::AddEmptyRoomByTutorial() { AddEmptyFloorIfMissing(); }
+
+void CruiseShip::AddEmptyFloorIfMissing() {
+  if (AddMissingEmptyFloor() && isBuilt_) {
+    const Room* added = rooms_.back();
+    EmptyFloorAdded.Invoke(added->Floor());
+  }
+}
+
+bool CruiseShip::AddMissingEmptyFloor() {
+  if (!MainColumn() || !shipProgress_ || HasEmptyFloor() || BoughtFloors() >= MaxFloors()) return false;
+  AddRoom(nullptr, nullptr, -1);
+  return true;
+}
+
+bool CruiseShip::HasEmptyFloor() const {
+  return std::any_of(rooms_.begin(), rooms_.end(), [](const Room* room) { return room->IsEmptyFloor(); });
+}
+
+int CruiseShip::BoughtFloors() const {
+  return static_cast<int>(std::count_if(rooms_.begin(), rooms_.end(), [](const Room* room) {
+    const auto category = room->Category();
+    return category && *category != RoomCategory::Bank && *category != RoomCategory::Happiness;
+  }));
+}
+
+int CruiseShip::MaxFloors() const {
+  const ShipProduct* ship = services_.Meta ? services_.Meta->ShipsMeta.FindShip(currentShip_) : nullptr;
+  return ship ? ship->MaxFloors : 0;
+}
 
 void CruiseShip::ChangeEmptyRoomToType(const RoomData* roomData, int floor) {
   ShipColumn* main = MainColumn();

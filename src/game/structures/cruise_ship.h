@@ -50,6 +50,9 @@ class CruiseShip {
 
   // Raised when a build (the first or a rebuild after a ship switch) has finished.
   brindle::Event<> ShipBuilt;
+  // Raised with the floor number when an empty floor joins the standing ship outside a purchase
+  // (the tutorial ending, or skipped).
+  brindle::Event<int> EmptyFloorAdded;
 
   // Builds the selected ship and follows ship selection.
   void Start();
@@ -83,7 +86,14 @@ class CruiseShip {
   // Commands.
   // atFloor -1: the next floor number.
   void AddRoom(const RoomData* roomData, std::shared_ptr<FloorProgression> roomProgression, int atFloor);
+  // Adds the empty floor once the basic tutorial has ended; never a second one.
   void AddEmptyRoomByTutorial();
+  // Once the basic tutorial is over the ship always offers an empty floor under the roof while it can
+  // hold more: adds it when it is missing (a floor bought during the tutorial leaves none).
+  void AddEmptyFloorIfMissing();
+  bool HasEmptyFloor() const;
+  // Floors holding a bought room: neither the bank, the roof nor the empty floor.
+  int BoughtFloors() const;
   void ChangeEmptyRoomToType(const RoomData* roomData, int floor);
   void DebugAddGuestPerFloor();
 
@@ -101,6 +111,8 @@ class CruiseShip {
   std::shared_ptr<FloorProgression> SetRoomProgression(const RoomData* roomData, int floor,
                                                        std::shared_ptr<FloorProgression> record);
   int GetNextRoomFloorNumber(const RoomData* roomData) const;
+  int MaxFloors() const;
+  bool AddMissingEmptyFloor();
   void AdjustShaft(ShipColumn& column);
   void AdjustHull();
   RoomWalls MakeRoomShell(bool roof) const;

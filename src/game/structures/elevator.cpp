@@ -95,6 +95,8 @@ void Elevator::Activate() {
 double Elevator::Unload() {
   const double coins = gatheredCoins_;
   gatheredCoins_ = 0.0;
+  // The bank holds the load now; a record still naming it would bring it back at the next launch.
+  if (elevatorProgression_) elevatorProgression_->SetCoinsInContainer(0.0);
   return coins;
 }
 

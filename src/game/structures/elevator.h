@@ -36,7 +36,7 @@ class Elevator : public IRoomWalls, public IUpgradeable {
   void Init(CruiseShip* ship, float width, std::shared_ptr<ElevatorProgression> elevatorProgression);
   // Lets the routine run (the tutorial's basic loop, or skipping it).
   void Activate();
-  // Hands over the coins on board.
+  // Hands over the coins on board; the record carries none from then on.
   double Unload();
 
   // IUpgradeable.

@@ -316,6 +316,8 @@ void Room::OnCoinsPulled() {
 void Room::OnFinishedLoadingCoins(double coins) {
   if (!coinsContainer_) return;
   coinsContainer_->AddCoins(coins);
+  // Both records change in the same step, so a quit at any moment saves the load exactly once.
+  if (roomProgression_) roomProgression_->SetCoinsInContainer(coinsContainer_->CurrentAmount());
   if (services_.Ship && services_.Ship->Elevator()) services_.Ship->Elevator()->Unload();
 }
 

@@ -23,7 +23,12 @@ void SkipTutorial(const Services& services) {
     progress->DidExperts = true;
     services.Progress->SetTutorialProgress(progress);
   }
-  if (services.Ship != nullptr && services.Ship->Elevator() != nullptr) services.Ship->Elevator()->Activate();
+  if (services.Ship != nullptr) {
+    if (services.Ship->Elevator() != nullptr) services.Ship->Elevator()->Activate();
+    // A floor bought during the tutorial left the ship without one; a ship not built yet gets it
+    // when it is built.
+    services.Ship->AddEmptyFloorIfMissing();
+  }
   if (services.Cruises != nullptr) services.Cruises->EndCruise();
 }
 

@@ -1,11 +1,13 @@
-// Skipping the tutorial: every stage counts as done, the elevator runs and the opening cruise ends.
+// Skipping the tutorial leaves the ship as a finished tutorial does: every stage done, the elevator
+// running, an empty floor to buy and no opening cruise.
 #pragma once
 
 #include "game/scene/services.h"
 
 namespace lido {
 
-// Sets all seven tutorial flags and saves, activates the elevator and ends the current cruise.
+// Sets all seven tutorial flags and saves, activates the elevator, adds the empty floor when the
+// ship has none and can hold more, and ends the current cruise.
 // The hand, blockers and tabs belong to the tutorial's screens, which follow the flags.
 void SkipTutorial(const Services& services);
 

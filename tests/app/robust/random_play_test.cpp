@@ -1,7 +1,10 @@
 // Seeded random play through every player command, checking the game's invariants after each step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,8 +13,12 @@
 #include "app/sim/headless_runner.h"
 #include "game/commands/player_commands.h"
 #include "game/data/config_loader.h"
+#include "game/entities/coins_container.h"
 #include "game/progression/player_progress.h"
 #include "game/scene/game_scene.h"
+#include "game/structures/cruise_ship.h"
+#include "game/structures/elevator.h"
+#include "game/structures/room.h"
 #include "platform/testing/memory_preference_store.h"
 #include "support/test_support.h"
 
@@ -21,6 +28,46 @@ namespace {
 std::shared_ptr<const MetaModel> BuiltIn() {
   static const auto loaded = LoadConfiguration({});
   return loaded.Model;
+}
+
+// Every coin the player owns or has on its way: the balance, every container, what the workers carry
+// and each elevator's load. From the records alone (a stored text), or with the shown ship's
+// containers and elevator read where they live.
+double CoinsOwned(const PlayerProgress& p, const CruiseShip* shown = nullptr) {
+  double total = p.Coins;
+  for (const auto& [id, ship] : p.Ships) {
+    if (!ship) continue;
+    const bool live = shown != nullptr && shown->CurrentShipProgress() == ship;
+    for (const auto& [floor, record] : ship->Floors) {
+      if (!record) continue;
+      const Room* room = live ? shown->GetRoomInFloor(floor) : nullptr;
+      total += room && room->CoinsContainer() ? room->CoinsContainer()->CurrentAmount() : record->CoinsInContainer;
+      for (const auto& [index, worker] : record->WorkProgressions)
+        if (worker) total += worker->CoinsHeld;
+    }
+    if (live && shown->Elevator())
+      total += shown->Elevator()->GatheredCoins();
+    else if (ship->Elevator)
+      total += ship->Elevator->CoinsInContainer;
+  }
+  return total;
+}
+
+bool SameAmount(double a, double b) { return std::abs(a - b) <= 1e-9 * std::max({1.0, std::abs(a), std::abs(b)}); }
+
+// What a quit now stores, against what the running game holds; empty when they agree.
+std::string QuitLosesOrMakesCoins(HeadlessRunner& runner) {
+  std::optional<double> held;
+  if (runner.InGame()) held = CoinsOwned(runner.Scene()->Progress(), &runner.Scene()->Ship());
+  runner.Quit();
+  const auto stored = runner.Store().GetString(PlayerProgress::PrefKey);
+  if (!held || !stored) return {};
+  std::string error;
+  const auto parsed = PlayerProgress::Parse(*stored, error);
+  if (!parsed) return "stored progress does not parse: " + error;
+  const double saved = CoinsOwned(*parsed);
+  if (SameAmount(saved, *held)) return {};
+  return "a quit saved " + std::to_string(saved) + " coins of the " + std::to_string(*held) + " the game held";
 }
 
 class RandomPlayer {
@@ -119,10 +166,11 @@ class RandomPlayer {
     return Did("cheat " + name, c.Cheat(name));
   }
 
-  // The text stored at quit is the text the next process reads and writes back unchanged.
+  // The quit stores every coin the game held, and the stored text is the text the next process reads
+  // and writes back unchanged.
   std::string QuitAndRelaunch() {
     if (!runner_.Running()) runner_.Relaunch();
-    runner_.Quit();
+    if (std::string lost = QuitLosesOrMakesCoins(runner_); !lost.empty()) return Failed(lost);
     const auto stored = runner_.Store().GetString(PlayerProgress::PrefKey);
     if (stored) {
       std::string error;
@@ -181,6 +229,28 @@ TEST_P(RandomPlay, EveryCommandKeepsTheGameWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomPlay, ::testing::Values(1u, 7u, 42u, 1234u, 987654321u));
+
+// Quit times across several trips of the coins from the floors to the safe, each on a fresh device:
+// whatever moment of a hand-over the quit meets, the stored total is the total the game held.
+TEST(QuitAtAnyMoment, StoresEveryCoinOnce) {
+  lido::testing::CapturedConsole console;
+  const CruiseData* shortest = nullptr;
+  for (const CruiseData* cruise : BuiltIn()->CruisesMeta.GetAllCruiseData())
+    if (shortest == nullptr || cruise->MinutesDuration < shortest->MinutesDuration) shortest = cruise;
+  for (double at = 40.0; at <= 90.0; at += 0.5) {
+    platform::MemoryPreferenceStore store;
+    HeadlessRunner runner(BuiltIn(), store, 1);
+    runner.Launch();
+    AcceptPrivacy(*runner.Popup());
+    runner.Advance(3.0, true);
+    ASSERT_TRUE(runner.Commands()->SkipTutorial().ok);
+    ASSERT_TRUE(runner.Commands()->BuyFloor(CurrencyTypes::Coins).ok);
+    runner.Advance(2.0, true);
+    ASSERT_TRUE(runner.Commands()->StartCruise(shortest->CruiseName).ok);
+    runner.Advance(at, true);
+    EXPECT_EQ(QuitLosesOrMakesCoins(runner), "") << "quit " << at << " s into the cruise";
+  }
+}
 
 }  // namespace
 }  // namespace lido::app

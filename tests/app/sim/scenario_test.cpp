@@ -149,6 +149,56 @@ TEST(Scenario, AbsenceOfSixtySecondsPaysNothingSixtyOnePays) {
   EXPECT_NEAR(p.answers[18]["coins"].get<double>(), p.answers[16]["coins"].get<double>() + paid, 1e-6);
 }
 
+// Away 6 hours on a 3-hour cruise: the ship arrived while the game was paused, and the whole absence
+// pays as at sea, as much as for a ship still sailing.
+TEST(Scenario, AnArrivalDuringAnAbsencePaysTheAbsenceAtSea) {
+  double paid[2] = {};
+  const char* cruises[] = {"Palm Key", "Coral Garden"};  // 180 and 480 minutes
+  for (int i = 0; i < 2; ++i) {
+    TempDir home;
+    const Played p = Play(With(kOpening, {R"({"do":"buy_floor","currency":"coins"})", R"({"do":"advance","seconds":2})",
+                                          R"({"do":"start_cruise","destination":")" + std::string(cruises[i]) + R"("})",
+                                          R"({"do":"advance","seconds":5})", R"({"do":"pause"})",
+                                          R"({"do":"clock","seconds":21600})", R"({"do":"resume"})",
+                                          R"({"do":"advance","seconds":1})", R"({"do":"state"})"}),
+                          home);
+    ASSERT_EQ(p.exitCode, 0) << p.out;
+    const Json& state = p.answers.back();
+    EXPECT_EQ(state["ships"][0]["cruise"].is_null(), i == 0) << cruises[i];
+    ASSERT_TRUE(state["offline_popup"].is_number()) << cruises[i];
+    paid[i] = state["offline_popup"];
+  }
+  EXPECT_GT(paid[0], 0.0);
+  EXPECT_EQ(paid[0], paid[1]);
+}
+
+// The desktop game offers the empty floor before the tutorial's end; skipping afterwards, and a
+// relaunch, leave the ship with its empty floor to buy.
+TEST(Scenario, AFloorBoughtBeforeTheSkipLeavesTheEmptyFloor) {
+  TempDir home;
+  const Played p = Play({R"({"do":"accept_privacy"})", R"({"do":"advance","seconds":3})",
+                         R"({"do":"buy_floor","currency":"coins"})", R"({"do":"advance","seconds":2})",
+                         R"({"do":"skip_tutorial"})", R"({"do":"state"})", R"({"do":"cheat","name":"add_50_gems"})",
+                         R"({"do":"buy_floor","currency":"gems"})", R"({"do":"advance","seconds":2})",
+                         R"({"do":"quit"})", R"({"do":"relaunch"})", R"({"do":"advance","seconds":3})",
+                         R"({"do":"state"})"},
+                        home);
+  ASSERT_EQ(p.exitCode, 0) << p.out;
+  const auto rooms = [](const Json& state) {
+    std::vector<Json> names;
+    for (const Json& floor : state["ships"][0]["floors"]) names.push_back(floor["room"]);
+    return names;
+  };
+  const auto& commercial = Meta().RoomsMeta.CommercialRooms();
+  const Json roof = Meta().RoomsMeta.FirstRoomOf(RoomCategory::Happiness)->Name;
+  const std::vector<Json> skipped = {"Bank", commercial[0]->Name, nullptr, roof};
+  EXPECT_EQ(rooms(p.answers[5]), skipped);
+  EXPECT_TRUE(p.answers[5]["ships"][0]["cruise"].is_null()) << "the opening cruise ended";
+  EXPECT_EQ(p.answers[7]["ok"], true) << p.answers[7].dump();
+  const std::vector<Json> relaunched = {"Bank", commercial[0]->Name, commercial[1]->Name, nullptr, roof};
+  EXPECT_EQ(rooms(p.answers.back()), relaunched);
+}
+
 TEST(Scenario, RefusedAndMalformedLinesAnswerAndTheScriptGoesOn) {
   TempDir home;
   const Played p = Play({R"({"do":"skip_tutorial"})", "not json", R"({"do":"fly"})", R"({"do":"advance"})",
@@ -195,6 +245,17 @@ TEST(Scenario, SameSeedSameBytes) {
   const auto withoutWallTime = [](const std::string& text) { return text.substr(0, text.find("wall time:")); };
   EXPECT_EQ(withoutWallTime(first.out), withoutWallTime(second.out));
   EXPECT_NE(first.out.find("cruises completed:"), std::string::npos) << first.out;
+}
+
+// The autoplayer follows no guided stage: without --skip-tutorial it skips the tutorial itself and
+// plays on.
+TEST(Scenario, AutoplayWithoutTheSkipFlagStillPlays) {
+  TempDir home;
+  const SimRun run = RunSim({"run", "--hours", "2", "--fast", "--autoplay", "--json"}, home);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const Json summary = Json::parse(run.out);
+  EXPECT_GT(summary["cruises_completed"].get<int>(), 0);
+  EXPECT_GT(summary["ships"][0]["floors"].get<int>(), 4);
 }
 
 }  // namespace

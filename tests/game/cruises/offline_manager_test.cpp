@@ -74,6 +74,41 @@ TEST_F(OfflineTest, CruisingShipsCountTheWholeAbsenceAndDockedOnesTheCompressedT
   EXPECT_NEAR(scene.offline->CalculateGainFromCruises(left), expected, 1e-6 * expected);
 }
 
+// A cruise of 3 hours arrives during an absence of 6: the whole absence counts at sea, whether the
+// controller ends the arrived cruise before the absence is measured or after.
+TEST_F(OfflineTest, ACruiseThatArrivedWhileAwayCountsTheWholeAbsenceWhicheverEndsFirst) {
+  enum class Back { LaunchEndsFirst, LaunchMeasuresFirst, ResumeEndsFirst };
+  for (Back back : {Back::LaunchEndsFirst, Back::LaunchMeasuresFirst, Back::ResumeEndsFirst}) {
+    SCOPED_TRACE(static_cast<int>(back));
+    scene.Launch();
+    int finished = 0;
+    auto counting = CruiseController::CruiseFinished.Subscribe([&finished](auto) { ++finished; });
+    const auto left = scene.clock.Now();
+    scene.Start();
+    scene.progress->GetShipProgress(0)->RegisterCruise(0, "Pebble Cove", left + hours(3), 1000, 250, 150);
+    if (back == Back::ResumeEndsFirst) {
+      scene.cruises->CheckCruiseStatus();
+      scene.frames.NotifyApplicationPause(true);
+      scene.clock.Advance(hours(6));
+      scene.frames.NotifyApplicationPause(false);
+    } else {
+      scene.Quit();
+      scene.clock.Advance(hours(6));
+      scene.Launch();
+      if (back == Back::LaunchMeasuresFirst) scene.offline->GiveBonus();
+      scene.Start();
+    }
+    scene.Advance(0.3, 0.05);
+
+    EXPECT_EQ(finished, 1) << "the arrival still ends the cruise, once";
+    EXPECT_EQ(scene.progress->GetShipProgress(0)->CurrentCruiseProgression, nullptr);
+    ASSERT_TRUE(scene.offline->IsPopupShown());
+    const double away = std::chrono::duration<double>(scene.clock.Now() - left).count();
+    EXPECT_NEAR(scene.offline->Gain(), away * DockedRevenue(0), 0.5 * DockedRevenue(0));
+    scene.offline->ClosePopup();
+  }
+}
+
 TEST_F(OfflineTest, CollectingPaysWholeCoinsAndDoublingPaysTwice) {
   LeftAgo(hours(1));
   scene.Start();

@@ -5,7 +5,9 @@
 #include "game/progression/floor_progression.h"
 #include "game/progression/player_inventory.h"
 #include "game/structures/cruise_ship.h"
+#include "game/structures/elevator.h"
 #include "game/structures/room.h"
+#include "game/tutorial/tutorial_skip.h"
 #include "structures/ship_fixture.h"
 #include "support/test_support.h"
 
@@ -84,6 +86,71 @@ TEST(CruiseShip, DuringBasicTutorialNoEmptyFloorIsAdded) {
   f.ship->AddEmptyRoomByTutorial();
   EXPECT_TRUE(f.RoomAt(3).IsEmptyFloor());
   EXPECT_EQ(NameOn(f, 4), "Deck");
+}
+
+// Floor by floor from the bank: the room's name, or "" for the empty floor.
+std::vector<std::string> Stack(const ShipFixture& f) {
+  std::vector<std::string> names;
+  for (int floor = 1; floor <= static_cast<int>(f.ship->Rooms().size()); ++floor)
+    names.push_back(NameOn(f, floor).value_or(""));
+  return names;
+}
+
+// Past the basic tutorial the ship offers one empty floor under the roof while it can hold more,
+// whatever was bought before and whether or not the game was relaunched in between.
+TEST(CruiseShip, ARecordPastTheBasicTutorialIsBuiltWithItsEmptyFloor) {
+  struct Case {
+    std::vector<std::string> saved;
+    bool savedEmpty;
+    bool basicLoopDone;
+    std::vector<std::string> built;
+  };
+  const Case cases[] = {
+      {{"Cafe"}, false, true, {"Bank", "Cafe", "", "Deck"}},
+      {{"Cafe"}, true, true, {"Bank", "Cafe", "", "Deck"}},
+      {{"Cafe", "Shop", "Cafe"}, false, true, {"Bank", "Cafe", "Shop", "Cafe", "Deck"}},  // full: 3 of 3
+      {{"Cafe"}, false, false, {"Bank", "Cafe", "Deck"}},  // the tutorial adds it when its loop ends
+  };
+  for (const Case& c : cases) {
+    ShipFixture f;
+    f.progress->TutorialProgress->DidBasicLoop = c.basicLoopDone;
+    f.SaveShip(c.saved, c.savedEmpty);
+    f.Start();
+    EXPECT_EQ(Stack(f), c.built) << ::testing::PrintToString(c.saved) << " done " << c.basicLoopDone;
+    EXPECT_EQ(f.progress->GetSelectedShipProgress()->Floors.size(), c.built.size()) << "the record follows";
+    EXPECT_EQ(f.ship->HappinessRoom()->Floor(), static_cast<int>(c.built.size()));
+  }
+}
+
+TEST(CruiseShip, SkippingAfterAPurchaseLeavesTheShipAsAFinishedTutorialDoes) {
+  for (bool relaunched : {false, true}) {
+    SCOPED_TRACE(relaunched ? "relaunched between" : "same run");
+    ShipFixture f;
+    f.progress->TutorialProgress->DidCruiseStart = false;
+    if (relaunched) {
+      f.SaveShip({"Cafe"}, false);
+      f.Start();
+    } else {
+      f.Start();
+      f.ship->ChangeEmptyRoomToType(FirstCommercial(f), 2);
+    }
+    ASSERT_EQ(Stack(f), (std::vector<std::string>{"Bank", "Cafe", "Deck"}));
+    ASSERT_TRUE(f.cruises->IsInCruise()) << "the opening cruise";
+    std::vector<int> added;
+    auto listening = f.ship->EmptyFloorAdded.Subscribe([&added](int floor) { added.push_back(floor); });
+
+    SkipTutorial(f.services);
+    EXPECT_EQ(Stack(f), (std::vector<std::string>{"Bank", "Cafe", "", "Deck"}));
+    EXPECT_EQ(added, std::vector<int>{3});
+    EXPECT_TRUE(f.ship->Elevator()->IsActive());
+    EXPECT_FALSE(f.cruises->IsInCruise());
+    EXPECT_EQ(f.progress->GetSelectedShipProgress()->CurrentCruiseProgression, nullptr);
+
+    f.ship->AddEmptyRoomByTutorial();  // a tutorial ending late adds no second one
+    EXPECT_EQ(f.ship->Rooms().size(), 4u);
+    f.ship->ChangeEmptyRoomToType(f.meta->RoomsMeta.FindRoom("Shop"), 3);
+    EXPECT_EQ(Stack(f), (std::vector<std::string>{"Bank", "Cafe", "Shop", "", "Deck"}));
+  }
 }
 
 TEST(CruiseShip, FullShipShowsMessageAfterRealTimeAndAddsNoFloor) {

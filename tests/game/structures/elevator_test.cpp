@@ -56,7 +56,9 @@ TEST(Elevator, CollectsUpwardsInFloorOrderAndUnloadsOnceAtTheBank) {
   EXPECT_EQ(f.delivered, (std::vector<double>{70.0}));
   EXPECT_EQ(f.RoomAt(1).CoinsContainer()->CurrentAmount(), 70.0);
   EXPECT_EQ(f.Lift().GatheredCoins(), 0.0);
-  EXPECT_EQ(f.Lift().Progression()->CoinsInContainer, 70.0) << "keeps the last trip until the next collection";
+  // Both records change with the hand-over, so a save at any moment holds the load once.
+  EXPECT_EQ(f.Lift().Progression()->CoinsInContainer, 0.0);
+  EXPECT_EQ(f.Floor(1)->CoinsInContainer, 70.0);
   EXPECT_EQ(f.Lift().ElevatorState(), ElevatorStates::Collecting);
 }
 
