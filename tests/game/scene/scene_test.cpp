@@ -45,9 +45,8 @@ TEST_P(LobbyTest, HandsOverAfterDelayAndConsent) {
   SceneDevice device;
   if (c.consentedBefore) device.store.SetInt(PPPopup::FirstInitKey, 1);
   brindle::FrameLoop frames;
-  brindle::FrameLoop::CurrentScope scope(frames);
   FrameDriver driver(frames, device.clock);
-  PPPopup popup;
+  PPPopup popup(device.store);
   popup.Start();
   popup.Awake();
   EXPECT_EQ(popup.IsActive(), !c.consentedBefore);
@@ -97,9 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StartScene, FirstLaunchNeverHandsOverWithoutConsent) {
   SceneDevice device;
   brindle::FrameLoop frames;
-  brindle::FrameLoop::CurrentScope scope(frames);
   FrameDriver driver(frames, device.clock);
-  PPPopup popup;
+  PPPopup popup(device.store);
   popup.Start();
   popup.Awake();
   int loads = 0;
@@ -250,8 +248,8 @@ TEST(GameSceneTeardown, NothingOutlivesTheScene) {
   EXPECT_FALSE(InGamePurchaseHandler::RoomAdded.HasSubscribers());
   EXPECT_FALSE(RoomUI::FloorPurchased.HasSubscribers());
   EXPECT_FALSE(CruiseInfoPanel::CruiseStarted.HasSubscribers());
-  EXPECT_FALSE(MessagePrompter::HasInstance());
-  EXPECT_FALSE(OfflineManager::HasInstance());
+  EXPECT_FALSE(MessagePrompter::HasInstance(*device.frames));
+  EXPECT_FALSE(OfflineManager::HasInstance(*device.frames));
 }
 
 // --- Frame driver ---
