@@ -3,8 +3,6 @@
 #include <stdexcept>
 
 #include "core/brindle/console.h"
-#include "core/brindle/fast_tween.h"
-#include "core/brindle/preference_store.h"
 #include "game/data/config_loader.h"
 #include "game/data/meta_model.h"
 #include "game/progression/floor_progression.h"
@@ -30,18 +28,15 @@ MidGameDevice::MidGameDevice() {
   static const auto loaded = LoadConfiguration({});
   if (!loaded.Ok()) throw std::runtime_error(loaded.Error);
   brindle::Debug::SetConsole(&silent);
-  brindle::PlayerPrefs::SetStore(&store_);
-  PlayerProgress::SetClock(&clock_);
-  brindle::FastTween::SetHeadless(true);
-  PlayerProgress::ResetInstance();
 
-  frames_ = std::make_unique<brindle::FrameLoop>();
-  brindle::FrameLoop::SetCurrent(frames_.get());
+  frames_ = std::make_unique<brindle::FrameLoop>(&clock_);
+  frames_->SetHeadless(true);
   driver_ = std::make_unique<FrameDriver>(*frames_, clock_);
   GameSceneSettings settings;
   settings.Meta = loaded.Model;
   settings.Frames = frames_.get();
   settings.Clock = &clock_;
+  settings.Store = &store_;
   settings.Notifications = &notifications_;
   settings.Seed = 7;
   scene_ = std::make_unique<GameScene>(settings);
@@ -77,11 +72,7 @@ MidGameDevice::MidGameDevice() {
 MidGameDevice::~MidGameDevice() {
   scene_.reset();
   driver_.reset();
-  brindle::FrameLoop::SetCurrent(nullptr);
   frames_.reset();
-  PlayerProgress::ResetInstance();
-  PlayerProgress::SetClock(nullptr);
-  brindle::PlayerPrefs::SetStore(nullptr);
   brindle::Debug::SetConsole(nullptr);
 }
 

@@ -8,10 +8,8 @@
 #include "app/platform/data_dir.h"
 #include "app/platform/sqlite_preference_store.h"
 #include "app/platform/system_clock.h"
-#include "core/brindle/brindle_log.h"
 #include "core/brindle/console.h"
 #include "core/brindle/frame_loop.h"
-#include "core/brindle/preference_store.h"
 #include "core/orbis/game_process.h"
 #include "game/cruises/cruise_controller.h"
 #include "game/data/config_loader.h"
@@ -65,13 +63,11 @@ DesktopSession::DesktopSession(const DesktopSettings& settings) : seed_(settings
   clock_ = std::make_unique<SystemClock>();
 
   brindle::Debug::SetConsole(console_.get());
-  brindle::PlayerPrefs::SetStore(store_.get());
-  PlayerProgress::SetClock(clock_.get());
-  brindle::BrindleLog::SetClock(clock_.get());
 
   orbis::GameProcessSettings process;
   process.Meta = meta_;
   process.Clock = clock_.get();
+  process.Store = store_.get();
   // A desktop has no local notifications; the game schedules none without the service.
   process.Notifications = nullptr;
   process.Seed = seed_;
@@ -83,10 +79,6 @@ DesktopSession::DesktopSession(const DesktopSettings& settings) : seed_(settings
 DesktopSession::~DesktopSession() {
   routes_.clear();
   process_.reset();
-  PlayerProgress::ResetInstance();
-  brindle::BrindleLog::SetClock(nullptr);
-  PlayerProgress::SetClock(nullptr);
-  brindle::PlayerPrefs::SetStore(nullptr);
   if (&brindle::Debug::Console() == console_.get()) brindle::Debug::SetConsole(nullptr);
 }
 

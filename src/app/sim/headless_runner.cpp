@@ -10,12 +10,9 @@
 #include "app/platform/console_sink.h"
 #include "app/platform/data_dir.h"
 #include "app/platform/sqlite_preference_store.h"
-#include "core/brindle/brindle_log.h"
 #include "core/brindle/console.h"
 #include "core/brindle/date_time_text.h"
-#include "core/brindle/fast_tween.h"
 #include "core/brindle/frame_loop.h"
-#include "core/brindle/preference_store.h"
 #include "core/orbis/game_process.h"
 #include "game/cruises/cruise_controller.h"
 #include "game/data/config_loader.h"
@@ -45,20 +42,12 @@ HeadlessRunner::HeadlessRunner(std::shared_ptr<const MetaModel> meta, brindle::I
   } else if (auto left = store_.GetString(OfflineManager::LastDatetimeKey)) {
     if (auto at = OfflineManager::ParseLastDatetime(*left)) clock_.Set(*at);
   }
-  brindle::PlayerPrefs::SetStore(&store_);
-  PlayerProgress::SetClock(&clock_);
-  brindle::BrindleLog::SetClock(&clock_);
-  brindle::FastTween::SetHeadless(true);
   cruiseFinished_ = CruiseController::CruiseFinished.Subscribe([this](auto) { ++cruisesCompleted_; },
                                                                "HeadlessRunner", "OnCruiseFinished");
 }
 
 HeadlessRunner::~HeadlessRunner() {
   EndProcess();
-  PlayerProgress::ResetInstance();
-  brindle::BrindleLog::SetClock(nullptr);
-  PlayerProgress::SetClock(nullptr);
-  brindle::PlayerPrefs::SetStore(nullptr);
 }
 
 void HeadlessRunner::Launch() {
@@ -66,10 +55,11 @@ void HeadlessRunner::Launch() {
   ++launches_;
   // A new process reads the stored progress afresh and draws its own sequence, the same for the
   // same seed and launch.
-  PlayerProgress::ResetInstance();
   orbis::GameProcessSettings settings;
   settings.Meta = meta_;
   settings.Clock = &clock_;
+  settings.Store = &store_;
+  settings.Headless = true;
   settings.Notifications = &notifications_;
   settings.Seed = seed_ + static_cast<std::uint64_t>(launches_ - 1);
   process_ = std::make_unique<orbis::GameProcess>(std::move(settings));

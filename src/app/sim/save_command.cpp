@@ -24,11 +24,12 @@ struct SaveOptions {
   std::string importFile;
 };
 
-// The store and clock the record's process-wide instance reads through.
-brindle::IPreferenceStore& Open(SimContext& ctx) {
-  auto& store = ctx.Store();
-  PlayerProgress::SetClock(&ctx.Clock());
-  return store;
+brindle::IPreferenceStore& Open(SimContext& ctx) { return ctx.Store(); }
+
+// Reads the stored progress as the game would at start: an absent text is replaced by the default.
+std::shared_ptr<PlayerProgress> LoadAsTheGame(SimContext& ctx) {
+  SavedProgress saved(ctx.Store(), ctx.Clock());
+  return saved.Record();
 }
 
 std::optional<std::string> StoredText(brindle::IPreferenceStore& store) {
@@ -48,14 +49,14 @@ std::shared_ptr<PlayerProgress> LoadForShow(SimContext& ctx) {
                      "' is not a player record: " + error + " (save export copies it as it is)");
     return progress;
   }
-  return PlayerProgress::Instance();  // first read: stores the default
+  return LoadAsTheGame(ctx);  // stores the default
 }
 
 void Show(SimContext& ctx) { ctx.out << LoadForShow(ctx)->ToJsonText(2) << "\n"; }
 
 void Export(SimContext& ctx, const std::string& file) {
   auto& store = Open(ctx);
-  if (!StoredText(store)) PlayerProgress::Instance();  // first read: stores the default
+  if (!StoredText(store)) LoadAsTheGame(ctx);  // stores the default
   const std::string text = store.GetString(PlayerProgress::PrefKey).value_or("");
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   if (!out) throw SimError("cannot write '" + file + "'");

@@ -5,7 +5,6 @@
 #include "app/platform/sqlite_preference_store.h"
 #include "app/platform/system_clock.h"
 #include "core/brindle/console.h"
-#include "core/brindle/preference_store.h"
 
 namespace lido::app {
 
@@ -13,8 +12,6 @@ SimContext::SimContext(std::ostream& outStream, std::ostream& errStream) : out(o
 
 SimContext::~SimContext() {
   if (console_ && &brindle::Debug::Console() == console_.get()) brindle::Debug::SetConsole(nullptr);
-  if (store_ && brindle::PlayerPrefs::HasStore() && &brindle::PlayerPrefs::Store() == store_.get())
-    brindle::PlayerPrefs::SetStore(nullptr);
 }
 
 const std::filesystem::path& SimContext::DataDir() {
@@ -27,10 +24,7 @@ const std::filesystem::path& SimContext::DataDir() {
 }
 
 platform::IPreferenceStore& SimContext::Store() {
-  if (!store_) {
-    store_ = std::make_unique<SqlitePreferenceStore>(PreferenceFile(DataDir()));
-    brindle::PlayerPrefs::SetStore(store_.get());
-  }
+  if (!store_) store_ = std::make_unique<SqlitePreferenceStore>(PreferenceFile(DataDir()));
   return *store_;
 }
 

@@ -1,37 +1,16 @@
 #include "core/brindle/brindle_log.h"
 
 namespace brindle {
-namespace {
 
-struct LogState {
-  std::shared_ptr<IBrindleLogger> initial;
-  std::shared_ptr<IBrindleLogger> current;
-  LogEvent received;
-  Subscription forward;
-  const IClock* clock = nullptr;
-
-  LogState() : initial(std::make_shared<EngineLogger>()), current(initial) {
-    initial->SetMinLogLevel(LogLevelType::Trace);
-    forward = initial->ReceivedLog().Subscribe(
-        [this](LogLevelType level, const std::string& line) { received.InvokeIsolated(level, line); }, "BrindleLog",
-        "OnReceivedLog");
-  }
-};
-
-LogState& State() {
-  static LogState state;
-  return state;
+BrindleLog::BrindleLog(const FrameLoop* frames, const IClock* clock)
+    : clock_(frames, clock), initial_(std::make_shared<EngineLogger>(clock_)), current_(initial_) {
+  initial_->SetMinLogLevel(LogLevelType::Trace);
+  forward_ = initial_->ReceivedLog().Subscribe(
+      [this](LogLevelType level, const std::string& line) { received_.InvokeIsolated(level, line); }, "BrindleLog",
+      "OnReceivedLog");
 }
 
-}  // namespace
-
-IBrindleLogger* BrindleLog::InternalLogger() { return State().current.get(); }
-void BrindleLog::SetInternalLogger(std::shared_ptr<IBrindleLogger> logger) { State().current = std::move(logger); }
-std::shared_ptr<IBrindleLogger> BrindleLog::InitialLogger() { return State().initial; }
-
-LogEvent& BrindleLog::ReceivedLog() { return State().received; }
-
-LogLevelType BrindleLog::MinLogLevel() {
+LogLevelType BrindleLog::MinLogLevel() const {
   auto* logger = InternalLogger();
   return logger ? logger->MinLogLevel() : LogLevelType::Trace;
 }
@@ -41,14 +20,7 @@ void BrindleLog::SetMinLogLevel(LogLevelType level) {
 }
 
 void BrindleLog::Log(std::string_view message, LogLevelType logLevel, const LogParameters& parameters) {
-  if (auto logger = State().current) logger->Log(message, logLevel, parameters);
+  if (auto logger = current_) logger->Log(message, logLevel, parameters);
 }
-
-void BrindleLog::SetClock(const IClock* clock) {
-  State().clock = clock;
-  ResetLogTimeCache();
-}
-
-const IClock* BrindleLog::Clock() { return State().clock; }
 
 }  // namespace brindle

@@ -1,15 +1,15 @@
 #include "core/brindle/bx_mono_helper.h"
 
-#include <stdexcept>
 #include <utility>
 
 namespace brindle {
 namespace {
 
-std::unique_ptr<BxMonoHelper>& Slot() {
-  static std::unique_ptr<BxMonoHelper> helper;
-  return helper;
-}
+struct HelperSlot {
+  std::unique_ptr<BxMonoHelper> helper;
+};
+
+std::unique_ptr<BxMonoHelper>& Slot(FrameLoop& loop) { return loop.Local<HelperSlot>().helper; }
 
 }  // namespace
 
@@ -31,27 +31,23 @@ BxMonoHelper::~BxMonoHelper() {
   Destroyed.Invoke();
 }
 
-BxMonoHelper& BxMonoHelper::Helper() {
-  auto& helper = Slot();
-  if (!helper) {
-    FrameLoop* loop = FrameLoop::Current();
-    if (!loop) throw std::logic_error("BxMonoHelper: no frame loop to run on (set FrameLoop::Current())");
-    helper = std::make_unique<BxMonoHelper>(*loop);
-  }
+BxMonoHelper& BxMonoHelper::Helper(FrameLoop& loop) {
+  auto& helper = Slot(loop);
+  if (!helper) helper = std::make_unique<BxMonoHelper>(loop);
   return *helper;
 }
 
-bool BxMonoHelper::HasHelper() { return Slot() != nullptr; }
+bool BxMonoHelper::HasHelper(FrameLoop& loop) { return Slot(loop) != nullptr; }
 
-BxMonoHelper& BxMonoHelper::Setup(std::unique_ptr<BxMonoHelper> existing) {
-  if (!existing) return Helper();
-  auto previous = std::exchange(Slot(), std::move(existing));
+BxMonoHelper& BxMonoHelper::Setup(FrameLoop& loop, std::unique_ptr<BxMonoHelper> existing) {
+  if (!existing) return Helper(loop);
+  auto previous = std::exchange(Slot(loop), std::move(existing));
   previous.reset();  // its Destroyed runs with the new helper already in place
-  return *Slot();
+  return *Slot(loop);
 }
 
-void BxMonoHelper::DestroyHelper() {
-  auto helper = std::move(Slot());
+void BxMonoHelper::DestroyHelper(FrameLoop& loop) {
+  auto helper = std::move(Slot(loop));
   helper.reset();
 }
 

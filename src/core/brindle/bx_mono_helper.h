@@ -13,8 +13,8 @@ namespace brindle {
 
 // Driven by the frame loop it is made on: every frame raises OnUpdateFrame, the loop's pause, quit and
 // active-scene notices raise ApplicationPause, ApplicationQuit and LevelWasLoaded. All events are
-// raised with invoke-if-present. The process-wide helper lives outside every scene, so scene changes
-// never destroy it; DestroyHelper does (and raises Destroyed).
+// raised with invoke-if-present. A loop's helper lives outside every scene, so scene changes never
+// destroy it; DestroyHelper or the end of the loop does (and raises Destroyed).
 class BxMonoHelper {
  public:
   static constexpr const char* kObjectName = "Brindle Mono Helper";
@@ -24,15 +24,14 @@ class BxMonoHelper {
   BxMonoHelper(const BxMonoHelper&) = delete;
   BxMonoHelper& operator=(const BxMonoHelper&) = delete;
 
-  // The process-wide helper, created on FrameLoop::Current() at the first read.
-  // Throws std::logic_error when it has to be created and no loop is current.
-  static BxMonoHelper& Helper();
-  static bool HasHelper();
-  // Adopts existing as the helper (the previous one, if different, is destroyed); without one, creates
-  // a helper unless one exists already.
-  static BxMonoHelper& Setup(std::unique_ptr<BxMonoHelper> existing = nullptr);
-  // Destroys the process-wide helper, if any.
-  static void DestroyHelper();
+  // The loop's helper, created on it at the first read.
+  static BxMonoHelper& Helper(FrameLoop& loop);
+  static bool HasHelper(FrameLoop& loop);
+  // Adopts existing (made on loop) as the loop's helper (the previous one, if different, is
+  // destroyed); without one, creates a helper unless one exists already.
+  static BxMonoHelper& Setup(FrameLoop& loop, std::unique_ptr<BxMonoHelper> existing = nullptr);
+  // Destroys the loop's helper, if any.
+  static void DestroyHelper(FrameLoop& loop);
 
   const std::string& Name() const { return name_; }
   // The helper's own frame-stepped routines.

@@ -11,8 +11,6 @@ namespace brindle {
 
 namespace {
 
-bool headlessTweens = false;
-
 // The frame loop the awaiting routine runs on.
 struct ThisLoop {
   FrameLoop* loop = nullptr;
@@ -70,9 +68,6 @@ Routine TweenWhole(I from, I to, float time, bool ignoreTimeScale, std::function
 
 }  // namespace
 
-void FastTween::SetHeadless(bool headless) { headlessTweens = headless; }
-bool FastTween::Headless() { return headlessTweens; }
-
 Routine FastTween::Tween(float from, float to, float time, bool ignoreTimeScale,
                          std::function<void(float)> progressCallback, Ease easeType) {
   if (!progressCallback && time <= 0) co_return;
@@ -90,7 +85,7 @@ Routine FastTween::Tween(float from, float to, float time, bool ignoreTimeScale,
   };
   FrameLoop* loop = co_await ThisLoop{};
   float t = 0;
-  if (headlessTweens && t < time) {
+  if (loop != nullptr && loop->Headless() && t < time) {
     report(ease(from, to, 0.0f));
     if (ignoreTimeScale)
       co_await WaitForSecondsRealtime(time);
@@ -152,7 +147,7 @@ Routine AnimationUtils::EvalueteValue(float duration, std::function<void(float)>
   };
   FrameLoop* loop = co_await ThisLoop{};
   float t = 0;
-  if (FastTween::Headless() && t < duration && std::isfinite(duration)) {
+  if (loop != nullptr && loop->Headless() && t < duration && std::isfinite(duration)) {
     report(0.0f);
     co_await WaitForSeconds(duration);
     t = duration;

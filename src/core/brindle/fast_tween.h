@@ -18,6 +18,7 @@ struct UiImageState {
 // Each tween is a routine: start it on the owner's RoutineHost, or co_await it.
 // The first report comes at once with the value at time 0; the last one is always exactly `to`.
 // Punch has no easing function: a tween started with it reports an error and does nothing.
+// On a headless loop (FrameLoop::SetHeadless) only the first and the last value are reported.
 class FastTween {
  public:
   using Ease = TweenEases::EaseType;
@@ -40,11 +41,6 @@ class FastTween {
   // Tweens the image's alpha, keeping its colour. The image must outlive the routine.
   static Routine FadeUiImage(UiImageState* image, float from, float to, float time, bool ignoreTimeScale,
                              Ease easeType = Ease::linear);
-
-  // Without a front-end nobody sees the steps in between: a tween then reports its first value, waits out
-  // its time in one timed wait (so fast-forward can jump to its end) and reports its last value.
-  static void SetHeadless(bool headless);
-  static bool Headless();
 };
 
 }  // namespace brindle

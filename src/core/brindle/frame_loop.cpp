@@ -5,13 +5,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/brindle/brindle_log.h"
 #include "core/brindle/console.h"
 #include "core/brindle/routine.h"
 
 namespace brindle {
 namespace {
-
-FrameLoop* current = nullptr;
 
 // Stepping by NextDueTime() − now lands on a due time up to rounding; such a wait counts as reached.
 bool Reached(double now, double due) { return now >= due - 1e-9 * std::max(1.0, std::abs(due)); }
@@ -81,9 +80,11 @@ bool ScheduledUpdate::Active() const {
   return entry && entry->alive && entry->loop;
 }
 
-FrameLoop::FrameLoop() = default;
+FrameLoop::FrameLoop(const IClock* clock) : log_(std::make_unique<BrindleLog>(this, clock)) {}
 
 FrameLoop::~FrameLoop() {
+  // What belongs to the process goes while the loop it follows is still whole.
+  locals_.clear();
   // Hosts outlive nothing here: they own their routines; the loop only forgets them.
   for (auto* heap : {&scaledWaits_, &realWaits_}) {
     for (auto& w : *heap) w.task->loop = nullptr;
@@ -94,11 +95,8 @@ FrameLoop::~FrameLoop() {
   for (auto& e : updates_) e->loop = nullptr;
   for (auto& e : scaledUpdates_) e.entry->loop = nullptr;
   for (auto& e : realUpdates_) e.entry->loop = nullptr;
-  if (current == this) current = nullptr;
 }
 
-FrameLoop* FrameLoop::Current() { return current; }
-void FrameLoop::SetCurrent(FrameLoop* loop) { current = loop; }
 
 void FrameLoop::SetTimeScale(double scale) {
   if (!std::isfinite(scale) || scale < 0.0)

@@ -3,14 +3,19 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "core/brindle/event.h"
 
 namespace brindle {
+
+class BrindleLog;
+class IClock;
 
 namespace detail {
 struct RoutineTask;
@@ -68,28 +73,34 @@ class [[nodiscard]] ScheduledUpdate {
 //
 // Pause, quit and active-scene notices come from the platform through the Notify* calls; objects that
 // are not scene components (singletons, the helper object) follow them through the events below.
+//
+// A loop is the time of one process: everything that runs on it (routines, singletons, the helper
+// object, the log) reaches it through its owner, so two loops never share anything.
 class FrameLoop {
  public:
-  FrameLoop();
+  // clock: the device clock whose local time the log lines carry (not owned; none: the system's).
+  explicit FrameLoop(const IClock* clock = nullptr);
   ~FrameLoop();
   FrameLoop(const FrameLoop&) = delete;
   FrameLoop& operator=(const FrameLoop&) = delete;
 
-  // The loop the running scene uses (set by the scene; loggers read the frame count from it).
-  static FrameLoop* Current();
-  static void SetCurrent(FrameLoop* loop);
+  // The logging facade of this loop's process; its lines carry this loop's frame count.
+  BrindleLog& Log() const { return *log_; }
 
-  // Makes a loop current for a scope and restores the previous one afterwards.
-  class CurrentScope {
-   public:
-    explicit CurrentScope(FrameLoop& loop) : previous_(Current()) { SetCurrent(&loop); }
-    ~CurrentScope() { SetCurrent(previous_); }
-    CurrentScope(const CurrentScope&) = delete;
-    CurrentScope& operator=(const CurrentScope&) = delete;
+  // Without a front-end nobody sees the steps in between: a tween on a headless loop reports its
+  // first value, waits out its time in one timed wait (so fast-forward can jump to its end) and
+  // reports its last value.
+  void SetHeadless(bool headless) { headless_ = headless; }
+  bool Headless() const { return headless_; }
 
-   private:
-    FrameLoop* previous_;
-  };
+  // State of this loop's process kept by type (the scene singletons' registries, the helper
+  // object), made on first use and destroyed first when the loop goes.
+  template <class T>
+  T& Local() {
+    auto& slot = locals_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
 
   double Time() const { return time_; }                              // scaled game time, seconds
   double RealtimeSinceStartup() const { return realTime_; }          // seconds
@@ -227,6 +238,9 @@ class FrameLoop {
   std::vector<std::function<void()>> destructions_;
   int activeScene_ = 0;
   std::vector<int> loadedScenes_{0};
+  bool headless_ = false;
+  std::unique_ptr<BrindleLog> log_;
+  std::map<std::type_index, std::shared_ptr<void>> locals_;
 };
 
 }  // namespace brindle

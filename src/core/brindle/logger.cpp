@@ -5,7 +5,7 @@
 #include <ctime>
 #include <optional>
 
-#include "core/brindle/brindle_log.h"
+#include "core/brindle/date_time.h"
 #include "core/brindle/console.h"
 #include "core/brindle/frame_loop.h"
 
@@ -14,24 +14,12 @@ namespace {
 
 constexpr std::array<const char*, 5> kLevelNames{"TRACE", "LOG", "WARN", "ERROR", "EXCEPTION"};
 
-// The time text of the frame it was made in, shared by every logger.
-struct TimeCache {
-  const FrameLoop* loop = nullptr;
-  std::int64_t frame = 0;
-  std::optional<std::string> text;
-};
-
-TimeCache& Cache() {
-  static TimeCache cache;
-  return cache;
-}
-
 struct TimeOfDay {
   long long hours, minutes, seconds;
 };
 
-TimeOfDay LocalTimeOfDay() {
-  if (const IClock* clock = BrindleLog::Clock()) {
+TimeOfDay LocalTimeOfDay(const IClock* clock) {
+  if (clock != nullptr) {
     const DateTime now = clock->Now();
     const auto sinceMidnight = now - std::chrono::floor<std::chrono::days>(now);
     const std::chrono::hh_mm_ss<Milliseconds> tod{std::chrono::duration_cast<Milliseconds>(sinceMidnight)};
@@ -58,10 +46,20 @@ std::string LogLevelName(LogLevelType level) {
   return std::to_string(index);
 }
 
-void ResetLogTimeCache() { Cache() = TimeCache{}; }
+std::int64_t LogClock::FrameCount() const { return frames_ ? frames_->FrameCount() : 0; }
 
-BasicLogger::BasicLogger(std::string logPrefix)
-    : logPrefix_(std::move(logPrefix)), linePrefix_(logPrefix_.empty() ? "" : "[" + logPrefix_ + "] ") {}
+std::string LogClock::TimeText() {
+  if (!frames_) return TwelveHourText(LocalTimeOfDay(clock_));  // no frames to share a text within
+  if (!text_ || frame_ != frames_->FrameCount()) {
+    frame_ = frames_->FrameCount();
+    text_ = TwelveHourText(LocalTimeOfDay(clock_));
+  }
+  return *text_;
+}
+
+BasicLogger::BasicLogger(LogClock& clock, std::string logPrefix)
+    : clock_(clock),
+      logPrefix_(std::move(logPrefix)), linePrefix_(logPrefix_.empty() ? "" : "[" + logPrefix_ + "] ") {}
 
 void BasicLogger::Log(std::string_view message, LogLevelType logLevel, const LogParameters& parameters) {
   if (!isEnabled_ || logLevel < minLogLevel_) return;
@@ -73,8 +71,7 @@ void BasicLogger::Log(std::string_view message, LogLevelType logLevel, const Log
       // A log call must never take its caller down; the raw message still says what happened.
     }
   }
-  const FrameLoop* loop = FrameLoop::Current();
-  const std::int64_t frame = loop ? loop->FrameCount() : 0;
+  const std::int64_t frame = clock_.FrameCount();
   std::string line = linePrefix_;
   line += "[";
   line += LogLevelName(logLevel);
@@ -88,17 +85,7 @@ void BasicLogger::Log(std::string_view message, LogLevelType logLevel, const Log
   OnLogged(logLevel, line);
 }
 
-std::string BasicLogger::GetLogTime() {
-  const FrameLoop* loop = FrameLoop::Current();
-  if (!loop) return TwelveHourText(LocalTimeOfDay());  // no frames to share a text within
-  TimeCache& cache = Cache();
-  if (!cache.text || cache.loop != loop || cache.frame != loop->FrameCount()) {
-    cache.loop = loop;
-    cache.frame = loop->FrameCount();
-    cache.text = TwelveHourText(LocalTimeOfDay());
-  }
-  return *cache.text;
-}
+std::string BasicLogger::GetLogTime() { return clock_.TimeText(); }
 
 void BasicLogger::OnLogged(LogLevelType, const std::string&) {}
 

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -58,6 +60,31 @@ class ArgumentOutOfRangeError : public std::out_of_range {
 
 using LogEvent = Event<LogLevelType, const std::string&>;
 
+class FrameLoop;
+class IClock;
+
+// Where the loggers of one process read the frame number and the local time. The time text is made
+// at most once per frame and shared by all of them, so lines of one frame carry the same time.
+class LogClock {
+ public:
+  // Neither is owned. Without a loop every line reads frame 0 and the time afresh; without a
+  // clock, the system's local time.
+  explicit LogClock(const FrameLoop* frames = nullptr, const IClock* clock = nullptr)
+      : frames_(frames), clock_(clock) {}
+  LogClock(const LogClock&) = delete;
+  LogClock& operator=(const LogClock&) = delete;
+
+  std::int64_t FrameCount() const;
+  // The local time as 12-hour "hh:mm:ss".
+  std::string TimeText();
+
+ private:
+  const FrameLoop* frames_;
+  const IClock* clock_;
+  std::int64_t frame_ = 0;
+  std::optional<std::string> text_;
+};
+
 class IBrindleLogger {
  public:
   virtual ~IBrindleLogger() = default;
@@ -91,11 +118,11 @@ class IBrindleLoggable {
 
 // Filters by level, formats "[TIME (FRAME) - LEVEL] message" (after "[prefix] " when the prefix given
 // at construction is not empty), raises ReceivedLog and hands the line to OnLogged.
-// The time text is the local time as 12-hour "hh:mm:ss", made at most once per frame and shared by all
-// loggers; the clock is the one installed with BrindleLog::SetClock.
+// The frame number and the time text come from the process's LogClock.
 class BasicLogger : public IBrindleLogger {
  public:
-  explicit BasicLogger(std::string logPrefix = "");
+  // The clock is not owned and must outlive the logger.
+  explicit BasicLogger(LogClock& clock, std::string logPrefix = "");
 
   LogEvent& ReceivedLog() override { return receivedLog_; }
   const std::string& LogPrefix() const override { return logPrefix_; }
@@ -115,6 +142,7 @@ class BasicLogger : public IBrindleLogger {
   virtual void OnLogged(LogLevelType logLevel, const std::string& formattedMessage);
 
  private:
+  LogClock& clock_;
   std::string logPrefix_;
   std::string linePrefix_;  // "[prefix] " or empty, fixed at construction
   bool isEnabled_ = true;
@@ -131,8 +159,5 @@ class EngineLogger : public BasicLogger {
  protected:
   void OnLogged(LogLevelType logLevel, const std::string& formattedMessage) override;
 };
-
-// Resets the shared time text so the next line reads the clock again (a new clock was installed).
-void ResetLogTimeCache();
 
 }  // namespace brindle

@@ -1,4 +1,5 @@
-// Base of scene singletons: one registered instance per type, found on demand; duplicates destroy themselves.
+// Base of scene singletons: one registered instance per type and frame loop, found on demand; duplicates
+// destroy themselves.
 #pragma once
 
 #include <cxxabi.h>
@@ -27,7 +28,7 @@ namespace brindle {
 //     when another instance is registered, logs "Another instance of T already exist! Destroying
 //     self..." and destroys it without initialising it; then the registered instance is initialised;
 //   - initialisation (once): from the end of the current frame it follows active-scene changes of
-//     FrameLoop::Current(), then InternalInit runs and isInitialized becomes true;
+//     its loop, then InternalInit runs and isInitialized becomes true;
 //   - Destroy(): its singleton life ends at once (no lookup finds it again, InternalOnDestroy has run,
 //     the registration is cleared if it was the instance). The memory stays with its owner, who frees
 //     it when convenient, typically in the frame loop's deferred-destruction phase. Owners call
@@ -35,24 +36,26 @@ namespace brindle {
 //     clears the registration.
 // The registered instance is also cleared on application quit, and on an active-scene change when the
 // object neither has dontDestroyOnLoad set nor belongs to a scene that is still loaded.
+// The registry belongs to the frame loop: singletons of two loops never meet.
 template <class T>
 class MonoSingleton {
  public:
-  // The registered instance; else the first live object of T, registered and initialised at once;
-  // else nullptr.
-  static T* Instance() {
-    if (!instance_) {
-      for (MonoSingleton* candidate : live_) {
-        instance_ = candidate;
+  // The registered instance of the loop; else its first live object of T, registered and initialised
+  // at once; else nullptr.
+  static T* Instance(FrameLoop& loop) {
+    Registry& registry = loop.Local<Registry>();
+    if (!registry.instance) {
+      for (MonoSingleton* candidate : registry.live) {
+        registry.instance = candidate;
         candidate->Init();
         break;
       }
     }
-    return static_cast<T*>(instance_);
+    return static_cast<T*>(registry.instance);
   }
 
-  // Whether an instance is registered now (no lookup).
-  static bool HasInstance() { return instance_ != nullptr; }
+  // Whether an instance is registered on the loop now (no lookup).
+  static bool HasInstance(FrameLoop& loop) { return loop.Local<Registry>().instance != nullptr; }
 
   static std::string TypeName() {
     if constexpr (requires { T::SingletonTypeName; }) {
@@ -71,25 +74,25 @@ class MonoSingleton {
   // The creation handler. Overrides call this first.
   virtual void Awake() {
     if (destroyed_) return;
-    if (instance_ && instance_ != this) {
-      BrindleLog::Log("Another instance of {0} already exist! Destroying self...", LogLevelType::Error, TypeName());
+    if (registry_.instance && registry_.instance != this) {
+      loop_.Log().Log("Another instance of {0} already exist! Destroying self...", LogLevelType::Error, TypeName());
       Destroy();
     } else {
-      instance_ = this;
+      registry_.instance = this;
     }
-    if (instance_) instance_->Init();
+    if (registry_.instance) registry_.instance->Init();
   }
 
   void Destroy() {
     if (destroyed_) return;
     destroyed_ = true;
-    std::erase(live_, this);
+    std::erase(registry_.live, this);
     sceneChanges_.Reset();
     quit_.Reset();
     routines_.StopAll();
     InternalOnDestroy();
-    if (instance_ == this) {
-      instance_ = nullptr;
+    if (registry_.instance == this) {
+      registry_.instance = nullptr;
       isInitialized = false;
     }
   }
@@ -102,17 +105,25 @@ class MonoSingleton {
   int scene = -1;
 
  protected:
-  MonoSingleton() { live_.push_back(this); }
+  // The loop is not owned and must outlive the object.
+  explicit MonoSingleton(FrameLoop& loop) : loop_(loop), registry_(loop.Local<Registry>()), routines_(loop) {
+    registry_.live.push_back(this);
+  }
   virtual ~MonoSingleton() {
     if (destroyed_) return;
-    std::erase(live_, this);
-    if (instance_ == this) instance_ = nullptr;
+    std::erase(registry_.live, this);
+    if (registry_.instance == this) registry_.instance = nullptr;
   }
 
   virtual void InternalInit() {}
   virtual void InternalOnDestroy() {}
 
  private:
+  struct Registry {
+    MonoSingleton* instance = nullptr;
+    std::vector<MonoSingleton*> live;
+  };
+
   void Init() {
     if (isInitialized || initializing_ || destroyed_) return;
     initializing_ = true;
@@ -120,16 +131,13 @@ class MonoSingleton {
       bool& flag;
       ~Done() { flag = false; }
     } done{initializing_};
-    FrameLoop* loop = FrameLoop::Current();
-    if (scene < 0) scene = loop ? loop->ActiveScene() : 0;
-    if (loop) {
-      quit_ = loop->ApplicationQuit.Subscribe(
-          [this] {
-            if (instance_ == this) instance_ = nullptr;
-          },
-          TypeName(), "OnApplicationQuit");
-      routines_.Start(FollowSceneChangesAtEndOfFrame(loop));
-    }
+    if (scene < 0) scene = loop_.ActiveScene();
+    quit_ = loop_.ApplicationQuit.Subscribe(
+        [this] {
+          if (registry_.instance == this) registry_.instance = nullptr;
+        },
+        TypeName(), "OnApplicationQuit");
+    routines_.Start(FollowSceneChangesAtEndOfFrame(&loop_));
     InternalInit();
     isInitialized = true;
   }
@@ -143,12 +151,11 @@ class MonoSingleton {
   void OnActiveSceneChanged(const std::vector<int>& loadedScenes) {
     if (dontDestroyOnLoad || std::find(loadedScenes.begin(), loadedScenes.end(), scene) != loadedScenes.end()) return;
     sceneChanges_.Reset();
-    if (instance_ == this) instance_ = nullptr;
+    if (registry_.instance == this) registry_.instance = nullptr;
   }
 
-  static inline MonoSingleton* instance_ = nullptr;
-  static inline std::vector<MonoSingleton*> live_;
-
+  FrameLoop& loop_;
+  Registry& registry_;
   bool destroyed_ = false;
   bool initializing_ = false;
   Subscription sceneChanges_;

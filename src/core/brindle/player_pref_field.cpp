@@ -4,9 +4,9 @@
 
 namespace brindle {
 
-bool BooleanPlayerPrefField::GetPlayerPrefData() const { return PlayerPrefUtil::GetBoolean(PlayerPrefKey(), DefaultValue()); }
+bool BooleanPlayerPrefField::GetPlayerPrefData() const { return PlayerPrefUtil::GetBoolean(Store(), PlayerPrefKey(), DefaultValue()); }
 
-void BooleanPlayerPrefField::SetPlayerPrefData(const bool& value) { PlayerPrefUtil::SetBoolean(PlayerPrefKey(), value); }
+void BooleanPlayerPrefField::SetPlayerPrefData(const bool& value) { PlayerPrefUtil::SetBoolean(Store(), PlayerPrefKey(), value); }
 
 std::string StringPlayerPrefField::GetPlayerPrefData() const {
   return Store().GetString(PlayerPrefKey()).value_or(DefaultValue());

@@ -14,8 +14,9 @@ namespace brindle {
 template <class T>
 class BasePlayerPrefField {
  public:
-  BasePlayerPrefField(std::string playerPrefKey, T defaultValue)
-      : playerPrefKey_(std::move(playerPrefKey)), defaultValue_(std::move(defaultValue)) {
+  // The store is not owned and must outlive the field.
+  BasePlayerPrefField(IPreferenceStore& store, std::string playerPrefKey, T defaultValue)
+      : store_(store), playerPrefKey_(std::move(playerPrefKey)), defaultValue_(std::move(defaultValue)) {
     if (playerPrefKey_.empty()) throw std::invalid_argument("Player pref key must not be null or empty");
   }
   virtual ~BasePlayerPrefField() = default;
@@ -46,12 +47,13 @@ class BasePlayerPrefField {
   virtual T GetPlayerPrefData() const = 0;
   virtual void SetPlayerPrefData(const T& value) = 0;
 
-  IPreferenceStore& Store() const { return PlayerPrefs::Store(); }
+  IPreferenceStore& Store() const { return store_; }
 
   mutable T cache{};
   mutable bool hasValue = false;
 
  private:
+  IPreferenceStore& store_;
   std::string playerPrefKey_;
   T defaultValue_;
 };
@@ -80,8 +82,8 @@ void WriteJson(IPreferenceStore& store, const std::string& key, const std::share
 template <class T>
 class ClassPlayerPrefField : public BasePlayerPrefField<std::shared_ptr<T>> {
  public:
-  ClassPlayerPrefField(std::string playerPrefKey, std::shared_ptr<T> defaultValue)
-      : BasePlayerPrefField<std::shared_ptr<T>>(std::move(playerPrefKey), std::move(defaultValue)) {}
+  ClassPlayerPrefField(IPreferenceStore& store, std::string playerPrefKey, std::shared_ptr<T> defaultValue)
+      : BasePlayerPrefField<std::shared_ptr<T>>(store, std::move(playerPrefKey), std::move(defaultValue)) {}
 
   // Persists a value changed in place.
   void SaveChanges() { this->Value(this->Value()); }
@@ -107,8 +109,8 @@ class ClassPlayerPrefField : public BasePlayerPrefField<std::shared_ptr<T>> {
 template <class T>
 class ScriptableObjectPlayerPrefField : public BasePlayerPrefField<std::shared_ptr<T>> {
  public:
-  ScriptableObjectPlayerPrefField(std::string playerPrefKey, std::shared_ptr<T> defaultValue)
-      : BasePlayerPrefField<std::shared_ptr<T>>(std::move(playerPrefKey), std::move(defaultValue)) {}
+  ScriptableObjectPlayerPrefField(IPreferenceStore& store, std::string playerPrefKey, std::shared_ptr<T> defaultValue)
+      : BasePlayerPrefField<std::shared_ptr<T>>(store, std::move(playerPrefKey), std::move(defaultValue)) {}
 
   void SaveChanges() { this->Value(this->Value()); }
 
@@ -136,8 +138,8 @@ class ScriptableObjectPlayerPrefField : public BasePlayerPrefField<std::shared_p
 // A flag stored as the integer 1 or 0.
 class BooleanPlayerPrefField : public BasePlayerPrefField<bool> {
  public:
-  BooleanPlayerPrefField(std::string playerPrefKey, bool defaultValue)
-      : BasePlayerPrefField<bool>(std::move(playerPrefKey), defaultValue) {}
+  BooleanPlayerPrefField(IPreferenceStore& store, std::string playerPrefKey, bool defaultValue)
+      : BasePlayerPrefField<bool>(store, std::move(playerPrefKey), defaultValue) {}
 
   operator bool() const { return Value(); }
   bool operator!() const { return !Value(); }
@@ -152,8 +154,8 @@ class BooleanPlayerPrefField : public BasePlayerPrefField<bool> {
 
 class StringPlayerPrefField : public BasePlayerPrefField<std::string> {
  public:
-  StringPlayerPrefField(std::string playerPrefKey, std::string defaultValue)
-      : BasePlayerPrefField<std::string>(std::move(playerPrefKey), std::move(defaultValue)) {}
+  StringPlayerPrefField(IPreferenceStore& store, std::string playerPrefKey, std::string defaultValue)
+      : BasePlayerPrefField<std::string>(store, std::move(playerPrefKey), std::move(defaultValue)) {}
 
  protected:
   std::string GetPlayerPrefData() const override;

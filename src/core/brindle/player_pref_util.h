@@ -3,14 +3,16 @@
 
 #include <string>
 
+#include "core/brindle/preference_store.h"
+
 namespace brindle {
 
 class PlayerPrefUtil {
  public:
   // True when the stored integer is 1; the default when the key is absent.
-  static bool GetBoolean(const std::string& key, bool defaultValue);
+  static bool GetBoolean(const IPreferenceStore& store, const std::string& key, bool defaultValue);
   // Stores 1 or 0 and flushes.
-  static void SetBoolean(const std::string& key, bool value);
+  static void SetBoolean(IPreferenceStore& store, const std::string& key, bool value);
 };
 
 }  // namespace brindle

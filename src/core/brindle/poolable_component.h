@@ -20,6 +20,8 @@ class IPoolableObject {
 // Pooled objects are always owned through std::shared_ptr (the pool makes them that way).
 class BasePoolableComponent : public IPoolableObject, public std::enable_shared_from_this<BasePoolableComponent> {
  public:
+  // The loop its routines run on; not owned, must outlive the object.
+  explicit BasePoolableComponent(FrameLoop& loop) : routines_(loop) {}
   ~BasePoolableComponent() override = default;
 
   bool IsActive() const { return active_; }
@@ -52,6 +54,7 @@ class BasePoolableComponent : public IPoolableObject, public std::enable_shared_
 template <class T>
 class PoolableComponent : public BasePoolableComponent {
  public:
+  using BasePoolableComponent::BasePoolableComponent;
   // None for an object made outside a pool, and once its pool is gone.
   std::shared_ptr<ObjectPool<T>> OwnerPool() const { return ownerPool_.lock(); }
   // Called by the pool for every copy it makes.

@@ -1,4 +1,4 @@
-// The key-value preference store (strings and integers by key) and the process-wide handle to it.
+// The key-value preference store (strings and integers by key).
 #pragma once
 
 #include <optional>
@@ -18,14 +18,6 @@ class IPreferenceStore {
   virtual void DeleteAll() = 0;
   // Makes every write so far durable.
   virtual void Flush() = 0;
-};
-
-// The store the preference-backed fields use. Must be installed before the first field is read.
-class PlayerPrefs {
- public:
-  static void SetStore(IPreferenceStore* store);
-  static IPreferenceStore& Store();  // throws std::logic_error when none is installed
-  static bool HasStore();
 };
 
 }  // namespace brindle

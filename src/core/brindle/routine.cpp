@@ -143,8 +143,6 @@ void RoutineTask::DestroyFrames() {
 }  // namespace detail
 
 RoutineHandle RoutineHost::Start(Routine routine) {
-  if (!loop_) loop_ = FrameLoop::Current();
-  if (!loop_) throw std::logic_error("RoutineHost::Start: no frame loop (set FrameLoop::Current())");
   auto handle = routine.Release();
   if (!handle) return {};
   auto task = std::make_shared<detail::RoutineTask>();

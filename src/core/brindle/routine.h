@@ -185,13 +185,12 @@ class RoutineHandle {
 // The frame loop must outlive its hosts.
 class RoutineHost {
  public:
-  RoutineHost() = default;  // uses FrameLoop::Current() at the first Start
   explicit RoutineHost(FrameLoop& loop) : loop_(&loop) {}
   ~RoutineHost() { StopAll(); }
   RoutineHost(const RoutineHost&) = delete;
   RoutineHost& operator=(const RoutineHost&) = delete;
 
-  // Runs the routine at once up to its first wait. Throws std::logic_error without a frame loop.
+  // Runs the routine at once up to its first wait.
   RoutineHandle Start(Routine routine);
   void Stop(const RoutineHandle& handle);
   void StopAll();
@@ -201,7 +200,7 @@ class RoutineHost {
   friend struct detail::RoutineTask;
   void Forget(detail::RoutineTask* task);
 
-  FrameLoop* loop_ = nullptr;
+  FrameLoop* loop_;
   std::vector<std::shared_ptr<detail::RoutineTask>> tasks_;
 };
 

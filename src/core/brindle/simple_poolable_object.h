@@ -7,6 +7,7 @@ namespace brindle {
 
 class SimplePoolableObject : public PoolableComponent<SimplePoolableObject> {
  public:
+  using PoolableComponent::PoolableComponent;
   void ResetObject() override {}
 };
 

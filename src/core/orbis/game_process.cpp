@@ -1,5 +1,6 @@
 #include "core/orbis/game_process.h"
 
+#include <stdexcept>
 #include <utility>
 
 #include "core/brindle/frame_loop.h"
@@ -11,9 +12,11 @@
 namespace orbis {
 
 GameProcess::GameProcess(GameProcessSettings settings) : settings_(std::move(settings)) {
-  frames_ = std::make_unique<brindle::FrameLoop>();
-  brindle::FrameLoop::SetCurrent(frames_.get());
-  popup_ = std::make_unique<lido::PPPopup>();
+  if (settings_.Clock == nullptr || settings_.Store == nullptr)
+    throw std::invalid_argument("GameProcess: the clock and the store are required");
+  frames_ = std::make_unique<brindle::FrameLoop>(settings_.Clock);
+  frames_->SetHeadless(settings_.Headless);
+  popup_ = std::make_unique<lido::PPPopup>(*settings_.Store);
   popup_->Start();
   popup_->Awake();
   lido::PPPopup* popup = popup_.get();
@@ -30,7 +33,6 @@ GameProcess::~GameProcess() {
   scene_.reset();
   lobby_.reset();
   popup_.reset();
-  if (brindle::FrameLoop::Current() == frames_.get()) brindle::FrameLoop::SetCurrent(nullptr);
   frames_.reset();
 }
 
@@ -39,6 +41,7 @@ void GameProcess::LoadGameScene() {
   settings.Meta = settings_.Meta;
   settings.Frames = frames_.get();
   settings.Clock = settings_.Clock;
+  settings.Store = settings_.Store;
   settings.Notifications = settings_.Notifications;
   settings.Seed = settings_.Seed;
   scene_ = std::make_unique<lido::GameScene>(std::move(settings));

@@ -9,6 +9,7 @@
 namespace brindle {
 class FrameLoop;
 class IClock;
+class IPreferenceStore;
 }  // namespace brindle
 
 namespace lido {
@@ -28,15 +29,18 @@ class StartLobby;
 struct GameProcessSettings {
   std::shared_ptr<const lido::MetaModel> Meta;
   const brindle::IClock* Clock = nullptr;
+  brindle::IPreferenceStore* Store = nullptr;
   lido::platform::ILocalNotifications* Notifications = nullptr;  // none: the game schedules nothing
   std::uint64_t Seed = 1;
+  // No front-end: tweens skip their visual steps (see FrameLoop::SetHeadless).
+  bool Headless = false;
 };
 
-// Lifecycle: constructed (the frame loop becomes the current one, the start scene is up and its
-// hand-over routine runs), stepped by whoever drives the frame loop, paused and resumed, quit;
+// Lifecycle: constructed (its own frame loop, the start scene is up and its hand-over routine runs), stepped by whoever drives the frame loop, paused and resumed, quit;
 // destroying it ends the process (without a quit notice, as when it is killed).
 class GameProcess {
  public:
+  // Throws std::invalid_argument without a clock or a store.
   explicit GameProcess(GameProcessSettings settings);
   ~GameProcess();
   GameProcess(const GameProcess&) = delete;

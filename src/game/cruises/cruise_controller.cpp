@@ -24,13 +24,16 @@ brindle::Milliseconds ToMilliseconds(double seconds) {
   constexpr double limit = 9.0e15;  // far beyond any cruise, far inside the integer range
   return brindle::Milliseconds(static_cast<std::int64_t>(std::clamp(ms, -limit, limit)));
 }
+
+const Services& Required(const Services& services) {
+  if (services.Frames == nullptr || services.Clock == nullptr || services.Progress == nullptr ||
+      services.Meta == nullptr)
+    throw std::invalid_argument("CruiseController: Services.Frames, Clock, Progress and Meta are required");
+  return services;
+}
 }  // namespace
 
-CruiseController::CruiseController(const Services& services) : services_(services) {
-  if (services_.Frames == nullptr || services_.Clock == nullptr || services_.Progress == nullptr ||
-      services_.Meta == nullptr)
-    throw std::invalid_argument("CruiseController: Services.Frames, Clock, Progress and Meta are required");
-}
+CruiseController::CruiseController(const Services& services) : services_(Required(services)), host_(*services.Frames) {}
 
 void CruiseController::Start() {
   shipSelected_ = services_.Progress->ShipSelected.Subscribe([this](int) { CheckCruiseStatus(); },

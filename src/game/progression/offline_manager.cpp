@@ -65,7 +65,8 @@ brindle::FrameLoop& RequireFrames(const Services& services) {
 }
 }  // namespace
 
-OfflineManager::OfflineManager(const Services& services) : services_(services), host_(RequireFrames(services)) {
+OfflineManager::OfflineManager(const Services& services)
+    : MonoSingleton(RequireFrames(services)), services_(services), host_(*services.Frames) {
   if (services_.Clock == nullptr || services_.Progress == nullptr)
     throw std::invalid_argument("OfflineManager: Services.Clock and Progress are required");
   // From construction, so an arrival ended by a component that starts first is still seen.
@@ -109,8 +110,8 @@ std::optional<brindle::DateTime> OfflineManager::ParseLastDatetime(std::string_v
 void OfflineManager::GiveBonus() {
   const brindle::DateTime now = services_.Clock->Now();
   lastDateTime_ = now;
-  if (brindle::PlayerPrefs::HasStore()) {
-    if (auto text = brindle::PlayerPrefs::Store().GetString(LastDatetimeKey)) {
+  if (services_.Store != nullptr) {
+    if (auto text = services_.Store->GetString(LastDatetimeKey)) {
       if (auto parsed = ParseLastDatetime(*text)) {
         lastDateTime_ = *parsed;
       } else {
@@ -214,8 +215,8 @@ void OfflineManager::OnRewardedVideoFinished(bool success) {
 }
 
 void OfflineManager::StoreNow() {
-  if (!brindle::PlayerPrefs::HasStore()) return;
-  brindle::PlayerPrefs::Store().SetString(LastDatetimeKey, brindle::DateTimeText::Format(services_.Clock->Now()));
+  if (services_.Store == nullptr) return;
+  services_.Store->SetString(LastDatetimeKey, brindle::DateTimeText::Format(services_.Clock->Now()));
 }
 
 void OfflineManager::OnApplicationPause(bool paused) {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <exception>
-#include <stdexcept>
+#include <limits>
 
 #include "core/brindle/console.h"
 #include "core/brindle/json_util.h"
@@ -12,65 +12,6 @@
 #include "game/scene/application_events.h"
 
 namespace lido {
-
-namespace {
-
-// The progress's preference field: writes the exact stored text and keeps an unreadable text
-// under a backup key before the default replaces it.
-class PlayerProgressField final : public brindle::ClassPlayerPrefField<PlayerProgress> {
- public:
-  using brindle::ClassPlayerPrefField<PlayerProgress>::ClassPlayerPrefField;
-
- protected:
-  void SetPlayerPrefData(const std::shared_ptr<PlayerProgress>& value) override {
-    if (value) {
-      value->Save();
-    } else {
-      brindle::ClassPlayerPrefField<PlayerProgress>::SetPlayerPrefData(value);
-    }
-  }
-  void OnUnreadableText(const std::string& storedText) const override {
-    const std::string key = PlayerProgress::KeepBackup(Store(), storedText);
-    brindle::Debug::LogWarning(std::string("The stored progress under '") + PlayerProgress::PrefKey +
-                               "' could not be read; it is kept under '" + key +
-                               "' and a new progress replaces it.");
-  }
-};
-
-struct ProcessState {
-  std::unique_ptr<PlayerProgressField> field;
-  const brindle::IClock* clock = nullptr;
-  bool subscribed = false;
-  brindle::Subscription pause;
-  brindle::Subscription quit;
-};
-
-ProcessState& State() {
-  static ProcessState state;
-  return state;
-}
-
-void SaveLoaded() {
-  auto& state = State();
-  if (state.field && state.field->HasValue()) {
-    if (const auto& progress = state.field->Value()) progress->Save();
-  }
-}
-
-void SubscribeOnce() {
-  auto& state = State();
-  if (state.subscribed) return;
-  state.subscribed = true;
-  state.pause = InjectionInstaller::ApplicationPause.Subscribe(
-      [](bool paused) {
-        if (paused) SaveLoaded();
-      },
-      "PlayerProgress", "OnApplicationPause");
-  state.quit = InjectionInstaller::ApplicationQuit.Subscribe([] { SaveLoaded(); }, "PlayerProgress",
-                                                             "OnApplicationQuit");
-}
-
-}  // namespace
 
 PlayerProgress::PlayerProgress(PlayerProgress&& other) noexcept
     : Coins(other.Coins),
@@ -85,25 +26,6 @@ PlayerProgress::PlayerProgress(PlayerProgress&& other) noexcept
       HighestFloor(other.HighestFloor),
       HighestArena(other.HighestArena),
       LogOutTime(other.LogOutTime) {}
-
-std::shared_ptr<PlayerProgress> PlayerProgress::Instance() {
-  SubscribeOnce();
-  auto& state = State();
-  if (!state.field) {
-    if (!state.clock) throw std::logic_error("PlayerProgress needs a clock: call PlayerProgress::SetClock first");
-    state.field = std::make_unique<PlayerProgressField>(PrefKey, CreateDefault(state.clock->Now()));
-  }
-  return state.field->Value();
-}
-
-bool PlayerProgress::IsLoaded() {
-  const auto& state = State();
-  return state.field && state.field->HasValue();
-}
-
-void PlayerProgress::ResetInstance() { State().field.reset(); }
-
-void PlayerProgress::SetClock(const brindle::IClock* clock) { State().clock = clock; }
 
 std::shared_ptr<PlayerProgress> PlayerProgress::CreateDefault(brindle::DateTime now) {
   auto progress = std::make_shared<PlayerProgress>();
@@ -161,8 +83,7 @@ void PlayerProgress::WriteTo(brindle::IPreferenceStore& store) const {
 }
 
 void PlayerProgress::Save() {
-  if (!brindle::PlayerPrefs::HasStore()) return;
-  WriteTo(brindle::PlayerPrefs::Store());
+  if (store_ != nullptr) WriteTo(*store_);
 }
 
 void PlayerProgress::ChangeCoins(double delta) {
@@ -270,6 +191,60 @@ void PlayerProgress::SetTutorialProgress(std::shared_ptr<lido::TutorialProgress>
   TutorialProgress = progress ? std::move(progress) : std::make_shared<lido::TutorialProgress>();
   Save();
   TutorialProgressChanged.Invoke(TutorialProgress);
+}
+
+// The progress's preference field: binds what it reads to its store, writes the exact stored text
+// and keeps an unreadable text under a backup key before the default replaces it.
+class SavedProgress::Field final : public brindle::ClassPlayerPrefField<PlayerProgress> {
+ public:
+  using brindle::ClassPlayerPrefField<PlayerProgress>::ClassPlayerPrefField;
+
+ protected:
+  std::shared_ptr<PlayerProgress> GetPlayerPrefData() const override {
+    auto progress = brindle::ClassPlayerPrefField<PlayerProgress>::GetPlayerPrefData();
+    if (progress) progress->BindStore(Store());
+    return progress;
+  }
+  void SetPlayerPrefData(const std::shared_ptr<PlayerProgress>& value) override {
+    if (value) {
+      value->BindStore(Store());
+      value->Save();
+    } else {
+      brindle::ClassPlayerPrefField<PlayerProgress>::SetPlayerPrefData(value);
+    }
+  }
+  void OnUnreadableText(const std::string& storedText) const override {
+    const std::string key = PlayerProgress::KeepBackup(Store(), storedText);
+    brindle::Debug::LogWarning(std::string("The stored progress under '") + PlayerProgress::PrefKey +
+                               "' could not be read; it is kept under '" + key +
+                               "' and a new progress replaces it.");
+  }
+};
+
+SavedProgress::SavedProgress(brindle::IPreferenceStore& store, const brindle::IClock& clock)
+    : store_(store), clock_(clock) {
+  pause_ = InjectionInstaller::ApplicationPause.Subscribe(
+      [this](bool paused) {
+        if (paused) SaveLoaded();
+      },
+      "PlayerProgress", "OnApplicationPause");
+  quit_ = InjectionInstaller::ApplicationQuit.Subscribe([this] { SaveLoaded(); }, "PlayerProgress",
+                                                        "OnApplicationQuit");
+}
+
+SavedProgress::~SavedProgress() = default;
+
+std::shared_ptr<PlayerProgress> SavedProgress::Record() {
+  // The default is dated at the first read, when the game starts, not when the context was made.
+  if (!field_) field_ = std::make_unique<Field>(store_, PlayerProgress::PrefKey, PlayerProgress::CreateDefault(clock_.Now()));
+  return field_->Value();
+}
+
+bool SavedProgress::IsLoaded() const { return field_ && field_->HasValue(); }
+
+void SavedProgress::SaveLoaded() {
+  if (!IsLoaded()) return;
+  if (const auto& progress = field_->Value()) progress->Save();
 }
 
 }  // namespace lido

@@ -36,20 +36,6 @@ class PlayerProgress {
   PlayerProgress& operator=(const PlayerProgress&) = delete;
   PlayerProgress& operator=(PlayerProgress&&) = delete;
 
-  // --- The process-wide record ---
-
-  // The one record of the run. The first call subscribes the pause and quit handlers (once per
-  // process) and loads the stored text, or stores and returns the default progress. Needs the
-  // preference store (brindle::PlayerPrefs) and the clock (SetClock).
-  static std::shared_ptr<PlayerProgress> Instance();
-  // True when Instance has loaded a record that a pause or quit would write.
-  static bool IsLoaded();
-  // Forgets the loaded record (and the default) so the next Instance loads again; the pause and
-  // quit handlers stay subscribed. For tests and a relaunch inside one process.
-  static void ResetInstance();
-  // The clock that dates the default progress. Not owned; must outlive its use.
-  static void SetClock(const brindle::IClock* clock);
-
   // The new player's record, dated now.
   static std::shared_ptr<PlayerProgress> CreateDefault(brindle::DateTime now);
 
@@ -114,11 +100,43 @@ class PlayerProgress {
   // Replaces the tutorial record, writes the store, then raises TutorialProgressChanged.
   void SetTutorialProgress(std::shared_ptr<lido::TutorialProgress> progress);
 
-  // Writes the whole record under PrefKey and flushes. Without an installed store nothing is written.
+  // Writes the whole record under PrefKey of its store and flushes. A record that belongs to no
+  // store (read for display, made by a test) writes nothing.
   void Save();
+  // The store Save writes to; SavedProgress binds every record it hands out. Not owned.
+  void BindStore(brindle::IPreferenceStore& store) { store_ = &store; }
 
  private:
   void WriteTo(brindle::IPreferenceStore& store) const;
+
+  brindle::IPreferenceStore* store_ = nullptr;
+};
+
+// The saved progress of one game: the record under PlayerProgress::PrefKey of its store, loaded at
+// the first read, written on the application's pause and quit while it lives. Neither the store
+// nor the clock is owned; both must outlive it.
+class SavedProgress {
+ public:
+  SavedProgress(brindle::IPreferenceStore& store, const brindle::IClock& clock);
+  ~SavedProgress();
+  SavedProgress(const SavedProgress&) = delete;
+  SavedProgress& operator=(const SavedProgress&) = delete;
+
+  // The first read loads the stored text, or stores and returns the default progress dated now;
+  // later reads return the same record.
+  std::shared_ptr<PlayerProgress> Record();
+  // True once a record is loaded that a pause or quit would write.
+  bool IsLoaded() const;
+
+ private:
+  class Field;
+  void SaveLoaded();
+
+  brindle::IPreferenceStore& store_;
+  const brindle::IClock& clock_;
+  std::unique_ptr<Field> field_;
+  brindle::Subscription pause_;
+  brindle::Subscription quit_;
 };
 
 }  // namespace lido

@@ -25,13 +25,21 @@
 
 namespace lido {
 
-GameScene::GameScene(GameSceneSettings settings) : settings_(std::move(settings)), random_(settings_.Seed) {
-  if (settings_.Meta == nullptr || settings_.Frames == nullptr || settings_.Clock == nullptr)
-    throw std::invalid_argument("GameScene: the configuration, the frame loop and the clock are required");
+namespace {
+GameSceneSettings Required(GameSceneSettings settings) {
+  if (settings.Meta == nullptr || settings.Frames == nullptr || settings.Clock == nullptr || settings.Store == nullptr)
+    throw std::invalid_argument("GameScene: the configuration, the frame loop, the clock and the store are required");
+  return settings;
+}
+}  // namespace
+
+GameScene::GameScene(GameSceneSettings settings)
+    : settings_(Required(std::move(settings))), random_(settings_.Seed), host_(*settings_.Frames) {
 
   services_.Frames = settings_.Frames;
   services_.Random = &random_;
   services_.Clock = settings_.Clock;
+  services_.Store = settings_.Store;
   services_.Notifications = settings_.Notifications;
   services_.Presentation = &presentation_;
 
@@ -46,8 +54,9 @@ GameScene::GameScene(GameSceneSettings settings) : settings_(std::move(settings)
   services_.Cruises = cruises_.Address();
   services_.Rewards = rewards_.Address();
   services_.Rooms = rooms_.Address();
-  // The first read in the process loads the saved progress (or stores the default one).
-  progress_ = PlayerProgress::Instance();
+  // The first read loads the saved progress (or stores the default one).
+  saved_ = std::make_unique<SavedProgress>(*settings_.Store, *settings_.Clock);
+  progress_ = saved_->Record();
   services_.Progress = progress_.get();
 
   // Scene singletons and the services the root supplies beside the table.

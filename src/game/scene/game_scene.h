@@ -16,6 +16,7 @@
 namespace brindle {
 class FrameLoop;
 class IClock;
+class IPreferenceStore;
 }  // namespace brindle
 
 namespace lido {
@@ -34,6 +35,7 @@ class MessagePrompter;
 class OfflineManager;
 class PlayerProgress;
 class RewardManager;
+class SavedProgress;
 class Room;
 class RoomProfile;
 class RoomUI;
@@ -46,6 +48,7 @@ struct GameSceneSettings {
   std::shared_ptr<const MetaModel> Meta;  // the loaded configuration
   brindle::FrameLoop* Frames = nullptr;
   const brindle::IClock* Clock = nullptr;
+  brindle::IPreferenceStore* Store = nullptr;  // where the saved progress and the scene's keys live
   platform::ILocalNotifications* Notifications = nullptr;
   std::uint64_t Seed = 1;
 };
@@ -60,8 +63,8 @@ class GameScene {
   // Seconds after creation at which the activity manager starts its session (game time).
   static constexpr double ActivityStartDelay = 0.1;
 
-  // Reads PlayerProgress::Instance (the preference store must be installed) and throws
-  // std::invalid_argument without a configuration, frame loop or clock.
+  // Loads the saved progress from the store (or stores the default one) and throws
+  // std::invalid_argument without a configuration, frame loop, clock or store.
   explicit GameScene(GameSceneSettings settings);
   ~GameScene();
   GameScene(const GameScene&) = delete;
@@ -120,6 +123,7 @@ class GameScene {
   ReservedSlot<CruiseController> cruises_;
   ReservedSlot<RewardManager> rewards_;
   ReservedSlot<RoomsManager> rooms_;
+  std::unique_ptr<SavedProgress> saved_;
   std::shared_ptr<PlayerProgress> progress_;
   std::unique_ptr<MessagePrompter> prompter_;
   std::unique_ptr<OfflineManager> offline_;

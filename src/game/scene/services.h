@@ -5,6 +5,7 @@ namespace brindle {
 class FrameLoop;
 class Random;
 class IClock;
+class IPreferenceStore;
 }  // namespace brindle
 
 namespace lido {
@@ -33,6 +34,7 @@ struct Services {
   brindle::FrameLoop* Frames = nullptr;
   brindle::Random* Random = nullptr;
   const brindle::IClock* Clock = nullptr;
+  brindle::IPreferenceStore* Store = nullptr;
   platform::ILocalNotifications* Notifications = nullptr;
 
   CruiseShip* Ship = nullptr;

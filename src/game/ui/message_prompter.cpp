@@ -15,7 +15,7 @@ brindle::FrameLoop& RequireFrames(const Services& services) {
 }  // namespace
 
 MessagePrompter::MessagePrompter(const Services& services)
-    : presentation_(services.Presentation), routines_(RequireFrames(services)) {}
+    : MonoSingleton(RequireFrames(services)), presentation_(services.Presentation), routines_(*services.Frames) {}
 
 const std::string& MessagePrompter::TextFor(PrompterType type) const {
   static const std::string empty;

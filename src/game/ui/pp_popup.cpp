@@ -6,11 +6,11 @@
 
 namespace lido {
 
-PPPopup::PPPopup(platform::IUrlOpener* urlOpener) : urlOpener_(urlOpener) {}
+PPPopup::PPPopup(brindle::IPreferenceStore& store, platform::IUrlOpener* urlOpener)
+    : store_(store), urlOpener_(urlOpener) {}
 
 void PPPopup::Awake() {
-  const bool closedBefore =
-      brindle::PlayerPrefs::HasStore() && brindle::PlayerPrefs::Store().GetInt(FirstInitKey).value_or(0) == 1;
+  const bool closedBefore = store_.GetInt(FirstInitKey).value_or(0) == 1;
   if (closedBefore)
     Close();
   else
@@ -22,13 +22,8 @@ void PPPopup::OnClickTerms() { Open(TermsUrl); }
 void PPPopup::OnClickPolicy() { Open(PolicyUrl); }
 
 void PPPopup::Close() {
-  if (brindle::PlayerPrefs::HasStore()) {
-    auto& store = brindle::PlayerPrefs::Store();
-    store.SetInt(FirstInitKey, 1);
-    store.Flush();
-  } else {
-    brindle::Debug::LogWarning("PPPopup: no preference store, FirstInit not saved");
-  }
+  store_.SetInt(FirstInitKey, 1);
+  store_.Flush();
   SetActive(false);
 }
 

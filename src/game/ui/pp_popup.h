@@ -5,6 +5,10 @@
 
 #include "game/ui/popup_base.h"
 
+namespace brindle {
+class IPreferenceStore;
+}
+
 namespace lido {
 
 namespace platform {
@@ -15,7 +19,8 @@ class PPPopup : public PopupBase {
  public:
   static constexpr const char* FirstInitKey = "FirstInit";
 
-  explicit PPPopup(platform::IUrlOpener* urlOpener = nullptr);
+  // The store is not owned and must outlive the popup.
+  explicit PPPopup(brindle::IPreferenceStore& store, platform::IUrlOpener* urlOpener = nullptr);
 
   // The creation handler: closes at once once the popup was closed before, else shows it.
   void Awake();
@@ -31,6 +36,7 @@ class PPPopup : public PopupBase {
  private:
   void Open(const std::string& url);
 
+  brindle::IPreferenceStore& store_;
   platform::IUrlOpener* urlOpener_ = nullptr;
 };
 

@@ -7,7 +7,8 @@
 namespace lido {
 
 inline void ShowNotice(const Services& services, PrompterType type, float duration = MessagePrompter::DefaultDuration) {
-  MessagePrompter* prompter = services.Prompter != nullptr ? services.Prompter : MessagePrompter::Instance();
+  MessagePrompter* prompter = services.Prompter;
+  if (prompter == nullptr && services.Frames != nullptr) prompter = MessagePrompter::Instance(*services.Frames);
   if (prompter != nullptr) prompter->ShowMessage(type, duration);
 }
 

@@ -46,12 +46,4 @@ class CountingStore : public brindle::IPreferenceStore {
   int flushes = 0;
 };
 
-// Installs a fresh store for the lifetime of a test.
-class InstalledStore {
- public:
-  InstalledStore() { brindle::PlayerPrefs::SetStore(&store); }
-  ~InstalledStore() { brindle::PlayerPrefs::SetStore(nullptr); }
-  CountingStore store;
-};
-
 }  // namespace lido::testing

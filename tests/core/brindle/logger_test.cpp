@@ -32,19 +32,16 @@ class FakeClock : public brindle::IClock {
 // A frame loop, a controlled clock and a captured console for each test.
 class LoggerTest : public ::testing::Test {
  protected:
-  LoggerTest() : scope(loop) { BrindleLog::SetClock(&clock); }
-  ~LoggerTest() override { BrindleLog::SetClock(nullptr); }
-
-  FrameLoop loop;
-  FrameLoop::CurrentScope scope;
   FakeClock clock;
+  FrameLoop loop{&clock};
+  BrindleLog& log = loop.Log();
   lido::testing::CapturedConsole console;
 };
 
 TEST_F(LoggerTest, LineCarriesLevelTimeFrameAndMessage) {
   for (int i = 0; i < 812; ++i) loop.Step(0.0);
-  EngineLogger plain;
-  EngineLogger prefixed("Net");
+  EngineLogger plain(log.Clock());
+  EngineLogger prefixed(log.Clock(), "Net");
   plain.Log("Engine stalled", LogLevelType::Error);
   prefixed.Log("Engine stalled", LogLevelType::Error);
   ASSERT_EQ(console.lines.size(), 2u);
@@ -57,7 +54,7 @@ TEST_F(LoggerTest, TimeTextIsTwelveHourWithoutMarker) {
     int h, m, s;
     const char* text;
   };
-  EngineLogger logger;
+  EngineLogger logger(log.Clock());
   for (auto c : {Case{0, 5, 1, "12:05:01"}, Case{12, 0, 0, "12:00:00"}, Case{9, 59, 59, "09:59:59"},
                  Case{23, 1, 2, "11:01:02"}}) {
     clock.Set(c.h, c.m, c.s);
@@ -73,7 +70,7 @@ TEST_F(LoggerTest, LevelsReachTheMatchingConsoleLevel) {
     const char* name;
     char console;
   };
-  EngineLogger logger;
+  EngineLogger logger(log.Clock());
   for (auto c : {Case{LogLevelType::Trace, "TRACE", 'I'}, Case{LogLevelType::Log, "LOG", 'I'},
                  Case{LogLevelType::Warn, "WARN", 'W'}, Case{LogLevelType::Error, "ERROR", 'E'},
                  Case{LogLevelType::Exception, "EXCEPTION", 'E'}}) {
@@ -84,7 +81,7 @@ TEST_F(LoggerTest, LevelsReachTheMatchingConsoleLevel) {
 }
 
 TEST_F(LoggerTest, FilteredOrDisabledWritesNothingAndCallsNoListener) {
-  EngineLogger logger;
+  EngineLogger logger(log.Clock());
   int heard = 0;
   auto sub = logger.ReceivedLog().Subscribe([&](LogLevelType, const std::string&) { ++heard; });
   logger.SetMinLogLevel(LogLevelType::Warn);
@@ -101,7 +98,7 @@ TEST_F(LoggerTest, FilteredOrDisabledWritesNothingAndCallsNoListener) {
 }
 
 TEST_F(LoggerTest, FormatsOnlyWhenParametersAreGiven) {
-  EngineLogger logger;
+  EngineLogger logger(log.Clock());
   logger.Log("raw {0} {x} }{", LogLevelType::Log);
   logger.Log("{1} owes {0}", LogLevelType::Log, "Mira", 12.5);
   logger.Log("missing {3}", LogLevelType::Log, 1);  // does not fit: written unformatted, not thrown
@@ -112,7 +109,7 @@ TEST_F(LoggerTest, FormatsOnlyWhenParametersAreGiven) {
 }
 
 TEST_F(LoggerTest, LinesOfOneFrameShareTheTimeText) {
-  EngineLogger a, b;
+  EngineLogger a(log.Clock()), b(log.Clock());
   loop.Step(0.0);
   a.Log("one");
   clock.Set(15, 7, 10);
@@ -126,7 +123,7 @@ TEST_F(LoggerTest, LinesOfOneFrameShareTheTimeText) {
 }
 
 TEST_F(LoggerTest, FailingListenerDoesNotStopTheOthersOrTheConsoleWrite) {
-  EngineLogger logger;
+  EngineLogger logger(log.Clock());
   std::vector<std::string> heard;
   auto bad = logger.ReceivedLog().Subscribe(
       [](LogLevelType, const std::string&) { throw std::runtime_error("listener broke"); }, "Overlay", "OnLog");
@@ -140,7 +137,7 @@ TEST_F(LoggerTest, FailingListenerDoesNotStopTheOthersOrTheConsoleWrite) {
 }
 
 TEST_F(LoggerTest, UnsupportedLevelIsAnArgumentError) {
-  EngineLogger logger;
+  EngineLogger logger(log.Clock());
   try {
     logger.Log("m", static_cast<LogLevelType>(7));
     FAIL() << "no error";
@@ -152,35 +149,48 @@ TEST_F(LoggerTest, UnsupportedLevelIsAnArgumentError) {
 }
 
 TEST_F(LoggerTest, FacadeForwardsAndRaisesOnlyTheInitialLoggersLines) {
-  auto initial = BrindleLog::InitialLogger();
-  ASSERT_EQ(BrindleLog::InternalLogger(), initial.get());
+  auto initial = log.InitialLogger();
+  ASSERT_EQ(log.InternalLogger(), initial.get());
   std::vector<std::string> heard;
-  auto sub = BrindleLog::ReceivedLog().Subscribe([&](LogLevelType, const std::string& line) { heard.push_back(line); });
+  auto sub = log.ReceivedLog().Subscribe([&](LogLevelType, const std::string& line) { heard.push_back(line); });
 
-  BrindleLog::Log("Another instance of {0} already exist! Destroying self...", LogLevelType::Error, "SoundManager");
+  log.Log("Another instance of {0} already exist! Destroying self...", LogLevelType::Error, "SoundManager");
   ASSERT_EQ(console.lines.size(), 1u);
   EXPECT_EQ(console.lines[0].text, "[ERROR (03:07:09) - 0] Another instance of SoundManager already exist! Destroying self...");
   EXPECT_EQ(heard.size(), 1u);
 
-  BrindleLog::SetMinLogLevel(LogLevelType::Error);
+  log.SetMinLogLevel(LogLevelType::Error);
   EXPECT_EQ(initial->MinLogLevel(), LogLevelType::Error);
-  BrindleLog::Log("dropped", LogLevelType::Warn);
-  BrindleLog::SetMinLogLevel(LogLevelType::Trace);
+  log.Log("dropped", LogLevelType::Warn);
+  log.SetMinLogLevel(LogLevelType::Trace);
 
-  auto replacement = std::make_shared<EngineLogger>("Alt");
-  BrindleLog::SetInternalLogger(replacement);
-  BrindleLog::Log("through the new logger");
-  BrindleLog::SetInternalLogger(nullptr);
-  BrindleLog::Log("nowhere");
-  BrindleLog::SetInternalLogger(initial);
+  auto replacement = std::make_shared<EngineLogger>(log.Clock(), "Alt");
+  log.SetInternalLogger(replacement);
+  log.Log("through the new logger");
+  log.SetInternalLogger(nullptr);
+  log.Log("nowhere");
+  log.SetInternalLogger(initial);
 
   ASSERT_EQ(console.lines.size(), 2u);
   EXPECT_EQ(console.lines[1].text, "[Alt] [LOG (03:07:09) - 0] through the new logger");
   EXPECT_EQ(heard.size(), 1u);  // the new logger's line is not raised on the facade
 }
 
+TEST_F(LoggerTest, EachLoopsLinesCarryItsOwnFrameAndClock) {
+  FakeClock otherClock;
+  otherClock.Set(8, 0, 0);
+  FrameLoop other{&otherClock};
+  for (int i = 0; i < 3; ++i) loop.Step(0.0);
+  other.Step(0.0);
+  log.Log("here");
+  other.Log().Log("there");
+  ASSERT_EQ(console.lines.size(), 2u);
+  EXPECT_EQ(console.lines[0].text, "[LOG (03:07:09) - 3] here");
+  EXPECT_EQ(console.lines[1].text, "[LOG (08:00:00) - 1] there");
+}
+
 TEST_F(LoggerTest, SafeLogSkipsAnAbsentLogger) {
-  EngineLogger logger;
+  EngineLogger logger(log.Clock());
   brindle::LoggerUtils::SafeLog(nullptr, "none");
   brindle::LoggerUtils::SafeLog(&logger, "{0}!", LogLevelType::Log, 3);
   ASSERT_EQ(console.lines.size(), 1u);

@@ -14,6 +14,7 @@ using brindle::FrameLoop;
 
 class Crane : public brindle::MonoSingleton<Crane> {
  public:
+  explicit Crane(FrameLoop& loop) : MonoSingleton(loop), loop_(loop) {}
   static constexpr std::string_view SingletonTypeName = "Crane";
   int inits = 0;
   int destroys = 0;
@@ -22,29 +23,30 @@ class Crane : public brindle::MonoSingleton<Crane> {
  protected:
   void InternalInit() override {
     ++inits;
-    seenDuringInit = Instance();  // reading the instance while initialising must not recurse
+    seenDuringInit = Instance(loop_);  // reading the instance while initialising must not recurse
   }
   void InternalOnDestroy() override { ++destroys; }
+
+ private:
+  FrameLoop& loop_;
 };
 
 class Plain : public brindle::MonoSingleton<Plain> {};
 
 class MonoSingletonTest : public ::testing::Test {
  protected:
-  MonoSingletonTest() : scope(loop) {}
   FrameLoop loop;
-  FrameLoop::CurrentScope scope;
   lido::testing::CapturedConsole console;
 };
 
 TEST_F(MonoSingletonTest, DuplicateLogsOnceDestroysItselfAndTheFirstStays) {
-  Crane first, second;
+  Crane first(loop), second(loop);
   first.Awake();
   second.Awake();
   ASSERT_EQ(console.lines.size(), 1u);
   EXPECT_EQ(console.lines[0].level, 'E');
   EXPECT_NE(console.lines[0].text.find("] Another instance of Crane already exist! Destroying self..."), std::string::npos);
-  EXPECT_EQ(Crane::Instance(), &first);
+  EXPECT_EQ(Crane::Instance(loop), &first);
   EXPECT_EQ(first.inits, 1);
   EXPECT_TRUE(first.isInitialized);
   EXPECT_TRUE(second.IsDestroyed());
@@ -54,34 +56,34 @@ TEST_F(MonoSingletonTest, DuplicateLogsOnceDestroysItselfAndTheFirstStays) {
 }
 
 TEST_F(MonoSingletonTest, LookupRegistersAndInitialisesTheFirstLiveObjectOnce) {
-  EXPECT_EQ(Crane::Instance(), nullptr);
-  auto crane = std::make_unique<Crane>();
-  EXPECT_FALSE(Crane::HasInstance());
-  EXPECT_EQ(Crane::Instance(), crane.get());
+  EXPECT_EQ(Crane::Instance(loop), nullptr);
+  auto crane = std::make_unique<Crane>(loop);
+  EXPECT_FALSE(Crane::HasInstance(loop));
+  EXPECT_EQ(Crane::Instance(loop), crane.get());
   EXPECT_EQ(crane->inits, 1);
   EXPECT_EQ(crane->seenDuringInit, crane.get());
   crane->Awake();  // its own creation handler comes later: already the instance
   EXPECT_EQ(crane->inits, 1);
   EXPECT_TRUE(console.lines.empty());
   crane.reset();
-  EXPECT_EQ(Crane::Instance(), nullptr);
+  EXPECT_EQ(Crane::Instance(loop), nullptr);
 }
 
 TEST_F(MonoSingletonTest, DestructionRunsHandlerAndClearsRegistration) {
-  Crane crane;
+  Crane crane(loop);
   crane.Awake();
   crane.Destroy();
   crane.Destroy();
   EXPECT_EQ(crane.destroys, 1);
   EXPECT_FALSE(crane.isInitialized);
-  EXPECT_EQ(Crane::Instance(), nullptr);  // a destroyed object is never found again
+  EXPECT_EQ(Crane::Instance(loop), nullptr);  // a destroyed object is never found again
 }
 
 TEST_F(MonoSingletonTest, ApplicationQuitClearsTheInstance) {
-  Crane crane;
+  Crane crane(loop);
   crane.Awake();
   loop.NotifyApplicationQuit();
-  EXPECT_FALSE(Crane::HasInstance());
+  EXPECT_FALSE(Crane::HasInstance(loop));
 }
 
 TEST_F(MonoSingletonTest, ActiveSceneChangeClearsOnlyWhatIsNotKept) {
@@ -94,17 +96,28 @@ TEST_F(MonoSingletonTest, ActiveSceneChangeClearsOnlyWhatIsNotKept) {
   for (const auto& c : {Case{"scene unloaded", false, {2}, false}, Case{"kept across scenes", true, {2}, true},
                         Case{"scene still loaded", false, {1, 2}, true}}) {
     SCOPED_TRACE(c.name);
-    Crane crane;
+    Crane crane(loop);
     crane.scene = 1;
     crane.dontDestroyOnLoad = c.keep;
     crane.Awake();
     loop.NotifyActiveSceneChanged(2, c.loaded);  // before the end of the frame: not followed yet
-    EXPECT_TRUE(Crane::HasInstance());
+    EXPECT_TRUE(Crane::HasInstance(loop));
     loop.Step(0.0);
     loop.NotifyActiveSceneChanged(2, c.loaded);
-    EXPECT_EQ(Crane::HasInstance(), c.stays);
+    EXPECT_EQ(Crane::HasInstance(loop), c.stays);
     crane.Destroy();
   }
+}
+
+TEST_F(MonoSingletonTest, EachFrameLoopHasItsOwnInstance) {
+  FrameLoop other;
+  Crane first(loop), second(other);
+  first.Awake();
+  second.Awake();
+  EXPECT_TRUE(console.lines.empty());
+  EXPECT_EQ(Crane::Instance(loop), &first);
+  EXPECT_EQ(Crane::Instance(other), &second);
+  EXPECT_FALSE(second.IsDestroyed());
 }
 
 TEST_F(MonoSingletonTest, TypeNameFallsBackToTheCppName) {

@@ -17,6 +17,7 @@ using brindle::ObjectPool;
 using brindle::PoolTemplate;
 
 struct Sack : brindle::PoolableComponent<Sack> {
+  using PoolableComponent::PoolableComponent;
   int coins = 0;
   int resets = 0;
   void ResetObject() override {
@@ -45,11 +46,10 @@ class ObjectPoolTest : public ::testing::Test {
 
   lido::testing::CapturedConsole console;
   brindle::FrameLoop loop;
-  brindle::FrameLoop::CurrentScope scope{loop};
   int made = 0;
   PoolTemplate<Sack> sack{"Coin", [this] {
                             ++made;
-                            return std::make_shared<Sack>();
+                            return std::make_shared<Sack>(loop);
                           }};
 };
 
@@ -61,7 +61,7 @@ TEST_F(ObjectPoolTest, SameTemplateSharesOnePoolAndIgnoresLaterSizes) {
   EXPECT_EQ(made, 2);
   EXPECT_EQ(first->Container().Name(), "Coin object pool");
 
-  PoolTemplate<Sack> other{"Coin", [] { return std::make_shared<Sack>(); }};
+  PoolTemplate<Sack> other{"Coin", [this] { return std::make_shared<Sack>(loop); }};
   EXPECT_NE(SackPool::GetOrCreatePool(other, 0, 0, false, nullptr), first);  // same name, another template
 }
 
@@ -72,7 +72,7 @@ TEST_F(ObjectPoolTest, SizesAreCheckedButNeverLimitGrowth) {
   };
   for (const Case& c : {Case{5, 3, false}, Case{1, -1, false}, Case{5, 0, true}, Case{3, 3, true}, Case{0, 1, true}}) {
     console.lines.clear();
-    PoolTemplate<Sack> prefab{"P", [] { return std::make_shared<Sack>(); }};
+    PoolTemplate<Sack> prefab{"P", [this] { return std::make_shared<Sack>(loop); }};
     auto pool = SackPool::GetOrCreatePool(prefab, c.starting, c.max, false, nullptr);
     EXPECT_EQ(pool != nullptr, c.accepted) << c.starting << "/" << c.max;
     if (!c.accepted) {
@@ -187,7 +187,7 @@ TEST_F(ObjectPoolTest, MissingCopyIsReportedWithTheContainerName) {
 }
 
 TEST_F(ObjectPoolTest, CopyWithoutAPoolIsDestroyedInstead) {
-  auto loose = std::make_shared<brindle::SimplePoolableObject>();
+  auto loose = std::make_shared<brindle::SimplePoolableObject>(loop);
   loose->Recycle();
   EXPECT_TRUE(loose->IsDestroyed());
   EXPECT_FALSE(loose->IsActive());

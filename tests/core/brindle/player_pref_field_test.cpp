@@ -34,14 +34,13 @@ void from_json(const nlohmann::ordered_json& j, Broken& b) { j.at("name").get_to
 
 class PlayerPrefFieldTest : public ::testing::Test {
  protected:
-  lido::testing::InstalledStore installed;
-  lido::testing::CountingStore& store = installed.store;
+  lido::testing::CountingStore store;
   lido::testing::CapturedConsole console;
 };
 
 TEST_F(PlayerPrefFieldTest, EmptyKeyIsRefused) {
   try {
-    brindle::StringPlayerPrefField field("", "x");
+    brindle::StringPlayerPrefField field(store, "", "x");
     FAIL() << "an empty key was accepted";
   } catch (const std::invalid_argument& e) {
     EXPECT_STREQ(e.what(), "Player pref key must not be null or empty");
@@ -50,7 +49,7 @@ TEST_F(PlayerPrefFieldTest, EmptyKeyIsRefused) {
 
 TEST_F(PlayerPrefFieldTest, SecondReadUsesTheCache) {
   store.values["w"] = std::string(R"({"owner":"ann","coins":5.5,"gems":2})");
-  brindle::ClassPlayerPrefField<Wallet> field("w", std::make_shared<Wallet>());
+  brindle::ClassPlayerPrefField<Wallet> field(store, "w", std::make_shared<Wallet>());
   const auto first = field.Value();
   const auto second = field.Value();
   EXPECT_EQ(store.reads, 1);
@@ -61,7 +60,7 @@ TEST_F(PlayerPrefFieldTest, SecondReadUsesTheCache) {
 }
 
 TEST_F(PlayerPrefFieldTest, SettingAnUnreadFieldWritesWithoutReading) {
-  brindle::ClassPlayerPrefField<Wallet> field("w", std::make_shared<Wallet>());
+  brindle::ClassPlayerPrefField<Wallet> field(store, "w", std::make_shared<Wallet>());
   field.Value(std::make_shared<Wallet>(Wallet{"bob", 1, 3}));
   EXPECT_EQ(store.reads, 0);
   EXPECT_EQ(store.flushes, 1);
@@ -73,7 +72,7 @@ TEST_F(PlayerPrefFieldTest, SettingAnUnreadFieldWritesWithoutReading) {
 TEST_F(PlayerPrefFieldTest, UnreadableTextFallsBackToTheDefaultObjectAndOverwritesIt) {
   store.values["w"] = std::string("not json");
   auto fallback = std::make_shared<Wallet>(Wallet{"def", 2, 0});
-  brindle::ClassPlayerPrefField<Wallet> field("w", fallback);
+  brindle::ClassPlayerPrefField<Wallet> field(store, "w", fallback);
 
   EXPECT_EQ(field.Value(), fallback);  // the very object, not a copy
   ASSERT_EQ(console.Count('E'), 1u);
@@ -89,7 +88,7 @@ TEST_F(PlayerPrefFieldTest, NothingStoredWritesTheDefaultWithoutComplaint) {
     store.values.clear();
     if (std::string(stored) != "<absent>") store.values["w"] = std::string(stored);
     auto fallback = std::make_shared<Wallet>();
-    brindle::ClassPlayerPrefField<Wallet> field("w", fallback);
+    brindle::ClassPlayerPrefField<Wallet> field(store, "w", fallback);
     EXPECT_EQ(field.Value(), fallback);
     EXPECT_EQ(std::get<std::string>(store.values["w"]), R"({"owner":"nobody","coins":0.0,"gems":0})");
   }
@@ -97,18 +96,18 @@ TEST_F(PlayerPrefFieldTest, NothingStoredWritesTheDefaultWithoutComplaint) {
 }
 
 TEST_F(PlayerPrefFieldTest, SaveChangesPersistsAChangeMadeInPlace) {
-  brindle::ClassPlayerPrefField<Wallet> field("w", std::make_shared<Wallet>());
+  brindle::ClassPlayerPrefField<Wallet> field(store, "w", std::make_shared<Wallet>());
   field.Value()->gems = 7;
   field.SaveChanges();
   EXPECT_EQ(std::get<std::string>(store.values["w"]), R"({"owner":"nobody","coins":0.0,"gems":7})");
 
-  brindle::ClassPlayerPrefField<Wallet> reread("w", std::make_shared<Wallet>());
+  brindle::ClassPlayerPrefField<Wallet> reread(store, "w", std::make_shared<Wallet>());
   EXPECT_EQ(reread.Value()->gems, 7);
 }
 
 TEST_F(PlayerPrefFieldTest, UnwritableValueKeepsTheStoredTextAndLogs) {
   store.values["b"] = std::string(R"({"name":"kept"})");
-  brindle::ClassPlayerPrefField<Broken> field("b", std::make_shared<Broken>());
+  brindle::ClassPlayerPrefField<Broken> field(store, "b", std::make_shared<Broken>());
   field.Value(std::make_shared<Broken>());
   EXPECT_EQ(std::get<std::string>(store.values["b"]), R"({"name":"kept"})");
   ASSERT_EQ(console.Count('E'), 1u);
@@ -119,7 +118,7 @@ TEST_F(PlayerPrefFieldTest, UnwritableValueKeepsTheStoredTextAndLogs) {
 
 TEST_F(PlayerPrefFieldTest, AbsentValueRemovesTheKey) {
   store.values["w"] = std::string("{}");
-  brindle::ClassPlayerPrefField<Wallet> field("w", std::make_shared<Wallet>());
+  brindle::ClassPlayerPrefField<Wallet> field(store, "w", std::make_shared<Wallet>());
   field.Value(nullptr);
   EXPECT_FALSE(store.HasKey("w"));
   EXPECT_EQ(store.flushes, 1);
@@ -142,21 +141,21 @@ TEST_F(PlayerPrefFieldTest, AssetFieldFillsAFreshInstanceOrFallsBack) {
   auto fallback = std::make_shared<Settings>(Settings{1, "CN"});
   {
     store.values["s"] = std::string(R"({"volume":9})");
-    brindle::ScriptableObjectPlayerPrefField<Settings> field("s", fallback);
+    brindle::ScriptableObjectPlayerPrefField<Settings> field(store, "s", fallback);
     EXPECT_NE(field.Value(), fallback);
     EXPECT_EQ(field.Value()->volume, 9);
     EXPECT_EQ(field.Value()->language, "EN");
   }
   {
     store.values["s"] = std::string("");
-    brindle::ScriptableObjectPlayerPrefField<Settings> field("s", fallback);
+    brindle::ScriptableObjectPlayerPrefField<Settings> field(store, "s", fallback);
     EXPECT_EQ(field.Value(), fallback);
     EXPECT_EQ(std::get<std::string>(store.values["s"]), R"({"volume":1,"language":"CN"})");
   }
   EXPECT_TRUE(console.lines.empty());
   {
     store.values["s"] = std::string("{oops");
-    brindle::ScriptableObjectPlayerPrefField<Settings> field("s", fallback);
+    brindle::ScriptableObjectPlayerPrefField<Settings> field(store, "s", fallback);
     EXPECT_EQ(field.Value(), fallback);
     EXPECT_EQ(console.Count('E'), 1u);
     EXPECT_EQ(std::get<std::string>(store.values["s"]), R"({"volume":1,"language":"CN"})");
@@ -164,7 +163,7 @@ TEST_F(PlayerPrefFieldTest, AssetFieldFillsAFreshInstanceOrFallsBack) {
 }
 
 TEST_F(PlayerPrefFieldTest, BooleanFieldStoresOneOrZero) {
-  brindle::BooleanPlayerPrefField field("Mute", true);
+  brindle::BooleanPlayerPrefField field(store, "Mute", true);
   EXPECT_TRUE(field);
   EXPECT_TRUE(field == true);
   EXPECT_TRUE(true == field);
@@ -175,7 +174,7 @@ TEST_F(PlayerPrefFieldTest, BooleanFieldStoresOneOrZero) {
   EXPECT_EQ(std::get<int>(store.values["Mute"]), 0);
   EXPECT_EQ(store.flushes, 1);
 
-  brindle::BooleanPlayerPrefField other("Mute", true);
+  brindle::BooleanPlayerPrefField other(store, "Mute", true);
   EXPECT_FALSE(other.Value());  // read back from the store
   EXPECT_FALSE(field == other);
   EXPECT_TRUE(field == field);
@@ -191,23 +190,23 @@ TEST_F(PlayerPrefFieldTest, OnlyTheIntegerOneReadsAsTrue) {
                         Case{0, true, false}, Case{2, true, false}, Case{-1, true, false}}) {
     store.values.clear();
     if (c.stored) store.values["k"] = *c.stored;
-    EXPECT_EQ(brindle::PlayerPrefUtil::GetBoolean("k", c.defaultValue), c.expected)
+    EXPECT_EQ(brindle::PlayerPrefUtil::GetBoolean(store, "k", c.defaultValue), c.expected)
         << "stored " << c.stored.value_or(-99) << " default " << c.defaultValue;
   }
-  brindle::PlayerPrefUtil::SetBoolean("k", true);
+  brindle::PlayerPrefUtil::SetBoolean(store, "k", true);
   EXPECT_EQ(std::get<int>(store.values["k"]), 1);
   EXPECT_EQ(store.flushes, 1);
 }
 
 TEST_F(PlayerPrefFieldTest, StringFieldReadsDefaultWhenAbsentAndWritesThrough) {
-  brindle::StringPlayerPrefField field("Sounds", "on");
+  brindle::StringPlayerPrefField field(store, "Sounds", "on");
   EXPECT_EQ(field.Value(), "on");
   EXPECT_FALSE(store.HasKey("Sounds"));
   field.Value("off");
   EXPECT_EQ(std::get<std::string>(store.values["Sounds"]), "off");
   EXPECT_EQ(store.flushes, 1);
   store.values["Sounds"] = std::string("");
-  brindle::StringPlayerPrefField stored("Sounds", "on");
+  brindle::StringPlayerPrefField stored(store, "Sounds", "on");
   EXPECT_EQ(stored.Value(), "");  // an empty stored string is still a stored string
 }
 

@@ -510,8 +510,6 @@ TEST(FrameLoop, RejectsBadInput) {
     EXPECT_THROW(loop.SetTimeScale(bad), std::invalid_argument);
   }
   EXPECT_EQ(loop.FrameCount(), 0);
-  RoutineHost detached;
-  EXPECT_THROW(detached.Start(WaitNextFrame(nullptr, "x")), std::logic_error);
 }
 
 TEST(FrameLoop, FailingUpdateIsLoggedAndStaysSubscribed) {
@@ -527,16 +525,6 @@ TEST(FrameLoop, FailingUpdateIsLoggedAndStaysSubscribed) {
   EXPECT_EQ(calls, 2);
   ASSERT_EQ(console.Count('E'), 2u);
   EXPECT_NE(console.lines[0].text.find("Crane.Update"), std::string::npos);
-}
-
-TEST(FrameLoop, CurrentScopeRestoresThePreviousLoop) {
-  FrameLoop outer, inner;
-  FrameLoop::CurrentScope a(outer);
-  {
-    FrameLoop::CurrentScope b(inner);
-    EXPECT_EQ(FrameLoop::Current(), &inner);
-  }
-  EXPECT_EQ(FrameLoop::Current(), &outer);
 }
 
 }  // namespace

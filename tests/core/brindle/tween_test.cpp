@@ -139,7 +139,6 @@ TEST(TweenEases, EveryEaseMatchesItsReferenceValues) {
 
 class TweenTest : public ::testing::Test {
  protected:
-  ~TweenTest() override { FastTween::SetHeadless(false); }
   // Steps frames of `frame` seconds until the host has nothing left running (or a limit is hit).
   int RunOut(double frame) {
     int frames = 0;
@@ -238,14 +237,19 @@ TEST_F(TweenTest, ValueTypesInterpolateBetweenTheirEnds) {
 }
 
 TEST_F(TweenTest, HeadlessTweenWaitsOutItsTimeInOneDueTime) {
-  FastTween::SetHeadless(true);
-  std::vector<float> seen;
+  loop.SetHeadless(true);
+  brindle::FrameLoop shown;  // another process's loop, with a front-end
+  brindle::RoutineHost shownHost{shown};
+  std::vector<float> seen, seenShown;
   host.Start(FastTween::Tween(0.0f, 10.0f, 2.0f, false, [&](float v) { seen.push_back(v); }));
+  shownHost.Start(FastTween::Tween(0.0f, 10.0f, 2.0f, false, [&](float v) { seenShown.push_back(v); }));
   ASSERT_TRUE(loop.NextDueTime());
   EXPECT_DOUBLE_EQ(*loop.NextDueTime(), 2.0);
   loop.Step(*loop.NextDueTime() - loop.RealtimeSinceStartup());
+  shown.Step(1.0);
   EXPECT_EQ(seen, (std::vector<float>{0.0f, 10.0f}));
   EXPECT_EQ(host.RunningCount(), 0u);
+  EXPECT_EQ(seenShown, (std::vector<float>{0.0f, 5.0f}));
 }
 
 brindle::Routine AwaitProgress(std::vector<float>* seen, bool* after) {

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "core/brindle/preference_store.h"
 #include "game/data/config_loader.h"
 #include "game/progression/floor_progression.h"
 
@@ -14,24 +13,15 @@ std::shared_ptr<MetaModel> DefaultMeta() {
   return std::make_shared<MetaModel>(*loaded.Model);
 }
 
-CruiseScene::CruiseScene(std::shared_ptr<MetaModel> m) : meta(std::move(m)) {
-  brindle::PlayerPrefs::SetStore(&store);
-  PlayerProgress::SetClock(&clock);
-  PlayerProgress::ResetInstance();
-  Launch();
-}
+CruiseScene::CruiseScene(std::shared_ptr<MetaModel> m) : meta(std::move(m)) { Launch(); }
 
-CruiseScene::~CruiseScene() {
-  Destroy();
-  PlayerProgress::ResetInstance();
-  PlayerProgress::SetClock(nullptr);
-  brindle::PlayerPrefs::SetStore(nullptr);
-}
+CruiseScene::~CruiseScene() { Destroy(); }
 
 void CruiseScene::Launch() {
   Destroy();
-  PlayerProgress::ResetInstance();
-  progress = PlayerProgress::Instance();
+  saved.reset();
+  saved = std::make_unique<SavedProgress>(store, clock);
+  progress = saved->Record();
   economy = std::make_unique<EconomyManager>();
   economy->Init(meta);
   economy->SetServices({progress, meta, {}});
@@ -40,6 +30,7 @@ void CruiseScene::Launch() {
   services.Frames = &frames;
   services.Random = &random;
   services.Clock = &clock;
+  services.Store = &store;
   services.Notifications = &notifications;
   services.Meta = meta.get();
   services.Economy = economy.get();

@@ -53,12 +53,12 @@ class CruiseScene {
   void FinishCruiseTutorial();
 
   brindle::FrameLoop frames;
-  brindle::FrameLoop::CurrentScope scope{frames};
   brindle::Random random{20240501};
   platform::ManualClock clock{platform::ManualClock::At(2024, 5, 1, 9, 30)};
   platform::MemoryPreferenceStore store;
   platform::MemoryNotifications notifications;
   std::shared_ptr<MetaModel> meta;
+  std::unique_ptr<SavedProgress> saved;
   std::shared_ptr<PlayerProgress> progress;
   std::unique_ptr<EconomyManager> economy;
   PresentationQueue presentation;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 
 #include "game/progression/player_progress.h"
@@ -11,19 +10,20 @@
 namespace lido {
 namespace {
 
-using Instance = testing::ProgressionTest;
+using Saved = testing::ProgressionTest;
 
-TEST_F(Instance, FirstReadOnAnEmptyStoreStoresTheDefault) {
-  const auto progress = PlayerProgress::Instance();
-  EXPECT_EQ(PlayerProgress::Instance(), progress);
+TEST_F(Saved, FirstReadOnAnEmptyStoreStoresTheDefault) {
+  SavedProgress& saved = Launch();
+  const auto progress = saved.Record();
+  EXPECT_EQ(saved.Record(), progress);
   EXPECT_EQ(store.ReadCount(PlayerProgress::PrefKey), 1u);
   EXPECT_EQ(Stored(), testing::kDefaultText);
   EXPECT_EQ(progress->Coins, 100.0);
 }
 
-TEST_F(Instance, LoadsTheStoredTextAndDropsUnknownMembersAtTheNextWrite) {
+TEST_F(Saved, LoadsTheStoredTextAndDropsUnknownMembersAtTheNextWrite) {
   store.SetString(PlayerProgress::PrefKey, R"({"Coins":12.5,"Gems":9,"Level":4,"Wave":3})");
-  const auto progress = PlayerProgress::Instance();
+  const auto progress = Launch().Record();
   EXPECT_EQ(progress->Coins, 12.5);
   EXPECT_EQ(progress->Gems, 9);
   EXPECT_EQ(progress->Level, 4);
@@ -32,10 +32,10 @@ TEST_F(Instance, LoadsTheStoredTextAndDropsUnknownMembersAtTheNextWrite) {
   EXPECT_NE(Stored().find(R"("Coins":12.5,"Gems":9)"), std::string::npos);
 }
 
-TEST_F(Instance, UnreadableTextIsKeptUnderTheBackupKeyBeforeTheDefaultReplacesIt) {
+TEST_F(Saved, UnreadableTextIsKeptUnderTheBackupKeyBeforeTheDefaultReplacesIt) {
   lido::testing::CapturedConsole console;
   store.SetString(PlayerProgress::PrefKey, R"({"Coins":"a lot")");
-  const auto progress = PlayerProgress::Instance();
+  const auto progress = Launch().Record();
   EXPECT_EQ(progress->Gems, 5);
   EXPECT_EQ(Stored(), testing::kDefaultText);
   EXPECT_EQ(store.GetString(PlayerProgress::BackupKey), R"({"Coins":"a lot")");
@@ -46,31 +46,30 @@ TEST_F(Instance, UnreadableTextIsKeptUnderTheBackupKeyBeforeTheDefaultReplacesIt
   EXPECT_TRUE(named);
 
   // A second bad text on a later launch does not destroy the first backup.
-  PlayerProgress::ResetInstance();
   store.SetString(PlayerProgress::PrefKey, R"({"Gems":true})");
-  PlayerProgress::Instance();
+  Launch().Record();
   EXPECT_EQ(store.GetString(PlayerProgress::BackupKey), R"({"Coins":"a lot")");
   EXPECT_EQ(store.GetString(std::string(PlayerProgress::BackupKey) + ".1"), R"({"Gems":true})");
 }
 
 // A stored text nesting far too deep must reach the backup path, not overflow the stack.
-TEST_F(Instance, StoredTextBeyondTheLimitsIsKeptAndReplacedByTheDefault) {
+TEST_F(Saved, StoredTextBeyondTheLimitsIsKeptAndReplacedByTheDefault) {
   lido::testing::CapturedConsole console;
   const std::string hostile = R"({"Coins":7.0,"Ignored":)" + std::string(70000, '[') + std::string(70000, ']') + "}";
   store.SetString(PlayerProgress::PrefKey, hostile);
-  EXPECT_EQ(PlayerProgress::Instance()->Coins, 100.0);
+  EXPECT_EQ(Launch().Record()->Coins, 100.0);
   EXPECT_EQ(Stored(), testing::kDefaultText);
   EXPECT_EQ(store.GetString(PlayerProgress::BackupKey), hostile);
   EXPECT_EQ(console.Count('W'), 1u);
 }
 
 // One unreadable date costs that date, not the whole progress.
-TEST_F(Instance, AnUnreadableDateKeepsItsDefaultAndTheRestLoads) {
+TEST_F(Saved, AnUnreadableDateKeepsItsDefaultAndTheRestLoads) {
   lido::testing::CapturedConsole console;
   store.SetString(PlayerProgress::PrefKey,
                   R"({"Coins":4321.5,"Level":3,"Ships":{"0":{"CurrentCruiseProgression":{"DestinationName":"Reef",)"
                   R"("DueTime":"10000-01-01T00:00:00.000Z"}}},"LogOutTime":"someday"})");
-  const auto progress = PlayerProgress::Instance();
+  const auto progress = Launch().Record();
   EXPECT_EQ(progress->Coins, 4321.5);
   EXPECT_EQ(progress->Level, 3);
   const auto cruise = progress->GetShipProgress(0)->CurrentCruiseProgression;
@@ -86,7 +85,7 @@ TEST_F(Instance, AnUnreadableDateKeepsItsDefaultAndTheRestLoads) {
   EXPECT_EQ(error.rfind("LogOutTime: 'someday' is not a date-time", 0), 0u) << error;
 }
 
-TEST_F(Instance, BackupOfATextAlreadyKeptReusesItsKey) {
+TEST_F(Saved, BackupOfATextAlreadyKeptReusesItsKey) {
   store.SetString(PlayerProgress::BackupKey, "x");
   store.SetString(std::string(PlayerProgress::BackupKey) + ".1", "y");
   EXPECT_EQ(PlayerProgress::KeepBackup(store, "y"), "PlayerProgress3.backup.1");
@@ -94,16 +93,18 @@ TEST_F(Instance, BackupOfATextAlreadyKeptReusesItsKey) {
   EXPECT_EQ(store.GetString("PlayerProgress3.backup"), "x");
 }
 
-TEST_F(Instance, ManyReadsSubscribePauseAndQuitOnce) {
-  for (int i = 0; i < 3; ++i) PlayerProgress::Instance();
-  PlayerProgress::ResetInstance();
-  PlayerProgress::Instance();
+TEST_F(Saved, ManyReadsSubscribePauseAndQuitOnceAndTheEndLeavesThem) {
+  SavedProgress& saved = Launch();
+  for (int i = 0; i < 3; ++i) saved.Record();
   EXPECT_EQ(InjectionInstaller::ApplicationPause.SubscriberCount(), 1u);
   EXPECT_EQ(InjectionInstaller::ApplicationQuit.SubscriberCount(), 1u);
+  this->saved.reset();
+  EXPECT_EQ(InjectionInstaller::ApplicationPause.SubscriberCount(), 0u);
+  EXPECT_EQ(InjectionInstaller::ApplicationQuit.SubscriberCount(), 0u);
 }
 
-TEST_F(Instance, PauseWritesResumeDoesNotQuitWritesOnce) {
-  const auto progress = PlayerProgress::Instance();
+TEST_F(Saved, PauseWritesResumeDoesNotQuitWritesOnce) {
+  const auto progress = Launch().Record();
   store.ResetCounts();
   progress->ChangeCoins(50);
   EXPECT_EQ(store.WriteCount(PlayerProgress::PrefKey), 0u);
@@ -120,17 +121,31 @@ TEST_F(Instance, PauseWritesResumeDoesNotQuitWritesOnce) {
   EXPECT_NE(Stored().find(R"("Science":301)"), std::string::npos);
 }
 
-TEST_F(Instance, RelaunchInTheSameProcessReadsWhatWasSaved) {
-  PlayerProgress::Instance()->ChangeGems(10);
-  PlayerProgress::ResetInstance();
-  EXPECT_FALSE(PlayerProgress::IsLoaded());
+TEST_F(Saved, RelaunchInTheSameProcessReadsWhatWasSaved) {
+  Launch().Record()->ChangeGems(10);
+  SavedProgress& relaunched = Launch();
+  EXPECT_FALSE(relaunched.IsLoaded());
+  store.ResetCounts();
   InjectionInstaller::ApplicationQuit.Invoke();  // nothing loaded: nothing written
-  EXPECT_EQ(PlayerProgress::Instance()->Gems, 15);
+  EXPECT_EQ(store.WriteCount(PlayerProgress::PrefKey), 0u);
+  EXPECT_EQ(relaunched.Record()->Gems, 15);
 }
 
-TEST_F(Instance, NeedsAClock) {
-  PlayerProgress::SetClock(nullptr);
-  EXPECT_THROW(PlayerProgress::Instance(), std::logic_error);
+TEST_F(Saved, TwoGamesOnTwoStoresWriteOnlyTheirOwn) {
+  platform::MemoryPreferenceStore otherStore;
+  SavedProgress other(otherStore, clock);
+  const auto mine = Launch().Record();
+  const auto theirs = other.Record();
+  mine->ChangeGems(10);
+  EXPECT_NE(Stored().find(R"("Gems":15)"), std::string::npos);
+  EXPECT_NE(otherStore.GetString(PlayerProgress::PrefKey)->find(R"("Gems":5)"), std::string::npos);
+  // A record read for display belongs to no store: saving it writes nothing.
+  std::string error;
+  const auto shown = PlayerProgress::Parse(*otherStore.GetString(PlayerProgress::PrefKey), error);
+  store.ResetCounts();
+  shown->ChangeGems(1);
+  EXPECT_EQ(store.WriteCount(PlayerProgress::PrefKey), 0u);
+  EXPECT_EQ(otherStore.GetString(PlayerProgress::PrefKey), other.Record()->ToJsonText());
 }
 
 }  // namespace

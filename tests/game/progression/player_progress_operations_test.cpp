@@ -33,6 +33,7 @@ TEST_F(Operations, CoinsNeverGoNegativeAndAreNotWritten) {
 TEST_F(Operations, CoinChangeThatIsNotFiniteIsRefused) {
   lido::testing::CapturedConsole console;
   PlayerProgress p;
+  p.BindStore(store);
   p.Coins = 10;
   int events = 0;
   auto sub = p.GoldChanged.Subscribe([&](double, double) { ++events; });
@@ -45,6 +46,7 @@ TEST_F(Operations, CoinChangeThatIsNotFiniteIsRefused) {
 
 TEST_F(Operations, GemsHaveNoLowerLimitAndAreWrittenAfterTheEvent) {
   PlayerProgress p;
+  p.BindStore(store);
   p.Gems = 5;
   std::string storedDuringEvent;
   std::vector<std::pair<int, int>> seen;
@@ -63,6 +65,7 @@ TEST_F(Operations, GemsHaveNoLowerLimitAndAreWrittenAfterTheEvent) {
 
 TEST_F(Operations, CurrencySumsStopAtTheIntRange) {
   PlayerProgress p;
+  p.BindStore(store);
   p.Gems = std::numeric_limits<int>::max() - 1;
   p.ChangeGems(10);
   EXPECT_EQ(p.Gems, std::numeric_limits<int>::max());
@@ -73,6 +76,7 @@ TEST_F(Operations, CurrencySumsStopAtTheIntRange) {
 
 TEST_F(Operations, ScienceRaisesItsEventWithoutWriting) {
   PlayerProgress p;
+  p.BindStore(store);
   p.Science = 300;
   std::vector<int> seen;
   auto sub = p.ScienceChanged.Subscribe([&](int now) { seen.push_back(now); });
@@ -83,6 +87,7 @@ TEST_F(Operations, ScienceRaisesItsEventWithoutWriting) {
 
 TEST_F(Operations, XpLevelsUpAtMostOncePerCallAndWritesBeforeXpGained) {
   PlayerProgress p;
+  p.BindStore(store);
   p.Level = 1;
   std::vector<std::string> order;
   auto up = p.PlayerLevelUp.Subscribe([&](int level) { order.push_back("level " + std::to_string(level)); });
@@ -106,6 +111,7 @@ TEST_F(Operations, XpLevelsUpAtMostOncePerCallAndWritesBeforeXpGained) {
 
 TEST_F(Operations, TutorialProgressIsWrittenBeforeItsEvent) {
   PlayerProgress p;
+  p.BindStore(store);
   auto next = std::make_shared<TutorialProgress>();
   next->DidBasicLoop = true;
   bool savedFirst = false;
@@ -119,6 +125,7 @@ TEST_F(Operations, TutorialProgressIsWrittenBeforeItsEvent) {
 
 TEST_F(Operations, HighestFloorArenaAndShipSelection) {
   PlayerProgress p;
+  p.BindStore(store);
   p.SetHighestFloor(5);
   p.SetHighestFloor(3);
   p.SetMaxArena(2);
@@ -135,6 +142,7 @@ TEST_F(Operations, HighestFloorArenaAndShipSelection) {
 
 TEST_F(Operations, NewShipReplacesAnyRecordAndIsShared) {
   PlayerProgress p;
+  p.BindStore(store);
   auto old = p.CreateNewShipProgress(0);
   old->SetGuestsOnBoard(12);
   auto ship = p.CreateNewShipProgress(0);

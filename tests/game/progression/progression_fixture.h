@@ -1,9 +1,10 @@
-// A test fixture with an in-memory store and a fixed clock installed for the saved player record.
+// A test fixture with an in-memory store and a fixed clock for the saved player record.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include "core/brindle/preference_store.h"
+#include <optional>
+
 #include "game/progression/player_progress.h"
 #include "platform/testing/manual_clock.h"
 #include "platform/testing/memory_preference_store.h"
@@ -12,21 +13,17 @@ namespace lido::testing {
 
 class ProgressionTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    brindle::PlayerPrefs::SetStore(&store);
-    PlayerProgress::SetClock(&clock);
-    PlayerProgress::ResetInstance();
-  }
-  void TearDown() override {
-    PlayerProgress::ResetInstance();
-    PlayerProgress::SetClock(nullptr);
-    brindle::PlayerPrefs::SetStore(nullptr);
+  // A game start on the store: a new saved progress that has read nothing yet.
+  SavedProgress& Launch() {
+    saved.reset();
+    return saved.emplace(store, clock);
   }
 
   std::string Stored() const { return store.GetString(PlayerProgress::PrefKey).value_or("<absent>"); }
 
   platform::MemoryPreferenceStore store;
   platform::ManualClock clock{platform::ManualClock::At(2024, 5, 1, 9, 30)};
+  std::optional<SavedProgress> saved;
 };
 
 // The default progress's text at the fixture's clock time.

@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-#include "core/brindle/fast_tween.h"
-#include "core/brindle/preference_store.h"
 #include "game/data/config_loader.h"
 #include "game/progression/floor_progression.h"
 #include "game/progression/player_progress.h"
@@ -16,30 +14,20 @@ std::shared_ptr<const MetaModel> BuiltInMeta() {
   return loaded.Model;
 }
 
-SceneDevice::SceneDevice() {
-  brindle::PlayerPrefs::SetStore(&store);
-  PlayerProgress::SetClock(&clock);
-  brindle::FastTween::SetHeadless(true);
-  PlayerProgress::ResetInstance();
-}
+SceneDevice::SceneDevice() = default;
 
-SceneDevice::~SceneDevice() {
-  Kill();
-  PlayerProgress::ResetInstance();
-  PlayerProgress::SetClock(nullptr);
-  brindle::PlayerPrefs::SetStore(nullptr);
-}
+SceneDevice::~SceneDevice() { Kill(); }
 
 GameScene& SceneDevice::Launch() {
   Kill();
-  PlayerProgress::ResetInstance();
-  frames = std::make_unique<brindle::FrameLoop>();
-  brindle::FrameLoop::SetCurrent(frames.get());
+  frames = std::make_unique<brindle::FrameLoop>(&clock);
+  frames->SetHeadless(true);
   driver = std::make_unique<FrameDriver>(*frames, clock);
   GameSceneSettings settings;
   settings.Meta = BuiltInMeta();
   settings.Frames = frames.get();
   settings.Clock = &clock;
+  settings.Store = &store;
   settings.Notifications = &notifications;
   settings.Seed = 42;
   scene = std::make_unique<GameScene>(settings);
@@ -51,7 +39,6 @@ void SceneDevice::Kill() {
   commands.reset();
   scene.reset();
   driver.reset();
-  if (frames && brindle::FrameLoop::Current() == frames.get()) brindle::FrameLoop::SetCurrent(nullptr);
   frames.reset();
 }
 

@@ -17,6 +17,7 @@
 #include "game/ui/pp_popup.h"
 #include "game/ui/room_ui.h"
 #include "scene_fixture.h"
+#include "support/test_support.h"
 
 namespace lido::testing {
 namespace {
@@ -45,9 +46,8 @@ TEST_P(LobbyTest, HandsOverAfterDelayAndConsent) {
   SceneDevice device;
   if (c.consentedBefore) device.store.SetInt(PPPopup::FirstInitKey, 1);
   brindle::FrameLoop frames;
-  brindle::FrameLoop::CurrentScope scope(frames);
   FrameDriver driver(frames, device.clock);
-  PPPopup popup;
+  PPPopup popup(device.store);
   popup.Start();
   popup.Awake();
   EXPECT_EQ(popup.IsActive(), !c.consentedBefore);
@@ -97,9 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StartScene, FirstLaunchNeverHandsOverWithoutConsent) {
   SceneDevice device;
   brindle::FrameLoop frames;
-  brindle::FrameLoop::CurrentScope scope(frames);
   FrameDriver driver(frames, device.clock);
-  PPPopup popup;
+  PPPopup popup(device.store);
   popup.Start();
   popup.Awake();
   int loads = 0;
@@ -225,6 +224,56 @@ TEST(GameSceneSaving, CruiseDueDuringAbsenceEndsOnceAfterRelaunch) {
   EXPECT_EQ(again.Progress().GetSelectedShipProgress()->CurrentCruiseProgression, nullptr);
 }
 
+// --- Two scenes in one process ---
+
+// A scene that has work to do for an hour without a player: coins waiting in every container.
+GameScene& LaunchBusy(SceneDevice& device, const std::vector<int>& levels) {
+  GameScene& scene = device.Launch();
+  device.GiveFloors(levels);
+  for (auto& [floor, record] : scene.Progress().GetSelectedShipProgress()->Floors)
+    if (record->RoomCategory == "Commercial") record->CoinsInContainer = 1000.0 * floor;
+  scene.Start();
+  return scene;
+}
+
+// The saved text and the whole store after a quit.
+std::string EndState(SceneDevice& device) {
+  device.scene->ApplicationQuit();
+  std::string state = device.scene->Progress().ToJsonText();
+  for (const char* key : {OfflineManager::LastDatetimeKey, PPPopup::FirstInitKey})
+    state += std::string("|") + key + "=" + device.store.GetString(key).value_or("-");
+  return state;
+}
+
+TEST(TwoScenes, InterleavedOnOneThreadEndAsTheyDoOneAfterTheOther) {
+  CapturedConsole quiet;
+  const std::vector<int> floorsA{3, 4, 5}, floorsB{7, 2};
+  std::string aloneA, aloneB;
+  {
+    SceneDevice a;
+    LaunchBusy(a, floorsA);
+    a.Advance(3600.0);
+    aloneA = EndState(a);
+  }
+  {
+    SceneDevice b;
+    LaunchBusy(b, floorsB);
+    b.Advance(3600.0);
+    aloneB = EndState(b);
+  }
+  ASSERT_NE(aloneA, aloneB);
+
+  SceneDevice a, b;
+  LaunchBusy(a, floorsA);
+  LaunchBusy(b, floorsB);
+  for (int minute = 0; minute < 60; ++minute) {
+    a.Advance(60.0);
+    b.Advance(60.0);
+  }
+  EXPECT_EQ(EndState(a), aloneA);
+  EXPECT_EQ(EndState(b), aloneB);
+}
+
 // --- Teardown ---
 
 TEST(GameSceneTeardown, NothingOutlivesTheScene) {
@@ -250,8 +299,8 @@ TEST(GameSceneTeardown, NothingOutlivesTheScene) {
   EXPECT_FALSE(InGamePurchaseHandler::RoomAdded.HasSubscribers());
   EXPECT_FALSE(RoomUI::FloorPurchased.HasSubscribers());
   EXPECT_FALSE(CruiseInfoPanel::CruiseStarted.HasSubscribers());
-  EXPECT_FALSE(MessagePrompter::HasInstance());
-  EXPECT_FALSE(OfflineManager::HasInstance());
+  EXPECT_FALSE(MessagePrompter::HasInstance(*device.frames));
+  EXPECT_FALSE(OfflineManager::HasInstance(*device.frames));
 }
 
 // --- Frame driver ---

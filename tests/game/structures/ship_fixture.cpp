@@ -109,8 +109,8 @@ std::shared_ptr<MetaModel> MakeTinyMeta(const TinyConfig& config) {
 }
 
 ShipFixture::ShipFixture(const TinyConfig& cfg) : config(cfg), meta(MakeTinyMeta(cfg)) {
-  brindle::PlayerPrefs::SetStore(&store);
   progress = PlayerProgress::CreateDefault(clock.Now());
+  progress->BindStore(store);
   // The tutorial's cruise step is behind us: no opening cruise is registered by itself.
   progress->TutorialProgress->DidCruiseStart = true;
   economy.SetServices({progress, meta, nullptr});
@@ -118,6 +118,7 @@ ShipFixture::ShipFixture(const TinyConfig& cfg) : config(cfg), meta(MakeTinyMeta
   services.Frames = &frames;
   services.Random = &random;
   services.Clock = &clock;
+  services.Store = &store;
   services.Meta = meta.get();
   services.Economy = &economy;
   services.Progress = progress.get();
@@ -139,7 +140,6 @@ ShipFixture::ShipFixture(const TinyConfig& cfg) : config(cfg), meta(MakeTinyMeta
 ShipFixture::~ShipFixture() {
   ship.reset();
   cruises.reset();
-  brindle::PlayerPrefs::SetStore(nullptr);
 }
 
 void ShipFixture::Start() {

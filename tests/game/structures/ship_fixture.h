@@ -7,7 +7,6 @@
 #include <string>
 
 #include "core/brindle/frame_loop.h"
-#include "core/brindle/preference_store.h"
 #include "core/brindle/random.h"
 #include "game/cruises/cruise_controller.h"
 #include "game/data/meta_model.h"
@@ -70,7 +69,6 @@ class ShipFixture {
   TinyConfig config;
   CapturedConsole quiet;  // the economy's notes about the tiny tables stay out of the test output
   brindle::FrameLoop frames;
-  brindle::FrameLoop::CurrentScope scope{frames};
   brindle::Random random{1234};
   platform::ManualClock clock;
   platform::MemoryPreferenceStore store;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/brindle/preference_store.h"
 #include "platform/testing/memory_preference_store.h"
 #include "platform/testing/memory_url_opener.h"
 
@@ -11,15 +10,12 @@ namespace {
 
 class PPPopupTest : public ::testing::Test {
  protected:
-  PPPopupTest() { brindle::PlayerPrefs::SetStore(&store); }
-  ~PPPopupTest() override { brindle::PlayerPrefs::SetStore(nullptr); }
-
   platform::MemoryPreferenceStore store;
   platform::MemoryUrlOpener links;
 };
 
 TEST_F(PPPopupTest, FirstLaunchShowsUntilClosedOnce) {
-  PPPopup popup(&links);
+  PPPopup popup(store, &links);
   popup.Awake();
   popup.Start();
   EXPECT_TRUE(popup.IsActive());
@@ -38,7 +34,7 @@ TEST_F(PPPopupTest, FirstLaunchShowsUntilClosedOnce) {
 
 TEST_F(PPPopupTest, LaterLaunchNeverShows) {
   store.SetInt(PPPopup::FirstInitKey, 1);
-  PPPopup popup(&links);
+  PPPopup popup(store, &links);
   popup.Awake();
   EXPECT_FALSE(popup.IsActive());
   EXPECT_EQ(store.GetInt(PPPopup::FirstInitKey), 1);
@@ -46,7 +42,7 @@ TEST_F(PPPopupTest, LaterLaunchNeverShows) {
 
 TEST_F(PPPopupTest, AnotherStoredValueCountsAsFirstLaunch) {
   store.SetString(PPPopup::FirstInitKey, "1");
-  PPPopup popup;
+  PPPopup popup(store);
   popup.Awake();
   EXPECT_TRUE(popup.IsActive());
 }

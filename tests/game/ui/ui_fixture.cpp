@@ -65,7 +65,7 @@ std::shared_ptr<MetaModel> MakeUiMeta() {
 }
 
 UiFixture::UiFixture() : meta(MakeUiMeta()), progress(std::make_shared<PlayerProgress>()) {
-  brindle::PlayerPrefs::SetStore(&store);
+  progress->BindStore(store);
   auto ship = progress->CreateNewShipProgress(0);
   const auto floor = [&](int n, const char* name, const char* category) {
     auto record = std::make_shared<FloorProgression>();
@@ -83,6 +83,7 @@ UiFixture::UiFixture() : meta(MakeUiMeta()), progress(std::make_shared<PlayerPro
   economy.Init(meta);
   services.Frames = &frames;
   services.Clock = &clock;
+  services.Store = &store;
   services.Meta = meta.get();
   services.Economy = &economy;
   services.Progress = progress.get();
@@ -93,7 +94,7 @@ UiFixture::UiFixture() : meta(MakeUiMeta()), progress(std::make_shared<PlayerPro
   services.Cruises = cruises.get();
 }
 
-UiFixture::~UiFixture() { brindle::PlayerPrefs::SetStore(nullptr); }
+UiFixture::~UiFixture() = default;
 
 std::shared_ptr<FloorProgression> UiFixture::Record(int floor) const {
   return progress->GetSelectedShipProgress()->Floors.at(floor);

@@ -50,7 +50,6 @@ class UiFixture {
 
   CapturedConsole quiet;
   brindle::FrameLoop frames;
-  brindle::FrameLoop::CurrentScope scope{frames};
   platform::ManualClock clock;
   platform::MemoryPreferenceStore store;
   std::shared_ptr<MetaModel> meta;
