@@ -283,6 +283,9 @@ TEST(BrokenConfiguration, ReportsMissingFilesAndFolders) {
 
   EXPECT_EQ(LoadConfiguration(dir).Error, "ships.json: cannot read " + (dir / "ships.json").string());
   EXPECT_EQ(LoadConfiguration(dir / "nowhere").Error, (dir / "nowhere").string() + ": not a configuration folder");
+  // A folder where a file should be is said to be one, not taken for a broken text.
+  std::filesystem::create_directory(dir / "ships.json");
+  EXPECT_EQ(LoadConfiguration(dir).Error, "ships.json: is a folder, not a file: " + (dir / "ships.json").string());
   std::filesystem::remove_all(dir);
 }
 
