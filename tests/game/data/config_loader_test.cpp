@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -120,6 +121,8 @@ struct BrokenCase {
   std::function<void(json&)> edit;
   const char* line;
 };
+// Named in test listings and failures instead of dumped as bytes.
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.label << " (" << c.file << ")"; }
 
 json& Commercial(json& economy) { return economy["RoomCategoryEconomy"][2]; }
 
