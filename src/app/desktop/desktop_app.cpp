@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -22,12 +23,24 @@ constexpr double FrameSeconds = 1.0 / 60.0;
 // While paused the picture barely changes; a slow pace spares the machine.
 constexpr double PausedFrameSeconds = 1.0 / 15.0;
 
+constexpr const char* NoDisplay =
+    "no display to open the window on (SDL_VIDEODRIVER=dummy runs the game without one)";
+
 // The window, renderer and interface context, released in reverse order whatever happens.
 class Window {
  public:
   explicit Window(const WindowOptions& options) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0)
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool chosen = asked != nullptr && *asked != '\0';
+    if (!chosen) {
+      // Left to itself SDL falls back to drivers without a screen, and the game would run unseen.
+      // Wayland is skipped without its runtime folder, where it could only fail (and say so on stderr).
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("XDG_RUNTIME_DIR") != nullptr ? "x11,wayland,KMSDRM" : "x11,KMSDRM");
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+      if (!chosen) throw DesktopError(NoDisplay);
       throw DesktopError(std::string("cannot start the video system: ") + SDL_GetError());
+    }
     sdl_ = true;
     window_ = SDL_CreateWindow("Lido", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
                                SDL_WINDOW_RESIZABLE);

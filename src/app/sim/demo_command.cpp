@@ -34,7 +34,8 @@ void RunDemo(SimContext& ctx) {
   out << "preference '" << kRunsKey << "': was " << before << ", wrote " << runs << ", read back " << *readBack
       << "\n";
   ctx.Console().Info("lido-sim demo run " + std::to_string(runs) + " with seed " + std::to_string(ctx.options.seed));
-  out << "The game scene is not built yet: this demo only checks the data folder and the preference store.\n";
+  out << "This demo only checks the data folder and the preference store; to play the game, use run, script "
+         "or economy (lido-sim --help lists them).\n";
 }
 
 }  // namespace lido::app

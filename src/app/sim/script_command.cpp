@@ -165,7 +165,17 @@ Json Perform(HeadlessRunner& runner, const Json& action) {
   return Answer(it->second(GameCommands(runner), action));
 }
 
+// A refusal may quote what it refused; a huge value is cut, on a character boundary, so the answer
+// stays one readable line and valid UTF-8.
+constexpr std::size_t MaxMessageBytes = 240;
+
 std::string OneLine(std::string text) {
+  if (text.size() > MaxMessageBytes) {
+    std::size_t cut = MaxMessageBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text.resize(cut);
+    text += "\u2026";
+  }
   for (char& ch : text)
     if (ch == '\n' || ch == '\r') ch = ' ';
   return text;

@@ -585,6 +585,9 @@ ConfigLoadResult LoadConfiguration(const std::filesystem::path& dirOrEmbedded) {
   std::map<std::string, std::string> texts;
   for (const char* name : kConfigFiles) {
     const auto path = dirOrEmbedded / name;
+    // A folder opens as an empty stream on some systems and would read as broken JSON.
+    if (std::filesystem::is_directory(path, ec))
+      return {nullptr, std::string(name) + ": is a folder, not a file: " + path.string()};
     std::ifstream in(path, std::ios::binary);
     if (!in) return {nullptr, std::string(name) + ": cannot read " + path.string()};
     std::ostringstream text;

@@ -28,15 +28,17 @@ std::string ReadAll(const std::filesystem::path& file) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// Runs lido with no display and `dir` as HOME, so nothing lands outside the test's folder.
-LidoRun RunLido(const std::vector<std::string>& args, const TempDir& dir) {
+// Runs lido with no display and `dir` as HOME, so nothing lands outside the test's folder; by default
+// SDL is told to do without one.
+LidoRun RunLido(const std::vector<std::string>& args, const TempDir& dir,
+                const std::vector<std::string>& video = {"SDL_VIDEODRIVER=dummy"}) {
   std::vector<std::string> argStore{LIDO_PATH};
   argStore.insert(argStore.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : argStore) argv.push_back(a.data());
   argv.push_back(nullptr);
-  std::vector<std::string> envStore{"HOME=" + (dir / "home").string(), "PATH=/usr/bin:/bin", "SDL_VIDEODRIVER=dummy",
-                                    "SDL_AUDIODRIVER=dummy"};
+  std::vector<std::string> envStore{"HOME=" + (dir / "home").string(), "PATH=/usr/bin:/bin", "SDL_AUDIODRIVER=dummy"};
+  envStore.insert(envStore.end(), video.begin(), video.end());
   std::vector<char*> envp;
   for (auto& e : envStore) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -112,6 +114,16 @@ TEST(LidoCli, ConfigurationFaultIsOneLineAndExitsOne) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(Lines(run.err), 1u) << run.err;
   EXPECT_EQ(run.err.rfind("lido: configuration: ", 0), 0u) << run.err;
+}
+
+TEST(LidoCli, WithoutADisplayTheGameSaysSoAndFails) {
+  // Whatever SDL could fall back to, nobody would see the game.
+  for (const std::vector<std::string>& video : {std::vector<std::string>{}, {"XDG_RUNTIME_DIR=/nonexistent"}}) {
+    TempDir dir;
+    const LidoRun run = RunLido({"--frames", "5", "--data-dir", (dir / "data").string()}, dir, video);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "lido: no display to open the window on (SDL_VIDEODRIVER=dummy runs the game without one)\n");
+  }
 }
 
 TEST(LidoCli, ScreenshotOfAHeadlessRunIsAPicture) {

@@ -83,3 +83,40 @@ TEST(ScriptInput, EveryMalformedLineIsRefusedAloneAndTheScriptGoesOn) {
 
 }  // namespace
 }  // namespace lido::app
+
+namespace lido::app {
+namespace {
+
+TEST(ScriptInput, ARefusalQuotesAHugeValueCutShort) {
+  const std::string ascii(1 << 20, 'A');
+  std::string accented;
+  for (int i = 0; i < 100000; ++i) accented += "\xC3\xA9";  // two bytes each: a cut can fall inside one
+  const struct {
+    std::string line;
+    std::string begins;
+  } cases[] = {
+      {R"({"do": "start_cruise", "destination": ")" + ascii + "\"}", "no destination named 'AAAA"},
+      {R"({"do": ")" + accented + "\"}", "unknown action '\xC3\xA9"},
+      {R"({"do": "x)" + accented + "\"}", "unknown action 'x\xC3\xA9"},
+  };
+  std::string input = "{\"do\": \"accept_privacy\"}\n{\"do\": \"advance\", \"seconds\": 3}\n";
+  for (const auto& c : cases) input += c.line + "\n";
+
+  TempDir home;
+  const SimRun run = RunSim({"script", "-"}, home, input);
+  std::istringstream out(run.out);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(out, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), std::size(cases) + 2) << run.err;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const std::string& line = lines[i + 2];
+    EXPECT_LT(line.size(), 400u) << cases[i].begins;
+    const Json answer = Json::parse(line);  // throws on a cut through a character
+    const std::string message = answer["message"].get<std::string>();
+    EXPECT_EQ(message.rfind(cases[i].begins, 0), 0u) << message;
+    EXPECT_EQ(message.substr(message.size() - 3), "\u2026") << message;
+  }
+}
+
+}  // namespace
+}  // namespace lido::app

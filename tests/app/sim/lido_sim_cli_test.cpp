@@ -62,7 +62,8 @@ TEST(LidoSimCli, DemoRoundTripsAPreferenceThatPersistsBetweenRuns) {
   const SimRun first = RunSim({"--data-dir", data, "demo"}, home);
   ASSERT_EQ(first.exitCode, 0) << first.err;
   EXPECT_NE(first.out.find("was 0, wrote 1, read back 1"), std::string::npos) << first.out;
-  EXPECT_NE(first.out.find("not built yet"), std::string::npos);
+  EXPECT_EQ(first.out.find("not built yet"), std::string::npos) << "the game scene exists";
+  EXPECT_NE(first.out.find("to play the game, use run, script"), std::string::npos) << first.out;
 
   const SimRun second = RunSim({"--seed", "7", "--data-dir", data}, home);  // no subcommand: the demo
   ASSERT_EQ(second.exitCode, 0) << second.err;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -120,6 +121,8 @@ struct BrokenCase {
   std::function<void(json&)> edit;
   const char* line;
 };
+// Named in test listings and failures instead of dumped as bytes.
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.label << " (" << c.file << ")"; }
 
 json& Commercial(json& economy) { return economy["RoomCategoryEconomy"][2]; }
 
@@ -296,6 +299,9 @@ TEST(BrokenConfiguration, ReportsMissingFilesAndFolders) {
 
   EXPECT_EQ(LoadConfiguration(dir).Error, "ships.json: cannot read " + (dir / "ships.json").string());
   EXPECT_EQ(LoadConfiguration(dir / "nowhere").Error, (dir / "nowhere").string() + ": not a configuration folder");
+  // A folder where a file should be is said to be one, not taken for a broken text.
+  std::filesystem::create_directory(dir / "ships.json");
+  EXPECT_EQ(LoadConfiguration(dir).Error, "ships.json: is a folder, not a file: " + (dir / "ships.json").string());
   std::filesystem::remove_all(dir);
 }
 

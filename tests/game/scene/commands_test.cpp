@@ -48,6 +48,8 @@ struct PowerCase {
   bool ok;
   int levelsGained;
 };
+// Named in test listings and failures instead of dumped as bytes.
+void PrintTo(const PowerCase& c, std::ostream* os) { *os << c.name; }
 
 class PowerTest : public CommandsTest, public ::testing::WithParamInterface<PowerCase> {};
 

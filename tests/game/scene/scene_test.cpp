@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 
 #include "core/brindle/date_time_text.h"
 #include "core/orbis/start_lobby.h"
@@ -38,6 +39,8 @@ struct LobbyCase {
   double closePopupAt;  // real seconds; < 0: never touched
   double expectLoadedAt;  // earliest second at which the hand-over has happened
 };
+// Named in test listings and failures instead of dumped as bytes.
+void PrintTo(const LobbyCase& c, std::ostream* os) { *os << c.name; }
 
 class LobbyTest : public ::testing::TestWithParam<LobbyCase> {};
 
