@@ -129,7 +129,7 @@ void DesktopUi::Draw(float width, float height, Canvas& canvas) {
     Refuse(fromShip.text);
     DrawTopBar(*scene, top);
     DrawBottomBar(*scene, commands, bottom);
-    DrawRoomPanel(*scene, screen);
+    DrawRoomPanel(*scene, commands, screen);
     if (mapOpen_) DrawMap(*scene, commands, screen);
     if (portOpen_) DrawPort(*scene, commands, screen);
     if (cardsOpen_) DrawCards(*scene, screen);
@@ -257,7 +257,7 @@ void DesktopUi::DrawBottomBar(GameScene& scene, PlayerCommands& commands, Box ar
   const float third = (ImGui::GetContentRegionAvail().x - 2.0f * ImGui::GetStyle().ItemSpacing.x) / 3.0f;
   const std::string crates = "Crates (" + std::to_string(p.Inventory->Crates.size()) + ")";
   if (GameButton(crates.c_str(), !p.Inventory->Crates.empty(), ImVec2(third, 28.0f))) {
-    const CommandResult r = commands.OpenCrate();
+    const CommandResult r = commands.Execute(OpenCrateAction{});
     if (r.ok)
       cardsOpen_ = true;
     else if (!scene.Prompter().IsShown())
@@ -270,7 +270,7 @@ void DesktopUi::DrawBottomBar(GameScene& scene, PlayerCommands& commands, Box ar
   }
   ImGui::SameLine();
   if (!TutorialDone(p)) {
-    if (GameButton("Skip tutorial", true, ImVec2(third, 28.0f))) Refuse(commands.SkipTutorial().message);
+    if (GameButton("Skip tutorial", true, ImVec2(third, 28.0f))) Refuse(commands.Execute(SkipTutorialAction{}).message);
   } else {
     ImGui::TextDisabled("Ship %d", p.SelectedShip);
   }
@@ -278,7 +278,7 @@ void DesktopUi::DrawBottomBar(GameScene& scene, PlayerCommands& commands, Box ar
   ImGui::End();
 }
 
-void DesktopUi::DrawRoomPanel(GameScene& scene, Box area) {
+void DesktopUi::DrawRoomPanel(GameScene& scene, PlayerCommands& commands, Box area) {
   RoomProfile& panel = scene.Profile();
   if (!panel.IsShown()) return;
   const float h = std::min(360.0f, area.h - TopBarHeight);
@@ -332,19 +332,23 @@ void DesktopUi::DrawRoomPanel(GameScene& scene, Box area) {
         const bool selected = panel.CurrentPower() == powers[i];
         ImGui::PushStyleColor(ImGuiCol_Button, selected ? ImVec4(0.85f, 0.55f, 0.15f, 1.0f)
                                                         : (button.IsAvailable() ? ImVec4(0.26f, 0.40f, 0.62f, 1.0f) : DimButton));
-        const std::string label = std::string(PlayerCommands::PowerName(powers[i]));
-        if (ImGui::Button(label.c_str(), ImVec2(quarter, 26.0f))) button.Click();
+        const std::string label = std::string(UpgradeAction::PowerName(powers[i]));
+        if (ImGui::Button(label.c_str(), ImVec2(quarter, 26.0f))) panel.SelectPower(powers[i]);
         ImGui::PopStyleColor();
       }
     }
     AvailabilityButton& upgrade = panel.GetUpgradeButton();
     if (upgrade.Shown) {
       const std::string label = "Upgrade: " + OneLine(panel.PriceText()) + " coins";
-      if (GameButton(label.c_str(), upgrade.IsAvailable(), ImVec2(-1.0f, 34.0f))) upgrade.Click();
+      if (GameButton(label.c_str(), upgrade.IsAvailable(), ImVec2(-1.0f, 34.0f))) {
+        const UpgradeTarget target{elevator, elevator ? 1 : panel.TargetFloor()};
+        const CommandResult r = commands.Execute(UpgradeAction{target, panel.CurrentPower()});
+        if (!r.ok && !r.Notice) Refuse(r.message);
+      }
     }
   }
   ImGui::End();
-  if (!open) panel.CloseButton().Click();
+  if (!open) panel.Close();
 }
 
 void DesktopUi::DrawMap(GameScene& scene, PlayerCommands& commands, Box area) {
@@ -365,7 +369,7 @@ void DesktopUi::DrawMap(GameScene& scene, PlayerCommands& commands, Box area) {
       ImGui::TextDisabled("%d min, %d guests", cruise.MinutesDuration, cruise.CapacityRequirement);
       ImGui::SameLine(ImGui::GetContentRegionAvail().x - 60.0f);
       if (GameButton("Start", reachable, ImVec2(60.0f, 0.0f))) {
-        const CommandResult r = commands.StartCruise(cruise.CruiseName);
+        const CommandResult r = commands.Execute(StartCruiseAction{cruise.CruiseName});
         if (r.ok)
           mapOpen_ = false;
         else if (!scene.Prompter().IsShown())
@@ -397,7 +401,7 @@ void DesktopUi::DrawPort(GameScene& scene, PlayerCommands& commands, Box area) {
     if (id == p.SelectedShip) {
       ImGui::TextDisabled("selected");
     } else if (ImGui::Button("Select", ImVec2(70.0f, 0.0f))) {
-      const CommandResult r = commands.SelectShip(id);
+      const CommandResult r = commands.Execute(SelectShipAction{id});
       if (!r.ok) Refuse(r.message);
     }
     ImGui::PopID();
@@ -406,7 +410,7 @@ void DesktopUi::DrawPort(GameScene& scene, PlayerCommands& commands, Box area) {
     const double price = ships[static_cast<std::size_t>(next)].Price;
     const std::string label = "Buy " + ships[static_cast<std::size_t>(next)].Name + ": " + Amount(price) + " coins";
     if (GameButton(label.c_str(), p.Coins >= price, ImVec2(-1.0f, 28.0f))) {
-      const CommandResult r = commands.BuyShip();
+      const CommandResult r = commands.Execute(BuyShipAction{});
       if (!r.ok && !scene.Prompter().IsShown()) Refuse(r.message);
     }
   }
@@ -432,7 +436,7 @@ void DesktopUi::DrawOffline(GameScene& scene, PlayerCommands& commands, Box area
   ImGui::TextWrapped("Your fleet earned coins while you were away.");
   ImGui::TextColored(CoinInk, "%s coins", OneLine(offline.AmountText()).c_str());
   ImGui::Spacing();
-  if (GameButton("Collect", true, ImVec2(-1.0f, 32.0f))) commands.CollectOffline();
+  if (GameButton("Collect", true, ImVec2(-1.0f, 32.0f))) commands.Execute(CollectOfflineAction{});
   ImGui::End();
 }
 

@@ -36,6 +36,8 @@ class ElevatorUI : public IBlockable {
   AvailabilityButton& GetBlocker() override { return blockerButton_; }
 
   AvailabilityButton& LevelButton() { return levelButton_; }
+  // A tap on the elevator's level button (shown unless blocked).
+  void TapLevel() { levelButton_.Click(); }
   const std::string& LevelText() const { return levelText_; }
   bool UpgradeIconShown() const { return upgradeIconShown_; }
   bool BlockerShown() const { return blockerButton_.Shown; }

@@ -16,7 +16,6 @@
 #include "game/structures/elevator.h"
 #include "game/structures/i_upgradeable.h"
 #include "game/structures/room.h"
-#include "game/ui/ui_notice.h"
 
 namespace lido {
 
@@ -41,7 +40,6 @@ RoomProfile::RoomProfile(const Services& services)
   upgradeButton_.SetPresentation(services_.Presentation);
   upgradeButton_.Start();
   closeButton_.SetPresentation(services_.Presentation);
-  clicks_.push_back(upgradeButton_.Clicked.Subscribe([this] { OnUpgradeClicked(); }, "RoomProfile", "OnUpgrade"));
   clicks_.push_back(closeButton_.Clicked.Subscribe([this] { Close(); }, "RoomProfile", "Close"));
   if (services_.Progress != nullptr) {
     goldChanged_ = services_.Progress->GoldChanged.Subscribe([this](double, double) { WalletRefresh(); }, "RoomProfile",
@@ -56,13 +54,9 @@ RoomProfile::~RoomProfile() = default;
 // --- Opening and closing ---
 
 void RoomProfile::ShowOnRoom(Room* room, IUpgradeable* upgradeable) {
-  if (room == nullptr || upgradeable == nullptr) return;
-  const auto& progress = services_.Progress;
-  const bool didSecondFloor = progress != nullptr && progress->TutorialProgress != nullptr &&
-                              progress->TutorialProgress->DidSecondCommecialFloor;
-  if (room->Category() == RoomCategory::Happiness && !didSecondFloor) return;
+  if (upgradeable == nullptr || !CanShowOnRoom(room)) return;
   if (expectedUpgradable_ != nullptr && expectedUpgradable_ != upgradeable) return;
-  if (room->RoomData() == nullptr || room->IsInHappinessEvent()) return;
+  const auto& progress = services_.Progress;
 
   // A reopening cancels the hide still pending from a close.
   host_.Stop(hide_);
@@ -80,7 +74,7 @@ void RoomProfile::ShowOnRoom(Room* room, IUpgradeable* upgradeable) {
   RefreshEverything();
   windowHeight_ = room->RoomSize().y;
   SelectPower(UpgradePower::x1);
-  powerButtonsShown_ = c != RoomCategory::Residential;
+  powerButtonsShown_ = OffersPowers(c);
   const bool didCruiseStart =
       progress != nullptr && progress->TutorialProgress != nullptr && progress->TutorialProgress->DidCruiseStart;
   prizeIconShown_ = didCruiseStart && c != RoomCategory::Happiness;
@@ -90,8 +84,7 @@ void RoomProfile::ShowOnRoom(Room* room, IUpgradeable* upgradeable) {
 }
 
 void RoomProfile::ShowOnElevator(IUpgradeable* elevator) {
-  if (elevator == nullptr) return;
-  if (expectedUpgradable_ != nullptr && expectedUpgradable_ != elevator) return;
+  if (!CanShowOnElevator(elevator)) return;
 
   host_.Stop(hide_);
   upgradeable_ = elevator;
@@ -128,6 +121,25 @@ void RoomProfile::ShowOnElevator(IUpgradeable* elevator) {
   prizeIconShown_ = progress != nullptr && progress->TutorialProgress != nullptr && progress->TutorialProgress->DidCruiseStart;
   if (services_.Meta != nullptr) titleIcon_ = services_.Meta->StylingMeta.TitleIconOf(RoomCategory::Elevator);
   OpenAnimation();
+}
+
+bool RoomProfile::CanShowOnRoom(const Room* room) const {
+  if (room == nullptr) return false;
+  const auto& progress = services_.Progress;
+  const bool didSecondFloor = progress != nullptr && progress->TutorialProgress != nullptr &&
+                              progress->TutorialProgress->DidSecondCommecialFloor;
+  if (room->Category() == RoomCategory::Happiness && !didSecondFloor) return false;
+  if (expectedUpgradable_ != nullptr && expectedUpgradable_ != room) return false;
+  return room->RoomData() != nullptr && !room->IsInHappinessEvent();
+}
+
+bool RoomProfile::CanShowOnElevator(const IUpgradeable* elevator) const {
+  return elevator != nullptr && (expectedUpgradable_ == nullptr || expectedUpgradable_ == elevator);
+}
+
+void RoomProfile::CelebrateMilestone() {
+  ++milestonesAwarded_;
+  host_.Start(PrizePulse());
 }
 
 void RoomProfile::OpenAnimation() {
@@ -172,41 +184,26 @@ float RoomProfile::RoomBoost(BoostableUpgradeTypes type) const {
   return room_ != nullptr ? room_->GetExpertMultiplier(type) : 1.0f;
 }
 
-double RoomProfile::Discounted(double price) const {
-  const float d = RoomBoost(BoostableUpgradeTypes::UpgradeDiscount);
-  if (room_ == nullptr || d == 1.0f || services_.Economy == nullptr) return price;
-  return services_.Economy->ApplyDiscount(price, d);
-}
-
-double RoomProfile::PriceOfLevel(int level) const {
-  return services_.Economy != nullptr ? services_.Economy->GetFloorUpgradePrice(Category(), floor_, level) : 0.0;
+UpgradeSubject RoomProfile::Subject() const {
+  UpgradeSubject subject;
+  subject.Category = Category();
+  subject.Floor = floor_;
+  subject.Level = roomLevel_;
+  if (room_ != nullptr) subject.Discount = RoomBoost(BoostableUpgradeTypes::UpgradeDiscount);
+  return subject;
 }
 
 int RoomProfile::AffordableCount() const {
-  if (services_.Progress == nullptr || upgradeable_ == nullptr) return 0;
-  double coins = services_.Progress->Coins;
-  for (int j = 1; j <= MaxAffordableLevels; ++j) {
-    coins -= Discounted(PriceOfLevel(roomLevel_ + j));
-    // Written so that a price that is not a number also stops the walk.
-    if (!(coins > 0.0)) return j - 1;
-  }
-  return MaxAffordableLevels;
+  if (services_.Progress == nullptr || services_.Economy == nullptr || upgradeable_ == nullptr) return 0;
+  return upgrade_rules::AffordableCount(*services_.Economy, Subject(), services_.Progress->Coins);
 }
 
 int RoomProfile::AmountOf(UpgradePower power) const {
-  switch (power) {
-    case UpgradePower::x1: return 1;
-    case UpgradePower::x10: return 10;
-    case UpgradePower::x50: return 50;
-    case UpgradePower::MAX: return AffordableCount();
-  }
-  return 1;
+  return upgrade_rules::LevelsOf(power, power == UpgradePower::MAX ? AffordableCount() : 0);
 }
 
 double RoomProfile::GetMultiplePurchasePrice(int levels) const {
-  double sum = 0.0;
-  for (int j = 1; j <= levels; ++j) sum += PriceOfLevel(roomLevel_ + j);
-  return Discounted(sum);
+  return services_.Economy != nullptr ? upgrade_rules::PriceOfLevels(*services_.Economy, Subject(), levels) : 0.0;
 }
 
 // --- Refreshes ---
@@ -259,10 +256,8 @@ void RoomProfile::WalletRefresh() {
   if (upgradeable_ == nullptr) return;
   if (floorProgression_ != nullptr) roomLevel_ = floorProgression_->Level;
   const int k = AffordableCount();
-  PowerButton(UpgradePower::x1).SetAvailable(k > 0);
-  PowerButton(UpgradePower::x10).SetAvailable(k >= 10);
-  PowerButton(UpgradePower::x50).SetAvailable(k >= 50);
-  PowerButton(UpgradePower::MAX).SetAvailable(k >= 2);
+  for (std::size_t i = 0; i < powerButtons_.size(); ++i)
+    powerButtons_[i].SetAvailable(upgrade_rules::PowerAvailable(static_cast<UpgradePower>(i), k));
   if (!PowerButton(currentPower_).IsAvailable()) SelectPower(UpgradePower::x1, true);
   UpgradeButtonUpdate();
 }
@@ -351,7 +346,7 @@ void RoomProfile::SetLevelProgression() {
 
 void RoomProfile::CategoryAttributes() {
   const RoomCategory c = Category();
-  upgradeObjectsShown_ = c != RoomCategory::Happiness;
+  upgradeObjectsShown_ = OffersUpgrade(c);
   happinessEventsShown_ = c == RoomCategory::Happiness;
   if (c != RoomCategory::Happiness) {
     bottomPanelShown_ = true;
@@ -376,37 +371,7 @@ void RoomProfile::ListHappinessEvents() {
     if (auto bar = EventBarFactory(event, room_)) eventBars_.push_back(std::move(bar));
 }
 
-// --- Upgrading ---
-
-void RoomProfile::OnUpgradeClicked() {
-  if (upgradeable_ == nullptr || services_.Progress == nullptr) return;
-  // The price follows the balance and the level as they are at the tap.
-  UpgradeButtonUpdate();
-  if (!upgradeButton_.IsAvailable()) {
-    ShowNotice(services_, PrompterType::NoCoins);
-    return;
-  }
-  const double price = upgradePrice_;
-  const int levels = AmountOf(currentPower_);
-  if (levels < 1) return;
-  Upgrade(levels);
-  services_.Progress->ChangeCoins(-price);
-  RefreshEverything();
-}
-
-void RoomProfile::Upgrade(int levels) {
-  const int newLevel = static_cast<int>(std::min<long long>(static_cast<long long>(roomLevel_) + levels, 2147483647LL));
-  upgradeable_->OnUpgrade(newLevel);
-  const int oldNextMilestone = roomNextMilestone_;
-  roomLevel_ = newLevel;
-  if (newLevel < oldNextMilestone) return;
-  if (services_.Economy != nullptr)
-    roomNextMilestone_ = services_.Economy->GetUpgradeMilesoneRangeByRoomLevel(Category(), newLevel);
-  // One gem per tap, however many milestones it passes.
-  services_.Progress->ChangeGems(1);
-  ++milestonesAwarded_;
-  host_.Start(PrizePulse());
-}
+// --- Milestone prize ---
 
 brindle::Routine RoomProfile::PrizePulse() {
   co_await brindle::FastTween::Tween(1.0f, 1.5f, PrizePulseTime, false, [this](float s) { prizeIconScale_ = s; },

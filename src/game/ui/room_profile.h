@@ -11,6 +11,7 @@
 #include "core/brindle/routine.h"
 #include "game/data/color.h"
 #include "game/data/enums.h"
+#include "game/economy/upgrade_rules.h"
 #include "game/scene/services.h"
 #include "game/ui/availability_button.h"
 #include "game/ui/ui_transform_follower_base.h"
@@ -23,8 +24,6 @@ class Room;
 struct RoomData;
 struct UpgradesMeta;
 struct HappinessEventMeta;
-
-enum class UpgradePower { x1 = 0, x10 = 1, x50 = 2, MAX = 3 };
 
 // One parameter row as drawn.
 struct UpgradeParameterBar {
@@ -47,7 +46,7 @@ using HappinessEventBarFactory =
 
 class RoomProfile : public UITransformFollowerBase {
  public:
-  static constexpr int MaxAffordableLevels = 1000;
+  static constexpr int MaxAffordableLevels = upgrade_rules::MaxAffordableLevels;
   static constexpr double HideDelay = 0.4;          // real time
   static constexpr float ExpectedFillTime = 0.4f;   // game time
   static constexpr float PrizePulseTime = 0.15f;    // each way
@@ -63,6 +62,14 @@ class RoomProfile : public UITransformFollowerBase {
 
   void ShowOnRoom(Room* room, IUpgradeable* upgradeable);
   void ShowOnElevator(IUpgradeable* elevator);
+  // Whether ShowOnRoom / ShowOnElevator would open the panel on that target now.
+  bool CanShowOnRoom(const Room* room) const;
+  bool CanShowOnElevator(const IUpgradeable* elevator) const;
+  // The happiness deck's panel lists events instead of the upgrade; a residential deck has no powers.
+  static bool OffersUpgrade(RoomCategory category) { return category != RoomCategory::Happiness; }
+  static bool OffersPowers(RoomCategory category) { return category != RoomCategory::Residential; }
+  // An upgrade of the shown target earned the milestone gem: the prize icon pulses.
+  void CelebrateMilestone();
   void Close();
   // While set, the panel opens on that target only (the tutorial's restriction).
   void SetOpenOnlyForUpgradable(IUpgradeable* upgradeable) { expectedUpgradable_ = upgradeable; }
@@ -73,12 +80,14 @@ class RoomProfile : public UITransformFollowerBase {
   void SelectPower(UpgradePower power, bool ignoreAvailability = false);
   // After every coin change once the panel had a target.
   void WalletRefresh();
+  // Everything the panel shows, read again from its target (after an upgrade of it).
+  void RefreshEverything();
 
   // The largest number of levels (at most 1000) whose prices leave a positive balance.
   int AffordableCount() const;
   int AmountOf(UpgradePower power) const;
 
-  // Controls; a tap is Click() on one of them.
+  // Controls: the power and close buttons act on the panel; the upgrade button is the upgrade action's.
   AvailabilityButton& GetUpgradeButton() { return upgradeButton_; }
   AvailabilityButton& PowerButton(UpgradePower power) { return powerButtons_[static_cast<std::size_t>(power)]; }
   AvailabilityButton& CloseButton() { return closeButton_; }
@@ -129,16 +138,12 @@ class RoomProfile : public UITransformFollowerBase {
  private:
   RoomCategory Category() const;
   float RoomBoost(BoostableUpgradeTypes type) const;
-  double Discounted(double price) const;
-  double PriceOfLevel(int level) const;
-  void RefreshEverything();
+  UpgradeSubject Subject() const;
   void InfoLine();
   void ParameterRowsRefresh();
   void UpgradeButtonUpdate();
   void CategoryAttributes();
   void ListHappinessEvents();
-  void OnUpgradeClicked();
-  void Upgrade(int levels);
   void OpenAnimation();
   void DropTarget();
   brindle::Routine PrizePulse();

@@ -8,11 +8,11 @@
 #include "game/data/meta_model.h"
 #include "game/economy/economy_manager.h"
 #include "game/economy/economy_utils.h"
+#include "game/economy/upgrade_rules.h"
 #include "game/entities/require_service.h"
 #include "game/progression/floor_progression.h"
 #include "game/progression/player_progress.h"
 #include "game/structures/room.h"
-#include "game/ui/ui_notice.h"
 #include "game/progression/saturating.h"
 
 namespace lido {
@@ -31,8 +31,6 @@ RoomUI::RoomUI(const Services& services)
     button->Start();
   }
   blockerButton_.Shown = false;
-  coinClicks_ = coinPurchaseButton_.Clicked.Subscribe([this] { OnCoinPurchaseClicked(); }, "RoomUI", "OnCoinPurchase");
-  gemClicks_ = gemPurchaseButton_.Clicked.Subscribe([this] { OnGemPurchaseClicked(); }, "RoomUI", "OnGemPurchase");
   levelClicks_ = levelButton_.Clicked.Subscribe([this] { RoomClicked.Invoke(room_); }, "RoomUI", "OnLevelButton");
   happinessClicks_ =
       happinessButton_.Clicked.Subscribe([this] { RoomClicked.Invoke(room_); }, "RoomUI", "OnHappinessButton");
@@ -104,9 +102,9 @@ void RoomUI::SetViewByState() {
 void RoomUI::ComputePrices() {
   const EconomyManager* economy = services_.Economy;
   if (economy == nullptr || room_ == nullptr) return;
-  const float discount = economy->GetBoostableUpgradeTypeForCurrentShip(BoostableUpgradeTypes::DiscountOnNewDecks, false);
-  coinPrice_ = economy->ApplyDiscount(economy->GetFloorPurchasePrice(room_->Floor()), discount);
-  gemPrice_ = economy->GetGemPrice(coinPrice_);
+  const FloorPrice price = upgrade_rules::PriceOfNewFloor(*economy, room_->Floor());
+  coinPrice_ = price.Coins;
+  gemPrice_ = price.Gems;
   coinPriceText_ = EconomyUtils::BigNumberToString(coinPrice_, "N0");
   gemPriceText_ = EconomyUtils::BigNumberToString(gemPrice_, "N0");
 }
@@ -127,31 +125,16 @@ void RoomUI::RefreshPurchase() {
   gemPurchaseButton_.SetAvailable(progress->Gems >= gemPrice_);
 }
 
-bool RoomUI::CanStartPurchase() const {
-  // One payment per floor: a second tap (or the other currency) during the sequence is ignored.
-  return state_ == RoomUIStates::AvailableForPurchase && room_ != nullptr && !purchase_.IsRunning() &&
-         services_.Progress != nullptr;
+bool RoomUI::OffersPurchase(CurrencyTypes currency) const {
+  // One payment per floor: a second tap (or the other currency) during the sequence is not taken.
+  const AvailabilityButton& button = currency == CurrencyTypes::Gems ? gemPurchaseButton_ : coinPurchaseButton_;
+  return state_ == RoomUIStates::AvailableForPurchase && room_ != nullptr && !purchase_.IsRunning() && button.Shown &&
+         button.Interactable;
 }
 
-void RoomUI::OnCoinPurchaseClicked() {
-  if (!CanStartPurchase()) return;
-  if (!coinPurchaseButton_.IsAvailable()) {
-    ShowNotice(services_, PrompterType::NoCoins);
-    return;
-  }
-  coinPurchaseButton_.Interactable = false;
-  services_.Progress->ChangeCoins(-coinPrice_);
-  purchase_ = host_.Start(PurchaseSequence(room_->Floor()));
-}
-
-void RoomUI::OnGemPurchaseClicked() {
-  if (!CanStartPurchase()) return;
-  if (!gemPurchaseButton_.IsAvailable()) {
-    ShowNotice(services_, PrompterType::NoGems);
-    return;
-  }
-  gemPurchaseButton_.Interactable = false;
-  services_.Progress->ChangeGems(-gemPrice_);
+void RoomUI::StartPurchaseSequence(CurrencyTypes currency) {
+  if (room_ == nullptr || purchase_.IsRunning()) return;
+  (currency == CurrencyTypes::Gems ? gemPurchaseButton_ : coinPurchaseButton_).Interactable = false;
   purchase_ = host_.Start(PurchaseSequence(room_->Floor()));
 }
 
@@ -183,7 +166,7 @@ void RoomUI::OnEndDrag(brindle::Vec2 delta) {
   OnRoomEndDrag.Invoke(delta);
 }
 
-void RoomUI::OnPointerClick() {
+void RoomUI::OnPointerTap() {
   if (dragging_) return;
   RoomClicked.Invoke(room_);
 }

@@ -51,13 +51,19 @@ class RoomUI : public IBlockable {
   void OnBeginDrag();
   void OnDrag(brindle::Vec2 delta);
   void OnEndDrag(brindle::Vec2 delta);
-  void OnPointerClick();
+  void OnPointerTap();
 
   // Raise FloorPurchased without payment; for the controls of a pending-type view that no floor enters.
   void SetTypeCommercial();
   void SetTypeFun();
 
-  // Buttons; a tap is Click() on one of them.
+  // Whether the purchase view takes a tap on that currency's button now (no sequence running).
+  bool OffersPurchase(CurrencyTypes currency) const;
+  // The floor was paid for: the 0.4 s sequence runs, then FloorPurchased is raised.
+  void StartPurchaseSequence(CurrencyTypes currency);
+
+  // Buttons: the purchase buttons are the floor purchase action's; the level, happiness and expert
+  // buttons raise RoomClicked / RoomExpertsClicked.
   AvailabilityButton& GetCoinPurchaseButton() { return coinPurchaseButton_; }
   AvailabilityButton& GetGemsPurchaseButton() { return gemPurchaseButton_; }
   AvailabilityButton& ExpertButton() { return expertButton_; }
@@ -93,9 +99,6 @@ class RoomUI : public IBlockable {
 
  private:
   void ComputePrices();
-  void OnCoinPurchaseClicked();
-  void OnGemPurchaseClicked();
-  bool CanStartPurchase() const;
   brindle::Routine PurchaseSequence(int floor);
 
   Services services_;
@@ -130,8 +133,6 @@ class RoomUI : public IBlockable {
   brindle::Subscription goldChanged_;
   brindle::Subscription gemsChanged_;
   brindle::Subscription boxOpened_;
-  brindle::Subscription coinClicks_;
-  brindle::Subscription gemClicks_;
   brindle::Subscription expertClicks_;
   brindle::Subscription levelClicks_;
   brindle::Subscription happinessClicks_;
