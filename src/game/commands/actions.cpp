@@ -199,11 +199,9 @@ CommandResult UpgradeAction::Execute(GameScene& scene, const CommandResult& quot
   const bool gem = upgrade_rules::EarnsMilestoneGem(scene.Economy(), subject.Category, subject.Level, level);
   if (gem) scene.Progress().ChangeGems(1);
   scene.Progress().ChangeCoins(-quote.Price);
+  // The open panel reads the new level itself; only the prize pulse is its to play.
   RoomProfile& panel = scene.Profile();
-  if (panel.IsShown() && panel.Target() == site.target) {
-    panel.RefreshEverything();
-    if (gem) panel.CelebrateMilestone();
-  }
+  if (gem && panel.IsShown() && panel.Target() == site.target) panel.CelebrateMilestone();
   const auto record = site.target->GetFloorProgression();
   CommandResult done = quote;
   done.message = site.what + " upgraded to level " + std::to_string(record != nullptr ? record->Level : level);

@@ -71,7 +71,7 @@ void RoomProfile::ShowOnRoom(Room* room, IUpgradeable* upgradeable) {
   scaleToOffset = 0.0f;
 
   const RoomCategory c = Category();
-  RefreshEverything();
+  WalletRefresh();
   windowHeight_ = room->RoomSize().y;
   SelectPower(UpgradePower::x1);
   powerButtonsShown_ = OffersPowers(c);
@@ -109,12 +109,11 @@ void RoomProfile::ShowOnElevator(IUpgradeable* elevator) {
   if (floorProgression_ == nullptr) floorProgression_ = elevator->GetFloorProgression();
   floor_ = 1;
 
-  RefreshEverything();
+  WalletRefresh();
   windowHeight_ = floorHeight - 0.3f;
   upgradeObjectsShown_ = true;
   happinessEventsShown_ = false;
   bottomPanelShown_ = true;
-  infoAreaShown_ = true;
   SelectPower(UpgradePower::x1);
   powerButtonsShown_ = true;
   const auto& progress = services_.Progress;
@@ -188,7 +187,7 @@ UpgradeSubject RoomProfile::Subject() const {
   UpgradeSubject subject;
   subject.Category = Category();
   subject.Floor = floor_;
-  subject.Level = roomLevel_;
+  subject.Level = RoomLevel();
   if (room_ != nullptr) subject.Discount = RoomBoost(BoostableUpgradeTypes::UpgradeDiscount);
   return subject;
 }
@@ -206,91 +205,92 @@ double RoomProfile::GetMultiplePurchasePrice(int levels) const {
   return services_.Economy != nullptr ? upgrade_rules::PriceOfLevels(*services_.Economy, Subject(), levels) : 0.0;
 }
 
-// --- Refreshes ---
-
-void RoomProfile::RefreshEverything() {
-  if (upgradeable_ == nullptr) return;
-  roomLevel_ = floorProgression_ != nullptr ? floorProgression_->Level : 1;
-  nameText_ = roomData_ != nullptr ? roomData_->Name : std::string();
-  InfoLine();
-  SetLevelProgression();
-  ParameterRowsRefresh();
-  WalletRefresh();
+bool RoomProfile::PowerAvailable(UpgradePower power) const {
+  return upgrade_rules::PowerAvailable(power, AffordableCount());
 }
 
-void RoomProfile::InfoLine() {
+bool RoomProfile::UpgradeAvailable() const {
+  return services_.Progress != nullptr && UpgradePrice() <= services_.Progress->Coins;
+}
+
+AvailabilityButton& RoomProfile::GetUpgradeButton() {
+  if (upgradeable_ != nullptr) upgradeButton_.SetAvailable(UpgradeAvailable());
+  return upgradeButton_;
+}
+
+AvailabilityButton& RoomProfile::PowerButton(UpgradePower power) {
+  AvailabilityButton& button = powerButtons_[static_cast<std::size_t>(power)];
+  if (upgradeable_ != nullptr) button.SetAvailable(PowerAvailable(power));
+  return button;
+}
+
+// --- What the panel shows ---
+
+int RoomProfile::RoomLevel() const { return floorProgression_ != nullptr ? floorProgression_->Level : 1; }
+
+int RoomProfile::RoomNextMilestone() const {
+  if (services_.Economy == nullptr || upgradeable_ == nullptr) return 0;
+  return services_.Economy->GetUpgradeMilesoneRangeByRoomLevel(Category(), RoomLevel());
+}
+
+double RoomProfile::UpgradePrice() const {
+  if (upgradeable_ == nullptr) return 0.0;
+  return GetMultiplePurchasePrice(std::max(1, AmountOf(currentPower_)));
+}
+
+std::string RoomProfile::PriceText() const { return EconomyUtils::BigNumberToString(UpgradePrice(), "N0"); }
+
+std::string RoomProfile::NameText() const { return roomData_ != nullptr ? roomData_->Name : std::string(); }
+
+bool RoomProfile::InfoAreaShown() const { return Category() != RoomCategory::Happiness; }
+
+std::string RoomProfile::ServiceNameText() const {
+  switch (Category()) {
+    case RoomCategory::Bank: return "Income /s";
+    case RoomCategory::Residential: return "Total Capacity";
+    case RoomCategory::Commercial:
+    case RoomCategory::Elevator: return "Coins /s";
+    case RoomCategory::Happiness: break;
+  }
+  return {};
+}
+
+std::string RoomProfile::ServiceValueText() const {
   const EconomyManager* economy = services_.Economy;
-  if (economy == nullptr) return;
+  if (economy == nullptr || upgradeable_ == nullptr) return {};
   const RoomCategory c = Category();
+  const int level = RoomLevel();
   const auto coinsPerSecond = [&] {
-    return economy->GetFloorRevenue(c, roomLevel_, floor_, RoomBoost(BoostableUpgradeTypes::DeckIncome));
+    return economy->GetFloorRevenue(c, level, floor_, RoomBoost(BoostableUpgradeTypes::DeckIncome));
   };
-  infoAreaShown_ = true;
   double value = 0.0;
   switch (c) {
     case RoomCategory::Bank:
-      serviceNameText_ = "Income /s";
       value = static_cast<double>(RoomBoost(BoostableUpgradeTypes::TotalShipIncome)) * coinsPerSecond();
       break;
     case RoomCategory::Residential:
-      serviceNameText_ = "Total Capacity";
-      value = economy->GetParameterValue(RoomCategory::Residential, UpgradeTypes::TotalGuests, roomLevel_, floor_);
+      value = economy->GetParameterValue(RoomCategory::Residential, UpgradeTypes::TotalGuests, level, floor_);
       break;
-    case RoomCategory::Commercial:
-      serviceNameText_ = "Coins /s";
-      value = coinsPerSecond();
-      break;
-    case RoomCategory::Happiness:
-      infoAreaShown_ = false;
-      return;
+    case RoomCategory::Commercial: value = coinsPerSecond(); break;
+    case RoomCategory::Happiness: return {};
     case RoomCategory::Elevator:
-      serviceNameText_ = "Coins /s";
       value = static_cast<double>(RoomBoost(BoostableUpgradeTypes::ElevatorSpeed)) *
-              economy->GetFloorRevenue(RoomCategory::Elevator, roomLevel_, 1, 1.0f);
+              economy->GetFloorRevenue(RoomCategory::Elevator, level, 1, 1.0f);
       break;
   }
-  serviceValueText_ = EconomyUtils::BigNumberToString(value, "N0");
+  return EconomyUtils::BigNumberToString(value, "N0");
 }
 
-void RoomProfile::WalletRefresh() {
-  if (upgradeable_ == nullptr) return;
-  if (floorProgression_ != nullptr) roomLevel_ = floorProgression_->Level;
-  const int k = AffordableCount();
-  for (std::size_t i = 0; i < powerButtons_.size(); ++i)
-    powerButtons_[i].SetAvailable(upgrade_rules::PowerAvailable(static_cast<UpgradePower>(i), k));
-  if (!PowerButton(currentPower_).IsAvailable()) SelectPower(UpgradePower::x1, true);
-  UpgradeButtonUpdate();
-}
-
-void RoomProfile::UpgradeButtonUpdate() {
-  const int amount = AmountOf(currentPower_);
-  upgradePrice_ = GetMultiplePurchasePrice(std::max(1, amount));
-  const double coins = services_.Progress != nullptr ? services_.Progress->Coins : 0.0;
-  upgradeButton_.SetAvailable(upgradePrice_ <= coins);
-  priceText_ = EconomyUtils::BigNumberToString(upgradePrice_, "N0");
-  if (services_.Economy != nullptr)
-    roomNextMilestone_ = services_.Economy->GetUpgradeMilesoneRangeByRoomLevel(Category(), roomLevel_);
-}
-
-void RoomProfile::SelectPower(UpgradePower power, bool ignoreAvailability) {
-  if (!ignoreAvailability && !PowerButton(power).IsAvailable()) return;
-  for (std::size_t i = 0; i < powerButtons_.size(); ++i) powerButtons_[i].SetSelected(static_cast<UpgradePower>(i) == power);
-  currentPower_ = power;
-  if (upgradeable_ == nullptr) return;
-  UpgradeButtonUpdate();
-  SetLevelProgression();
-  ParameterRowsRefresh();
-}
-
-void RoomProfile::ParameterRowsRefresh() {
-  rows_.clear();
+std::vector<UpgradeParameterBar> RoomProfile::ParameterRows() const {
+  std::vector<UpgradeParameterBar> rows;
   const EconomyManager* economy = services_.Economy;
-  if (upgradesMeta_ == nullptr || economy == nullptr || upgradeable_ == nullptr) return;
+  if (upgradesMeta_ == nullptr || economy == nullptr || upgradeable_ == nullptr) return rows;
   const RoomCategory c = Category();
-  const int nextLevel = roomLevel_ + AmountOf(currentPower_);
+  const int level = RoomLevel();
+  const int nextLevel = upgrade_rules::LevelAfter(level, AmountOf(currentPower_));
   for (const UpgradeParameter& parameter : upgradesMeta_->ParametersOf(c)) {
     const double m = room_ != nullptr ? static_cast<double>(room_->GetExpertMultiplierOnUpgradeType(parameter.UpgradeType)) : 1.0;
-    const double now = economy->GetParameterValue(c, parameter.UpgradeType, roomLevel_, floor_) * m;
+    const double now = economy->GetParameterValue(c, parameter.UpgradeType, level, floor_) * m;
     const double next = economy->GetParameterValue(c, parameter.UpgradeType, nextLevel, floor_) * m;
     const double change = next - now;
     const char* format = parameter.IsCurrency ? "N0" : "N2";
@@ -306,42 +306,93 @@ void RoomProfile::ParameterRowsRefresh() {
     } else {
       row.ChangeText = (change > 0.0 ? "+" : "") + EconomyUtils::BigNumberToString(change, format);
     }
-    rows_.push_back(std::move(row));
+    rows.push_back(std::move(row));
   }
+  return rows;
+}
+
+// --- The level bar ---
+
+bool RoomProfile::ShowsHappiness() const {
+  return floorProgression_ != nullptr && floorProgression_->RoomCategory == "Happiness";
+}
+
+bool RoomProfile::MilestoneTextsShown() const { return !ShowsHappiness(); }
+
+float RoomProfile::Band::FillAt(int level) const {
+  const float span = static_cast<float>(next - prev);
+  return span != 0.0f ? 1.0f - static_cast<float>(next - level) / span : 1.0f;
+}
+
+RoomProfile::Band RoomProfile::BandOf(int level) const {
+  const EconomyManager* economy = services_.Economy;
+  if (economy == nullptr) return {};
+  const RoomCategory c = Category();
+  Band band;
+  band.next = economy->GetUpgradeMilesoneRangeByRoomLevel(c, level);
+  band.prev = economy->GetUpgradeMilestoneByMilestoneIndex(c, economy->GetMilestoneIndexOfRoomLevel(c, level) - 1);
+  return band;
+}
+
+std::string RoomProfile::MilestoneLowText() const {
+  return ShowsHappiness() || upgradeable_ == nullptr ? std::string() : LvlText(BandOf(RoomLevel()).prev + 1);
+}
+
+std::string RoomProfile::MilestoneHighText() const {
+  return ShowsHappiness() || upgradeable_ == nullptr ? std::string() : LvlText(BandOf(RoomLevel()).next);
+}
+
+std::string RoomProfile::BarMiddleText() const {
+  if (upgradeable_ == nullptr) return {};
+  if (!ShowsHappiness()) return LvlText(RoomLevel());
+  const auto cruise = services_.Cruises != nullptr ? services_.Cruises->CurrentCruise() : nullptr;
+  if (cruise == nullptr) return {};
+  return EconomyUtils::BigNumberToString(cruise->HappinessGathered, "N0") + "/" +
+         EconomyUtils::BigNumberToString(cruise->HappinessRequirement, "N0");
+}
+
+float RoomProfile::LevelFill() const {
+  if (upgradeable_ == nullptr) return 0.0f;
+  if (!ShowsHappiness()) return BandOf(RoomLevel()).FillAt(RoomLevel());
+  const auto cruise = services_.Cruises != nullptr ? services_.Cruises->CurrentCruise() : nullptr;
+  if (cruise == nullptr || !(cruise->HappinessRequirement > 0.0f)) return 0.0f;
+  return cruise->HappinessGathered / cruise->HappinessRequirement;
+}
+
+float RoomProfile::ExpectedTarget() const {
+  const int level = RoomLevel();
+  return BandOf(level).FillAt(upgrade_rules::LevelAfter(level, AmountOf(currentPower_)));
 }
 
 void RoomProfile::SetLevelProgression() {
-  if (upgradeable_ == nullptr) return;
-  if (floorProgression_ != nullptr && floorProgression_->RoomCategory == "Happiness") {
-    milestoneTextsShown_ = false;
-    happinessBarIconShown_ = true;
-    const auto cruise = services_.Cruises != nullptr ? services_.Cruises->CurrentCruise() : nullptr;
-    if (cruise == nullptr) return;
-    const float gathered = cruise->HappinessGathered;
-    const float requirement = cruise->HappinessRequirement;
-    levelFill_ = requirement > 0.0f ? gathered / requirement : 0.0f;
-    barMiddleText_ = EconomyUtils::BigNumberToString(gathered, "N0") + "/" + EconomyUtils::BigNumberToString(requirement, "N0");
-    return;
-  }
-  milestoneTextsShown_ = true;
-  happinessBarIconShown_ = false;
-  const EconomyManager* economy = services_.Economy;
-  if (economy == nullptr) return;
-  const RoomCategory c = Category();
-  const int next = economy->GetUpgradeMilesoneRangeByRoomLevel(c, roomLevel_);
-  const int prev = economy->GetUpgradeMilestoneByMilestoneIndex(c, economy->GetMilestoneIndexOfRoomLevel(c, roomLevel_) - 1);
-  milestoneLowText_ = LvlText(prev + 1);
-  milestoneHighText_ = LvlText(next);
-  barMiddleText_ = LvlText(roomLevel_);
-  const float span = static_cast<float>(next - prev);
-  const auto fillAt = [&](int level) {
-    return span != 0.0f ? 1.0f - static_cast<float>(next - level) / span : 1.0f;
-  };
-  levelFill_ = fillAt(roomLevel_);
+  if (upgradeable_ == nullptr || ShowsHappiness() || services_.Economy == nullptr) return;
+  expectedTarget_ = ExpectedTarget();
   host_.Stop(expectedFillTween_);
   expectedFillTween_ = host_.Start(brindle::FastTween::Tween(
-      expectedFill_, fillAt(roomLevel_ + AmountOf(currentPower_)), ExpectedFillTime, false,
-      [this](float f) { expectedFill_ = f; }, brindle::TweenEases::EaseType::easeInOutQuad));
+      expectedFill_, expectedTarget_, ExpectedFillTime, false, [this](float f) { expectedFill_ = f; },
+      brindle::TweenEases::EaseType::easeInOutQuad));
+}
+
+// --- Choices ---
+
+void RoomProfile::WalletRefresh() {
+  if (upgradeable_ == nullptr) return;
+  if (!PowerAvailable(currentPower_)) {
+    SelectPower(UpgradePower::x1, true);
+    return;
+  }
+  if (ExpectedTarget() != expectedTarget_) SetLevelProgression();
+}
+
+void RoomProfile::SelectPower(UpgradePower power, bool ignoreAvailability) {
+  if (!ignoreAvailability && !PowerAvailable(power)) return;
+  currentPower_ = power;
+  for (std::size_t i = 0; i < powerButtons_.size(); ++i) {
+    const auto each = static_cast<UpgradePower>(i);
+    if (upgradeable_ != nullptr) powerButtons_[i].SetAvailable(PowerAvailable(each));
+    powerButtons_[i].SetSelected(each == power);
+  }
+  SetLevelProgression();
 }
 
 void RoomProfile::CategoryAttributes() {

@@ -104,7 +104,6 @@ TEST_F(RoomProfileTest, MaxBuysExactlyThePricedLevelsOfGrowingPrices) {
 
   // After those three levels, 10 coins buy nothing more: back to one level, priced from the new level.
   ui.Record(1)->SetLevel(4);
-  profile->RefreshEverything();
   ui.SetCoins(10);
   EXPECT_EQ(profile->RoomLevel(), 4);
   EXPECT_EQ(profile->CurrentPower(), UpgradePower::x1);
@@ -150,6 +149,23 @@ TEST_F(RoomProfileTest, FallingCoinsDropAnUnaffordablePowerToOneLevel) {
   EXPECT_DOUBLE_EQ(profile->UpgradePrice(), 100.0);
   EXPECT_TRUE(profile->PowerButton(UpgradePower::x1).SelectedMarkShown());
   EXPECT_FALSE(profile->PowerButton(UpgradePower::x50).IsSelected());
+}
+
+TEST_F(RoomProfileTest, WhatItShowsFollowsTheRecordWithoutANotice) {
+  ui.SetCoins(1e6);
+  Open(2, "Shop");
+  profile->PowerButton(UpgradePower::x10).Click();
+  const std::string price = profile->PriceText();
+  const auto rows = profile->ParameterRows();
+  // Another screen (or a save import) moves the level: no event reaches the panel.
+  ui.Record(2)->SetLevel(12);
+  EXPECT_EQ(profile->RoomLevel(), 12);
+  EXPECT_EQ(profile->BarMiddleText(), "Lvl 12");
+  EXPECT_EQ(profile->MilestoneHighText(), "Lvl 15");
+  EXPECT_DOUBLE_EQ(profile->UpgradePrice(), 1000.0);
+  EXPECT_EQ(profile->CurrentPower(), UpgradePower::x10);
+  EXPECT_NE(profile->ParameterRows()[0].CurrentValueText, rows[0].CurrentValueText);
+  EXPECT_EQ(profile->PriceText(), price) << "every level of this fixture costs the same";
 }
 
 TEST_F(RoomProfileTest, LevelBarSpansTheMilestonesAroundTheLevel) {
