@@ -65,12 +65,6 @@ void ProgressLine(float fill, const std::string& overlay, float height = 18.0f) 
   ImGui::ProgressBar(f, ImVec2(-1.0f, height), overlay.c_str());
 }
 
-bool TutorialDone(const PlayerProgress& p) {
-  const auto& t = *p.TutorialProgress;
-  return t.DidBasicLoop && t.DidElevatorUpgrade && t.DidBankUpgrade && t.DidSecondCommecialFloor && t.DidCruiseStart &&
-         t.DidHappiness && t.DidExperts;
-}
-
 std::string PrizeText(const PrizeResult& prize) {
   const std::string rarity = ToString(prize.Rarity);
   switch (prize.PrizeType) {
@@ -256,11 +250,11 @@ void DesktopUi::DrawBottomBar(GameScene& scene, PlayerCommands& commands, Box ar
   ImGui::Spacing();
   const float third = (ImGui::GetContentRegionAvail().x - 2.0f * ImGui::GetStyle().ItemSpacing.x) / 3.0f;
   const std::string crates = "Crates (" + std::to_string(p.Inventory->Crates.size()) + ")";
-  if (GameButton(crates.c_str(), !p.Inventory->Crates.empty(), ImVec2(third, 28.0f))) {
+  if (GameButton(crates.c_str(), commands.Query(OpenCrateAction{}).ok, ImVec2(third, 28.0f))) {
     const CommandResult r = commands.Execute(OpenCrateAction{});
     if (r.ok)
       cardsOpen_ = true;
-    else if (!scene.Prompter().IsShown())
+    else if (!r.Notice)
       Refuse(r.message);
   }
   ImGui::SameLine();
@@ -269,12 +263,14 @@ void DesktopUi::DrawBottomBar(GameScene& scene, PlayerCommands& commands, Box ar
     mapOpen_ = false;
   }
   ImGui::SameLine();
-  if (!TutorialDone(p)) {
+  // The skip is offered while the tutorial runs.
+  const bool tutorialRuns = commands.Query(SkipTutorialAction{}).ok;
+  if (tutorialRuns) {
     if (GameButton("Skip tutorial", true, ImVec2(third, 28.0f))) Refuse(commands.Execute(SkipTutorialAction{}).message);
   } else {
     ImGui::TextDisabled("Ship %d", p.SelectedShip);
   }
-  if (!TutorialDone(p)) ImGui::TextDisabled("The elevator starts working once the tutorial is skipped.");
+  if (tutorialRuns) ImGui::TextDisabled("The elevator starts working once the tutorial is skipped.");
   ImGui::End();
 }
 
@@ -368,11 +364,11 @@ void DesktopUi::DrawMap(GameScene& scene, PlayerCommands& commands, Box area) {
       ImGui::SameLine(ImGui::GetContentRegionAvail().x * 0.45f);
       ImGui::TextDisabled("%d min, %d guests", cruise.MinutesDuration, cruise.CapacityRequirement);
       ImGui::SameLine(ImGui::GetContentRegionAvail().x - 60.0f);
-      if (GameButton("Start", reachable, ImVec2(60.0f, 0.0f))) {
+      if (GameButton("Start", commands.Query(StartCruiseAction{cruise.CruiseName}).ok, ImVec2(60.0f, 0.0f))) {
         const CommandResult r = commands.Execute(StartCruiseAction{cruise.CruiseName});
         if (r.ok)
           mapOpen_ = false;
-        else if (!scene.Prompter().IsShown())
+        else if (!r.Notice)
           Refuse(r.message);
       }
       ImGui::PopID();
@@ -409,9 +405,9 @@ void DesktopUi::DrawPort(GameScene& scene, PlayerCommands& commands, Box area) {
   if (next >= 0) {
     const double price = ships[static_cast<std::size_t>(next)].Price;
     const std::string label = "Buy " + ships[static_cast<std::size_t>(next)].Name + ": " + Amount(price) + " coins";
-    if (GameButton(label.c_str(), p.Coins >= price, ImVec2(-1.0f, 28.0f))) {
+    if (GameButton(label.c_str(), commands.Query(BuyShipAction{}).ok, ImVec2(-1.0f, 28.0f))) {
       const CommandResult r = commands.Execute(BuyShipAction{});
-      if (!r.ok && !scene.Prompter().IsShown()) Refuse(r.message);
+      if (!r.ok && !r.Notice) Refuse(r.message);
     }
   }
   ImGui::End();

@@ -137,19 +137,18 @@ void ShipView::Draw(GameScene& scene, PlayerCommands& commands, Box area, Canvas
         const float by = box.y + box.h - 30.0f;
         const struct {
           CurrencyTypes currency;
-          AvailabilityButton& button;
           std::string label;
-        } buys[] = {{CurrencyTypes::Coins, overlay->GetCoinPurchaseButton(), "Buy: " + OneLine(overlay->CoinPriceText()) + " coins"},
-                    {CurrencyTypes::Gems, overlay->GetGemsPurchaseButton(), "Buy: " + OneLine(overlay->GemPriceText()) + " gems"}};
+        } buys[] = {{CurrencyTypes::Coins, "Buy: " + OneLine(overlay->CoinPriceText()) + " coins"},
+                    {CurrencyTypes::Gems, "Buy: " + OneLine(overlay->GemPriceText()) + " gems"}};
         for (int i = 0; i < 2; ++i) {
           const auto& buy = buys[i];
           ImGui::SetCursorScreenPos(ImVec2(box.x + Pad + static_cast<float>(i) * (bw + Pad), by));
-          const bool available = buy.button.IsAvailable() && !overlay->IsPurchasing();
+          const bool available = commands.Query(BuyFloorAction{buy.currency}).ok;
           ImGui::PushStyleColor(ImGuiCol_Button, available ? ImVec4(0.16f, 0.55f, 0.25f, 1.0f)
                                                            : ImVec4(0.45f, 0.45f, 0.50f, 1.0f));
           if (ImGui::Button(buy.label.c_str(), ImVec2(bw, 24.0f))) {
             const CommandResult r = commands.Execute(BuyFloorAction{buy.currency});
-            if (!r.ok && !r.message.empty()) refusal.text = r.message;
+            if (!r.ok && !r.Notice) refusal.text = r.message;
           }
           ImGui::PopStyleColor();
         }
