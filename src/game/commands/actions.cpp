@@ -178,7 +178,8 @@ CommandResult UpgradeAction::Query(const GameScene& scene) const {
   const UpgradeSubject subject = SubjectOf(site);
   const EconomyManager& economy = scene.Economy();
   const double coins = scene.Progress().Coins;
-  const int affordable = upgrade_rules::AffordableCount(economy, subject, coins);
+  // One level needs no count: the walk covers up to a thousand prices.
+  const int affordable = Power == UpgradePower::x1 ? 0 : upgrade_rules::AffordableCount(economy, subject, coins);
   // The panel opens on one level; any other power is a tap on its button, which needs the coins for it.
   if (Power != UpgradePower::x1 &&
       (!RoomProfile::OffersPowers(category) || !upgrade_rules::PowerAvailable(Power, affordable)))
@@ -193,7 +194,9 @@ CommandResult UpgradeAction::Query(const GameScene& scene) const {
 CommandResult UpgradeAction::Execute(GameScene& scene, const CommandResult& quote) const {
   const UpgradeSite site = FindUpgradeSite(scene, Target);
   const UpgradeSubject subject = SubjectOf(site);
-  const int levels = upgrade_rules::LevelsOf(Power, upgrade_rules::AffordableCount(scene.Economy(), subject, scene.Progress().Coins));
+  const int levels = Power == UpgradePower::MAX
+                         ? upgrade_rules::AffordableCount(scene.Economy(), subject, scene.Progress().Coins)
+                         : upgrade_rules::LevelsOf(Power, 0);
   const int level = upgrade_rules::LevelAfter(subject.Level, levels);
   site.target->OnUpgrade(level);
   const bool gem = upgrade_rules::EarnsMilestoneGem(scene.Economy(), subject.Category, subject.Level, level);
