@@ -5,9 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
-#include <vector>
 
-#include "core/brindle/event.h"
 #include "game/commands/player_commands.h"
 #include "platform/clock.h"
 #include "platform/console.h"
