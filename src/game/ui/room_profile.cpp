@@ -381,7 +381,7 @@ void RoomProfile::WalletRefresh() {
     SelectPower(UpgradePower::x1, true);
     return;
   }
-  if (ExpectedTarget() != expectedTarget_) SetLevelProgression();
+  if (shown_ && ExpectedTarget() != expectedTarget_) SetLevelProgression();
 }
 
 void RoomProfile::SelectPower(UpgradePower power, bool ignoreAvailability) {

@@ -80,7 +80,7 @@ class RoomProfile : public UITransformFollowerBase {
   // The four power buttons call this without ignoring availability.
   void SelectPower(UpgradePower power, bool ignoreAvailability = false);
   // After every coin change: a chosen power the coins no longer cover falls back to one level, and
-  // the expected fill follows a level or an amount that changed.
+  // the shown panel's expected fill follows a level or an amount that changed.
   void WalletRefresh();
 
   // The largest number of levels (at most 1000) whose prices leave a positive balance.
