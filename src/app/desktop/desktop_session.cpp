@@ -11,15 +11,10 @@
 #include "core/brindle/console.h"
 #include "core/brindle/frame_loop.h"
 #include "core/orbis/game_process.h"
-#include "game/cruises/cruise_controller.h"
 #include "game/data/config_loader.h"
 #include "game/progression/player_progress.h"
 #include "game/scene/game_scene.h"
-#include "game/structures/cruise_ship.h"
-#include "game/ui/elevator_ui.h"
 #include "game/ui/pp_popup.h"
-#include "game/ui/room_profile.h"
-#include "game/ui/room_ui.h"
 
 namespace lido::app {
 
@@ -72,35 +67,11 @@ DesktopSession::DesktopSession(const DesktopSettings& settings) : seed_(settings
   process.Notifications = nullptr;
   process.Seed = seed_;
   process_ = std::make_unique<orbis::GameProcess>(std::move(process));
-  sceneLoaded_ = process_->SceneLoaded.Subscribe([this](GameScene& scene) { RouteTaps(scene); }, "DesktopSession",
-                                                 "RouteTaps");
 }
 
 DesktopSession::~DesktopSession() {
-  routes_.clear();
   process_.reset();
   if (&brindle::Debug::Console() == console_.get()) brindle::Debug::SetConsole(nullptr);
-}
-
-void DesktopSession::RouteTaps(GameScene& shown) {
-  GameScene* scene = &shown;
-  routes_.clear();
-  routes_.push_back(RoomUI::RoomClicked.Subscribe(
-      [scene](Room* room) {
-        if (room != nullptr) scene->Profile().ShowOnRoom(room, room);
-      },
-      "DesktopSession", "OnRoomClicked"));
-  routes_.push_back(ElevatorUI::LevelButtonClicked.Subscribe(
-      [scene] {
-        RoomProfile& panel = scene->Profile();
-        if (!panel.IsShown() && scene->Ship().Elevator() != nullptr) panel.ShowOnElevator(scene->Ship().Elevator());
-      },
-      "DesktopSession", "OnElevatorClicked"));
-  routes_.push_back(CruiseController::CruiseFinished.Subscribe(
-      [scene](auto) {
-        if (scene->Profile().IsShown()) scene->Profile().Close();
-      },
-      "DesktopSession", "OnCruiseFinished"));
 }
 
 bool DesktopSession::Paused() const { return process_ != nullptr && process_->Paused(); }
@@ -122,7 +93,6 @@ void DesktopSession::SetPaused(bool paused) {
 void DesktopSession::Quit() {
   if (!Running()) return;
   process_->Quit();
-  routes_.clear();
   process_.reset();
 }
 

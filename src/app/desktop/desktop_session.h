@@ -5,9 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
-#include <vector>
 
-#include "core/brindle/event.h"
 #include "game/commands/player_commands.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -68,9 +66,6 @@ class DesktopSession {
   const std::filesystem::path& DataDir() const { return dataDir_; }
 
  private:
-  // What the screen controller does for the front-end: taps on floors and the elevator open the panel.
-  void RouteTaps(GameScene& scene);
-
   std::uint64_t seed_;
   std::filesystem::path dataDir_;
   std::shared_ptr<const MetaModel> meta_;
@@ -79,8 +74,6 @@ class DesktopSession {
   std::unique_ptr<platform::IClock> clock_;
 
   std::unique_ptr<orbis::GameProcess> process_;
-  brindle::Subscription sceneLoaded_;
-  std::vector<brindle::Subscription> routes_;
 };
 
 }  // namespace lido::app

@@ -65,12 +65,6 @@ void ProgressLine(float fill, const std::string& overlay, float height = 18.0f) 
   ImGui::ProgressBar(f, ImVec2(-1.0f, height), overlay.c_str());
 }
 
-bool TutorialDone(const PlayerProgress& p) {
-  const auto& t = *p.TutorialProgress;
-  return t.DidBasicLoop && t.DidElevatorUpgrade && t.DidBankUpgrade && t.DidSecondCommecialFloor && t.DidCruiseStart &&
-         t.DidHappiness && t.DidExperts;
-}
-
 std::string PrizeText(const PrizeResult& prize) {
   const std::string rarity = ToString(prize.Rarity);
   switch (prize.PrizeType) {
@@ -129,7 +123,7 @@ void DesktopUi::Draw(float width, float height, Canvas& canvas) {
     Refuse(fromShip.text);
     DrawTopBar(*scene, top);
     DrawBottomBar(*scene, commands, bottom);
-    DrawRoomPanel(*scene, screen);
+    DrawRoomPanel(*scene, commands, screen);
     if (mapOpen_) DrawMap(*scene, commands, screen);
     if (portOpen_) DrawPort(*scene, commands, screen);
     if (cardsOpen_) DrawCards(*scene, screen);
@@ -256,11 +250,11 @@ void DesktopUi::DrawBottomBar(GameScene& scene, PlayerCommands& commands, Box ar
   ImGui::Spacing();
   const float third = (ImGui::GetContentRegionAvail().x - 2.0f * ImGui::GetStyle().ItemSpacing.x) / 3.0f;
   const std::string crates = "Crates (" + std::to_string(p.Inventory->Crates.size()) + ")";
-  if (GameButton(crates.c_str(), !p.Inventory->Crates.empty(), ImVec2(third, 28.0f))) {
-    const CommandResult r = commands.OpenCrate();
+  if (GameButton(crates.c_str(), commands.Query(OpenCrateAction{}).ok, ImVec2(third, 28.0f))) {
+    const CommandResult r = commands.Execute(OpenCrateAction{});
     if (r.ok)
       cardsOpen_ = true;
-    else if (!scene.Prompter().IsShown())
+    else if (!r.Notice)
       Refuse(r.message);
   }
   ImGui::SameLine();
@@ -269,16 +263,18 @@ void DesktopUi::DrawBottomBar(GameScene& scene, PlayerCommands& commands, Box ar
     mapOpen_ = false;
   }
   ImGui::SameLine();
-  if (!TutorialDone(p)) {
-    if (GameButton("Skip tutorial", true, ImVec2(third, 28.0f))) Refuse(commands.SkipTutorial().message);
+  // The skip is offered while the tutorial runs.
+  const bool tutorialRuns = commands.Query(SkipTutorialAction{}).ok;
+  if (tutorialRuns) {
+    if (GameButton("Skip tutorial", true, ImVec2(third, 28.0f))) Refuse(commands.Execute(SkipTutorialAction{}).message);
   } else {
     ImGui::TextDisabled("Ship %d", p.SelectedShip);
   }
-  if (!TutorialDone(p)) ImGui::TextDisabled("The elevator starts working once the tutorial is skipped.");
+  if (tutorialRuns) ImGui::TextDisabled("The elevator starts working once the tutorial is skipped.");
   ImGui::End();
 }
 
-void DesktopUi::DrawRoomPanel(GameScene& scene, Box area) {
+void DesktopUi::DrawRoomPanel(GameScene& scene, PlayerCommands& commands, Box area) {
   RoomProfile& panel = scene.Profile();
   if (!panel.IsShown()) return;
   const float h = std::min(360.0f, area.h - TopBarHeight);
@@ -332,19 +328,23 @@ void DesktopUi::DrawRoomPanel(GameScene& scene, Box area) {
         const bool selected = panel.CurrentPower() == powers[i];
         ImGui::PushStyleColor(ImGuiCol_Button, selected ? ImVec4(0.85f, 0.55f, 0.15f, 1.0f)
                                                         : (button.IsAvailable() ? ImVec4(0.26f, 0.40f, 0.62f, 1.0f) : DimButton));
-        const std::string label = std::string(PlayerCommands::PowerName(powers[i]));
-        if (ImGui::Button(label.c_str(), ImVec2(quarter, 26.0f))) button.Click();
+        const std::string label = std::string(UpgradeAction::PowerName(powers[i]));
+        if (ImGui::Button(label.c_str(), ImVec2(quarter, 26.0f))) panel.SelectPower(powers[i]);
         ImGui::PopStyleColor();
       }
     }
     AvailabilityButton& upgrade = panel.GetUpgradeButton();
     if (upgrade.Shown) {
       const std::string label = "Upgrade: " + OneLine(panel.PriceText()) + " coins";
-      if (GameButton(label.c_str(), upgrade.IsAvailable(), ImVec2(-1.0f, 34.0f))) upgrade.Click();
+      if (GameButton(label.c_str(), upgrade.IsAvailable(), ImVec2(-1.0f, 34.0f))) {
+        const UpgradeTarget target{elevator, elevator ? 1 : panel.TargetFloor()};
+        const CommandResult r = commands.Execute(UpgradeAction{target, panel.CurrentPower()});
+        if (!r.ok && !r.Notice) Refuse(r.message);
+      }
     }
   }
   ImGui::End();
-  if (!open) panel.CloseButton().Click();
+  if (!open) panel.Close();
 }
 
 void DesktopUi::DrawMap(GameScene& scene, PlayerCommands& commands, Box area) {
@@ -364,11 +364,11 @@ void DesktopUi::DrawMap(GameScene& scene, PlayerCommands& commands, Box area) {
       ImGui::SameLine(ImGui::GetContentRegionAvail().x * 0.45f);
       ImGui::TextDisabled("%d min, %d guests", cruise.MinutesDuration, cruise.CapacityRequirement);
       ImGui::SameLine(ImGui::GetContentRegionAvail().x - 60.0f);
-      if (GameButton("Start", reachable, ImVec2(60.0f, 0.0f))) {
-        const CommandResult r = commands.StartCruise(cruise.CruiseName);
+      if (GameButton("Start", commands.Query(StartCruiseAction{cruise.CruiseName}).ok, ImVec2(60.0f, 0.0f))) {
+        const CommandResult r = commands.Execute(StartCruiseAction{cruise.CruiseName});
         if (r.ok)
           mapOpen_ = false;
-        else if (!scene.Prompter().IsShown())
+        else if (!r.Notice)
           Refuse(r.message);
       }
       ImGui::PopID();
@@ -397,7 +397,7 @@ void DesktopUi::DrawPort(GameScene& scene, PlayerCommands& commands, Box area) {
     if (id == p.SelectedShip) {
       ImGui::TextDisabled("selected");
     } else if (ImGui::Button("Select", ImVec2(70.0f, 0.0f))) {
-      const CommandResult r = commands.SelectShip(id);
+      const CommandResult r = commands.Execute(SelectShipAction{id});
       if (!r.ok) Refuse(r.message);
     }
     ImGui::PopID();
@@ -405,9 +405,9 @@ void DesktopUi::DrawPort(GameScene& scene, PlayerCommands& commands, Box area) {
   if (next >= 0) {
     const double price = ships[static_cast<std::size_t>(next)].Price;
     const std::string label = "Buy " + ships[static_cast<std::size_t>(next)].Name + ": " + Amount(price) + " coins";
-    if (GameButton(label.c_str(), p.Coins >= price, ImVec2(-1.0f, 28.0f))) {
-      const CommandResult r = commands.BuyShip();
-      if (!r.ok && !scene.Prompter().IsShown()) Refuse(r.message);
+    if (GameButton(label.c_str(), commands.Query(BuyShipAction{}).ok, ImVec2(-1.0f, 28.0f))) {
+      const CommandResult r = commands.Execute(BuyShipAction{});
+      if (!r.ok && !r.Notice) Refuse(r.message);
     }
   }
   ImGui::End();
@@ -432,7 +432,7 @@ void DesktopUi::DrawOffline(GameScene& scene, PlayerCommands& commands, Box area
   ImGui::TextWrapped("Your fleet earned coins while you were away.");
   ImGui::TextColored(CoinInk, "%s coins", OneLine(offline.AmountText()).c_str());
   ImGui::Spacing();
-  if (GameButton("Collect", true, ImVec2(-1.0f, 32.0f))) commands.CollectOffline();
+  if (GameButton("Collect", true, ImVec2(-1.0f, 32.0f))) commands.Execute(CollectOfflineAction{});
   ImGui::End();
 }
 

@@ -38,7 +38,7 @@ class DesktopUi {
   void DrawTopBar(GameScene& scene, Box area);
   void DrawMessage(GameScene& scene, Box area);
   void DrawBottomBar(GameScene& scene, PlayerCommands& commands, Box area);
-  void DrawRoomPanel(GameScene& scene, Box area);
+  void DrawRoomPanel(GameScene& scene, PlayerCommands& commands, Box area);
   void DrawMap(GameScene& scene, PlayerCommands& commands, Box area);
   void DrawPort(GameScene& scene, PlayerCommands& commands, Box area);
   void DrawCards(GameScene& scene, Box area);

@@ -137,19 +137,18 @@ void ShipView::Draw(GameScene& scene, PlayerCommands& commands, Box area, Canvas
         const float by = box.y + box.h - 30.0f;
         const struct {
           CurrencyTypes currency;
-          AvailabilityButton& button;
           std::string label;
-        } buys[] = {{CurrencyTypes::Coins, overlay->GetCoinPurchaseButton(), "Buy: " + OneLine(overlay->CoinPriceText()) + " coins"},
-                    {CurrencyTypes::Gems, overlay->GetGemsPurchaseButton(), "Buy: " + OneLine(overlay->GemPriceText()) + " gems"}};
+        } buys[] = {{CurrencyTypes::Coins, "Buy: " + OneLine(overlay->CoinPriceText()) + " coins"},
+                    {CurrencyTypes::Gems, "Buy: " + OneLine(overlay->GemPriceText()) + " gems"}};
         for (int i = 0; i < 2; ++i) {
           const auto& buy = buys[i];
           ImGui::SetCursorScreenPos(ImVec2(box.x + Pad + static_cast<float>(i) * (bw + Pad), by));
-          const bool available = buy.button.IsAvailable() && !overlay->IsPurchasing();
+          const bool available = commands.Query(BuyFloorAction{buy.currency}).ok;
           ImGui::PushStyleColor(ImGuiCol_Button, available ? ImVec4(0.16f, 0.55f, 0.25f, 1.0f)
                                                            : ImVec4(0.45f, 0.45f, 0.50f, 1.0f));
           if (ImGui::Button(buy.label.c_str(), ImVec2(bw, 24.0f))) {
-            const CommandResult r = commands.BuyFloor(buy.currency);
-            if (!r.ok && !r.message.empty()) refusal.text = r.message;
+            const CommandResult r = commands.Execute(BuyFloorAction{buy.currency});
+            if (!r.ok && !r.Notice) refusal.text = r.message;
           }
           ImGui::PopStyleColor();
         }
@@ -188,7 +187,7 @@ void ShipView::Draw(GameScene& scene, PlayerCommands& commands, Box area, Canvas
       }
 
       ImGui::SetCursorScreenPos(ImVec2(box.x, box.y));
-      if (ImGui::InvisibleButton("##floor", ImVec2(box.w, box.h)) && overlay != nullptr) overlay->OnPointerClick();
+      if (ImGui::InvisibleButton("##floor", ImVec2(box.w, box.h)) && overlay != nullptr) overlay->OnPointerTap();
       if (ImGui::IsItemHovered()) canvas.Outline({box.x + 1, box.y + 1, box.w - 2, box.h - 2}, {255, 255, 255, 200});
     }
     ImGui::PopID();
@@ -210,7 +209,7 @@ void ShipView::Draw(GameScene& scene, PlayerCommands& commands, Box area, Canvas
     ImGui::SetCursorScreenPos(ImVec2(left, top));
     tapAreas_[0] = {left, top, ShaftWidth, rows * floorH};
     if (ImGui::InvisibleButton("##shaft", ImVec2(ShaftWidth, rows * floorH)) && scene.ElevatorOverlay() != nullptr)
-      scene.ElevatorOverlay()->LevelButton().Click();
+      scene.ElevatorOverlay()->TapLevel();
     if (ImGui::IsItemHovered()) canvas.Outline({left, top, ShaftWidth, rows * floorH}, {255, 255, 255, 160});
   }
 

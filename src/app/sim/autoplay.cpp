@@ -52,19 +52,14 @@ void Autoplayer::StartCruiseIfIdle() {
     for (const CruiseData& cruise : arena.Cruises)
       if (shortest == nullptr || cruise.MinutesDuration < shortest->MinutesDuration) shortest = &cruise;
   }
-  if (shortest != nullptr && runner_.Commands()->StartCruise(shortest->CruiseName).ok) ++cruisesStarted_;
+  if (shortest != nullptr && runner_.Commands()->Execute(StartCruiseAction{shortest->CruiseName}).ok) ++cruisesStarted_;
 }
 
 void Autoplayer::BuyFloorIfAffordable() {
-  GameScene& scene = *runner_.Scene();
-  for (Room* room : scene.Ship().Rooms()) {
-    if (!room->IsEmptyFloor()) continue;
-    RoomUI* overlay = scene.RoomUIOf(room);
-    if (overlay == nullptr || overlay->IsPurchasing()) return;
-    if (overlay->CoinPrice() <= scene.Progress().Coins && runner_.Commands()->BuyFloor(CurrencyTypes::Coins).ok)
-      ++floorsBought_;
-    return;
-  }
+  // Asked first, so an unaffordable floor shows no notice.
+  const BuyFloorAction buy{CurrencyTypes::Coins};
+  PlayerCommands& commands = *runner_.Commands();
+  if (commands.Query(buy).ok && commands.Execute(buy).ok) ++floorsBought_;
 }
 
 void Autoplayer::BuyCheapestUpgrades() {
@@ -97,7 +92,7 @@ void Autoplayer::BuyCheapestUpgrades() {
       }
     }
     if (!best || !(bestPrice < scene.Progress().Coins)) return;
-    if (!runner_.Commands()->Upgrade(*best, UpgradePower::x1).ok) return;
+    if (!runner_.Commands()->Execute(UpgradeAction{*best, UpgradePower::x1}).ok) return;
     ++upgradesBought_;
   }
 }

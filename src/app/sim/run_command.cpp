@@ -143,7 +143,7 @@ void Run(SimContext& ctx, const RunOptions& options) {
   const double chunk = options.autoplay ? AutoplayTurn : std::max(1.0, seconds / 200.0);
   while (done < seconds) {
     if (!tutorialHandled && runner.InGame()) {
-      if (!TutorialDone(runner.Scene()->Progress())) runner.Commands()->SkipTutorial();
+      if (!TutorialDone(runner.Scene()->Progress())) runner.Commands()->Execute(SkipTutorialAction{});
       tutorialHandled = true;
     }
     if (options.autoplay) autoplayer.Act();

@@ -127,19 +127,20 @@ Json Perform(HeadlessRunner& runner, const Json& action) {
       runner.Relaunch();
       return ok;
     }
-    return Answer(GameCommands(runner).Cheat(name));
+    return Answer(GameCommands(runner).Execute(CheatAction{name}));
   }
 
-  static const std::map<std::string, std::function<CommandResult(PlayerCommands&, const Json&)>> commands = {
-      {"skip_tutorial", [](PlayerCommands& c, const Json&) { return c.SkipTutorial(); }},
+  // Each script action names one player action.
+  static const std::map<std::string, std::function<PlayerAction(const Json&)>> actions = {
+      {"skip_tutorial", [](const Json&) -> PlayerAction { return SkipTutorialAction{}; }},
       {"buy_floor",
-       [](PlayerCommands& c, const Json& a) {
+       [](const Json& a) -> PlayerAction {
          const std::string currency = a.contains("currency") ? StringMember(a, "currency") : "coins";
          if (currency != "coins" && currency != "gems") throw Refusal{"\"currency\" must be \"coins\" or \"gems\""};
-         return c.BuyFloor(currency == "coins" ? CurrencyTypes::Coins : CurrencyTypes::Gems);
+         return BuyFloorAction{currency == "coins" ? CurrencyTypes::Coins : CurrencyTypes::Gems};
        }},
       {"upgrade",
-       [](PlayerCommands& c, const Json& a) {
+       [](const Json& a) -> PlayerAction {
          UpgradeTarget target;
          if (!a.contains("floor")) throw Refusal{"missing \"floor\""};
          if (a["floor"].is_string()) {
@@ -150,19 +151,20 @@ Json Perform(HeadlessRunner& runner, const Json& action) {
            target.Floor = IntMember(a, "floor");
          }
          const std::string powerText = a.contains("power") ? StringMember(a, "power") : "x1";
-         const auto power = PlayerCommands::ParsePower(powerText);
+         const auto power = UpgradeAction::ParsePower(powerText);
          if (!power) throw Refusal{"\"power\" must be x1, x10, x50 or MAX"};
-         return c.Upgrade(target, *power);
+         return UpgradeAction{target, *power};
        }},
-      {"start_cruise", [](PlayerCommands& c, const Json& a) { return c.StartCruise(StringMember(a, "destination")); }},
-      {"buy_ship", [](PlayerCommands& c, const Json&) { return c.BuyShip(); }},
-      {"select_ship", [](PlayerCommands& c, const Json& a) { return c.SelectShip(IntMember(a, "id")); }},
-      {"open_crate", [](PlayerCommands& c, const Json&) { return c.OpenCrate(); }},
-      {"collect_offline", [](PlayerCommands& c, const Json&) { return c.CollectOffline(); }},
+      {"start_cruise", [](const Json& a) -> PlayerAction { return StartCruiseAction{StringMember(a, "destination")}; }},
+      {"buy_ship", [](const Json&) -> PlayerAction { return BuyShipAction{}; }},
+      {"select_ship", [](const Json& a) -> PlayerAction { return SelectShipAction{IntMember(a, "id")}; }},
+      {"open_crate", [](const Json&) -> PlayerAction { return OpenCrateAction{}; }},
+      {"collect_offline", [](const Json&) -> PlayerAction { return CollectOfflineAction{}; }},
   };
-  auto it = commands.find(what);
-  if (it == commands.end()) throw Refusal{"unknown action '" + what + "'"};
-  return Answer(it->second(GameCommands(runner), action));
+  auto it = actions.find(what);
+  if (it == actions.end()) throw Refusal{"unknown action '" + what + "'"};
+  PlayerCommands& commands = GameCommands(runner);
+  return Answer(commands.Execute(it->second(action)));
 }
 
 // A refusal may quote what it refused; a huge value is cut, on a character boundary, so the answer

@@ -1,13 +1,12 @@
-// Every player command, named once: the tap the screen logic defines, with the game's answer.
+// The runner of the player's actions: every front-end, script, autoplayer and test asks and acts through it.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <variant>
 
-#include "game/data/enums.h"
-#include "game/ui/room_profile.h"
+#include "game/commands/actions.h"
 
 namespace brindle {
 class IPreferenceStore;
@@ -17,53 +16,41 @@ namespace lido {
 
 class GameScene;
 class PPPopup;
+class ScreenRouter;
 
-// Done, or refused with the text the game shows (the prompter's notice, or a one-line reason when
-// the screen would simply not offer the tap).
-struct CommandResult {
-  bool ok = true;
-  std::string message;
-
-  static CommandResult Done(std::string message = {}) { return {true, std::move(message)}; }
-  static CommandResult Refused(std::string message) { return {false, std::move(message)}; }
-};
-
-// The floor a command upgrades: a floor number, or the elevator.
-struct UpgradeTarget {
-  bool Elevator = false;
-  int Floor = 0;
-};
-
-// The cheats of the debug panel that act inside the game scene.
-inline constexpr std::string_view SceneCheats[] = {"add_experience", "double_coins", "add_50_gems",
-                                                   "double_expert_points", "level_down", "make_poor"};
-
+// Lifecycle: built on a game scene once its components exist; lives no longer than the scene.
 class PlayerCommands {
  public:
-  // Experience the add_experience cheat grants, and the experience one level takes for it.
-  static constexpr int CheatExperience = 100;
+  explicit PlayerCommands(GameScene& scene);
+  ~PlayerCommands();
+  PlayerCommands(const PlayerCommands&) = delete;
+  PlayerCommands& operator=(const PlayerCommands&) = delete;
 
-  explicit PlayerCommands(GameScene& scene) : scene_(scene) {}
+  // What the action would cost, or why it is refused; changes nothing and shows nothing.
+  template <class Action>
+  CommandResult Query(const Action& action) const {
+    return action.Query(scene_);
+  }
+  CommandResult Query(const PlayerAction& action) const;
 
-  CommandResult SkipTutorial();
-  // Taps the empty floor's coin or gem button; the floor takes its type after the purchase sequence.
-  CommandResult BuyFloor(CurrencyTypes currency);
-  // Opens the room panel on the floor (or the elevator), picks the power and taps upgrade.
-  CommandResult Upgrade(UpgradeTarget target, UpgradePower power);
-  // Sends the selected ship to the destination, as the destination panel's start button does.
-  CommandResult StartCruise(std::string_view destination);
-  // Buys the next ship in line in the catalogue.
-  CommandResult BuyShip();
-  CommandResult SelectShip(int shipId);
-  CommandResult OpenCrate();
-  CommandResult CollectOffline();
-  CommandResult Cheat(std::string_view name);
-
-  static std::optional<UpgradePower> ParsePower(std::string_view text);
-  static std::string_view PowerName(UpgradePower power);
+  // Applies the action; a refusal the prompter shows is shown, exactly as the screen's tap would.
+  template <class Action>
+  CommandResult Execute(const Action& action) {
+    CommandResult answer = action.Query(scene_);
+    if (!answer.ok) {
+      ShowRefusal(answer);
+      return answer;
+    }
+    return action.Execute(scene_, answer);
+  }
+  CommandResult Execute(const PlayerAction& action);
 
  private:
+  void ShowRefusal(const CommandResult& refusal);
+
   GameScene& scene_;
+  // A floor tap opens its panel, a finished cruise closes it: the same for every front-end.
+  std::unique_ptr<ScreenRouter> router_;
 };
 
 // The start scene's consent popup: its close button.

@@ -22,30 +22,31 @@ ElevatorUI::~ElevatorUI() = default;
 
 void ElevatorUI::Init() {
   levelClicks_ = levelButton_.Clicked.Subscribe([] { LevelButtonClicked.Invoke(); }, "ElevatorUI", "OnLevelButton");
-  elevatorProgression_.reset();
-  levelUpgraded_.Reset();
-  goldChanged_.Reset();
-  if (services_.Progress != nullptr) {
-    if (const auto ship = services_.Progress->GetSelectedShipProgress()) elevatorProgression_ = ship->Elevator;
-    goldChanged_ =
-        services_.Progress->GoldChanged.Subscribe([this](double, double) { Refresh(); }, "ElevatorUI", "OnGoldChanged");
-  }
-  if (elevatorProgression_ != nullptr)
-    levelUpgraded_ = elevatorProgression_->LevelUpgraded.Subscribe([this](int) { Refresh(); }, "ElevatorUI", "Refresh");
-  Refresh();
 }
 
-void ElevatorUI::Refresh() {
-  const int level = elevatorProgression_ != nullptr ? elevatorProgression_->Level : 1;
-  levelText_ = "LVL \r\n " + std::to_string(level);
-  upgradeIconShown_ = services_.Progress != nullptr && services_.Economy != nullptr &&
-                      services_.Progress->Coins >= services_.Economy->GetFloorUpgradePrice(RoomCategory::Elevator, 1, SaturatingAdd(level, 1));
+std::shared_ptr<ElevatorProgression> ElevatorUI::Progression() const {
+  if (services_.Progress == nullptr) return nullptr;
+  const auto ship = services_.Progress->GetSelectedShipProgress();
+  return ship != nullptr ? ship->Elevator : nullptr;
+}
+
+std::string ElevatorUI::LevelText() const {
+  const auto record = Progression();
+  return "LVL \r\n " + std::to_string(record != nullptr ? record->Level : 1);
+}
+
+bool ElevatorUI::UpgradeIconShown() const {
+  if (services_.Progress == nullptr || services_.Economy == nullptr) return false;
+  const auto record = Progression();
+  const int level = record != nullptr ? record->Level : 1;
+  return services_.Progress->Coins >= services_.Economy->GetFloorUpgradePrice(RoomCategory::Elevator, 1, SaturatingAdd(level, 1));
+}
+
+AvailabilityButton& ElevatorUI::LevelButton() {
   levelButton_.Shown = !blockerButton_.Shown;
+  return levelButton_;
 }
 
-void ElevatorUI::SetBlocker(bool block) {
-  if (block) levelButton_.Shown = false;
-  blocker_.Set(block, [this] { levelButton_.Shown = true; });
-}
+void ElevatorUI::SetBlocker(bool block) { blocker_.Set(block, nullptr); }
 
 }  // namespace lido

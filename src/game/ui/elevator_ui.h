@@ -27,31 +27,30 @@ class ElevatorUI : public IBlockable {
   // Class-wide: the level button was tapped.
   static inline brindle::Event<> LevelButtonClicked;
 
-  // Called by the elevator when it is built: takes the selected ship's elevator record.
+  // Called by the elevator when it is built: the level button raises LevelButtonClicked.
   void Init();
-  void Refresh();
 
   // IBlockable.
   void SetBlocker(bool block) override;
   AvailabilityButton& GetBlocker() override { return blockerButton_; }
 
-  AvailabilityButton& LevelButton() { return levelButton_; }
-  const std::string& LevelText() const { return levelText_; }
-  bool UpgradeIconShown() const { return upgradeIconShown_; }
+  // Shown unless the blocker covers the overlay.
+  AvailabilityButton& LevelButton();
+  // A tap on the elevator's level button.
+  void TapLevel() { LevelButton().Click(); }
   bool BlockerShown() const { return blockerButton_.Shown; }
   float BlockerHeight() const { return blocker_.Height(); }
-  std::shared_ptr<ElevatorProgression> Progression() const { return elevatorProgression_; }
+
+  // Read from the selected ship's elevator record when asked.
+  std::shared_ptr<ElevatorProgression> Progression() const;
+  std::string LevelText() const;
+  bool UpgradeIconShown() const;
 
  private:
   Services services_;
-  std::shared_ptr<ElevatorProgression> elevatorProgression_;
-  std::string levelText_;
-  bool upgradeIconShown_ = false;
   AvailabilityButton levelButton_{"ElevatorLevelButton"};
   AvailabilityButton blockerButton_{"ElevatorBlockerButton"};
   brindle::Subscription levelClicks_;
-  brindle::Subscription levelUpgraded_;
-  brindle::Subscription goldChanged_;
   OverlayBlocker blocker_{host_, blockerButton_, UnblockDuration};
   brindle::RoutineHost host_;  // last: its routines go first
 };

@@ -25,6 +25,8 @@ class PopupBase {
 
   bool IsActive() const { return active_; }
   AvailabilityButton& CloseButton(std::size_t index) { return *closeButtons_.at(index); }
+  // A tap on that close button.
+  void TapClose(std::size_t index) { CloseButton(index).Click(); }
   std::size_t CloseButtonCount() const { return closeButtons_.size(); }
 
  protected:

@@ -16,7 +16,6 @@
 #include "game/structures/elevator.h"
 #include "game/structures/i_upgradeable.h"
 #include "game/structures/room.h"
-#include "game/ui/ui_notice.h"
 
 namespace lido {
 
@@ -41,7 +40,6 @@ RoomProfile::RoomProfile(const Services& services)
   upgradeButton_.SetPresentation(services_.Presentation);
   upgradeButton_.Start();
   closeButton_.SetPresentation(services_.Presentation);
-  clicks_.push_back(upgradeButton_.Clicked.Subscribe([this] { OnUpgradeClicked(); }, "RoomProfile", "OnUpgrade"));
   clicks_.push_back(closeButton_.Clicked.Subscribe([this] { Close(); }, "RoomProfile", "Close"));
   if (services_.Progress != nullptr) {
     goldChanged_ = services_.Progress->GoldChanged.Subscribe([this](double, double) { WalletRefresh(); }, "RoomProfile",
@@ -56,13 +54,9 @@ RoomProfile::~RoomProfile() = default;
 // --- Opening and closing ---
 
 void RoomProfile::ShowOnRoom(Room* room, IUpgradeable* upgradeable) {
-  if (room == nullptr || upgradeable == nullptr) return;
-  const auto& progress = services_.Progress;
-  const bool didSecondFloor = progress != nullptr && progress->TutorialProgress != nullptr &&
-                              progress->TutorialProgress->DidSecondCommecialFloor;
-  if (room->Category() == RoomCategory::Happiness && !didSecondFloor) return;
+  if (upgradeable == nullptr || !CanShowOnRoom(room)) return;
   if (expectedUpgradable_ != nullptr && expectedUpgradable_ != upgradeable) return;
-  if (room->RoomData() == nullptr || room->IsInHappinessEvent()) return;
+  const auto& progress = services_.Progress;
 
   // A reopening cancels the hide still pending from a close.
   host_.Stop(hide_);
@@ -77,10 +71,10 @@ void RoomProfile::ShowOnRoom(Room* room, IUpgradeable* upgradeable) {
   scaleToOffset = 0.0f;
 
   const RoomCategory c = Category();
-  RefreshEverything();
+  WalletRefresh();
   windowHeight_ = room->RoomSize().y;
   SelectPower(UpgradePower::x1);
-  powerButtonsShown_ = c != RoomCategory::Residential;
+  powerButtonsShown_ = OffersPowers(c);
   const bool didCruiseStart =
       progress != nullptr && progress->TutorialProgress != nullptr && progress->TutorialProgress->DidCruiseStart;
   prizeIconShown_ = didCruiseStart && c != RoomCategory::Happiness;
@@ -90,8 +84,7 @@ void RoomProfile::ShowOnRoom(Room* room, IUpgradeable* upgradeable) {
 }
 
 void RoomProfile::ShowOnElevator(IUpgradeable* elevator) {
-  if (elevator == nullptr) return;
-  if (expectedUpgradable_ != nullptr && expectedUpgradable_ != elevator) return;
+  if (!CanShowOnElevator(elevator)) return;
 
   host_.Stop(hide_);
   upgradeable_ = elevator;
@@ -116,18 +109,36 @@ void RoomProfile::ShowOnElevator(IUpgradeable* elevator) {
   if (floorProgression_ == nullptr) floorProgression_ = elevator->GetFloorProgression();
   floor_ = 1;
 
-  RefreshEverything();
+  WalletRefresh();
   windowHeight_ = floorHeight - 0.3f;
   upgradeObjectsShown_ = true;
   happinessEventsShown_ = false;
   bottomPanelShown_ = true;
-  infoAreaShown_ = true;
   SelectPower(UpgradePower::x1);
   powerButtonsShown_ = true;
   const auto& progress = services_.Progress;
   prizeIconShown_ = progress != nullptr && progress->TutorialProgress != nullptr && progress->TutorialProgress->DidCruiseStart;
   if (services_.Meta != nullptr) titleIcon_ = services_.Meta->StylingMeta.TitleIconOf(RoomCategory::Elevator);
   OpenAnimation();
+}
+
+bool RoomProfile::CanShowOnRoom(const Room* room) const {
+  if (room == nullptr) return false;
+  const auto& progress = services_.Progress;
+  const bool didSecondFloor = progress != nullptr && progress->TutorialProgress != nullptr &&
+                              progress->TutorialProgress->DidSecondCommecialFloor;
+  if (room->Category() == RoomCategory::Happiness && !didSecondFloor) return false;
+  if (expectedUpgradable_ != nullptr && expectedUpgradable_ != room) return false;
+  return room->RoomData() != nullptr && !room->IsInHappinessEvent();
+}
+
+bool RoomProfile::CanShowOnElevator(const IUpgradeable* elevator) const {
+  return elevator != nullptr && (expectedUpgradable_ == nullptr || expectedUpgradable_ == elevator);
+}
+
+void RoomProfile::CelebrateMilestone() {
+  ++milestonesAwarded_;
+  host_.Start(PrizePulse());
 }
 
 void RoomProfile::OpenAnimation() {
@@ -172,130 +183,114 @@ float RoomProfile::RoomBoost(BoostableUpgradeTypes type) const {
   return room_ != nullptr ? room_->GetExpertMultiplier(type) : 1.0f;
 }
 
-double RoomProfile::Discounted(double price) const {
-  const float d = RoomBoost(BoostableUpgradeTypes::UpgradeDiscount);
-  if (room_ == nullptr || d == 1.0f || services_.Economy == nullptr) return price;
-  return services_.Economy->ApplyDiscount(price, d);
-}
-
-double RoomProfile::PriceOfLevel(int level) const {
-  return services_.Economy != nullptr ? services_.Economy->GetFloorUpgradePrice(Category(), floor_, level) : 0.0;
+UpgradeSubject RoomProfile::Subject() const {
+  UpgradeSubject subject;
+  subject.Category = Category();
+  subject.Floor = floor_;
+  subject.Level = RoomLevel();
+  if (room_ != nullptr) subject.Discount = RoomBoost(BoostableUpgradeTypes::UpgradeDiscount);
+  return subject;
 }
 
 int RoomProfile::AffordableCount() const {
-  if (services_.Progress == nullptr || upgradeable_ == nullptr) return 0;
-  double coins = services_.Progress->Coins;
-  for (int j = 1; j <= MaxAffordableLevels; ++j) {
-    coins -= Discounted(PriceOfLevel(roomLevel_ + j));
-    // Written so that a price that is not a number also stops the walk.
-    if (!(coins > 0.0)) return j - 1;
-  }
-  return MaxAffordableLevels;
+  if (services_.Progress == nullptr || services_.Economy == nullptr || upgradeable_ == nullptr) return 0;
+  return upgrade_rules::AffordableCount(*services_.Economy, Subject(), services_.Progress->Coins);
 }
 
 int RoomProfile::AmountOf(UpgradePower power) const {
-  switch (power) {
-    case UpgradePower::x1: return 1;
-    case UpgradePower::x10: return 10;
-    case UpgradePower::x50: return 50;
-    case UpgradePower::MAX: return AffordableCount();
-  }
-  return 1;
+  return upgrade_rules::LevelsOf(power, power == UpgradePower::MAX ? AffordableCount() : 0);
 }
 
 double RoomProfile::GetMultiplePurchasePrice(int levels) const {
-  double sum = 0.0;
-  for (int j = 1; j <= levels; ++j) sum += PriceOfLevel(roomLevel_ + j);
-  return Discounted(sum);
+  return services_.Economy != nullptr ? upgrade_rules::PriceOfLevels(*services_.Economy, Subject(), levels) : 0.0;
 }
 
-// --- Refreshes ---
-
-void RoomProfile::RefreshEverything() {
-  if (upgradeable_ == nullptr) return;
-  roomLevel_ = floorProgression_ != nullptr ? floorProgression_->Level : 1;
-  nameText_ = roomData_ != nullptr ? roomData_->Name : std::string();
-  InfoLine();
-  SetLevelProgression();
-  ParameterRowsRefresh();
-  WalletRefresh();
+bool RoomProfile::PowerAvailable(UpgradePower power) const {
+  return upgrade_rules::PowerAvailable(power, AffordableCount());
 }
 
-void RoomProfile::InfoLine() {
+bool RoomProfile::UpgradeAvailable() const {
+  return services_.Progress != nullptr && UpgradePrice() <= services_.Progress->Coins;
+}
+
+AvailabilityButton& RoomProfile::GetUpgradeButton() {
+  if (upgradeable_ != nullptr) upgradeButton_.SetAvailable(UpgradeAvailable());
+  return upgradeButton_;
+}
+
+AvailabilityButton& RoomProfile::PowerButton(UpgradePower power) {
+  AvailabilityButton& button = powerButtons_[static_cast<std::size_t>(power)];
+  if (upgradeable_ != nullptr) button.SetAvailable(PowerAvailable(power));
+  return button;
+}
+
+// --- What the panel shows ---
+
+int RoomProfile::RoomLevel() const { return floorProgression_ != nullptr ? floorProgression_->Level : 1; }
+
+int RoomProfile::RoomNextMilestone() const {
+  if (services_.Economy == nullptr || upgradeable_ == nullptr) return 0;
+  return services_.Economy->GetUpgradeMilesoneRangeByRoomLevel(Category(), RoomLevel());
+}
+
+double RoomProfile::UpgradePrice() const {
+  if (upgradeable_ == nullptr) return 0.0;
+  return GetMultiplePurchasePrice(std::max(1, AmountOf(currentPower_)));
+}
+
+std::string RoomProfile::PriceText() const { return EconomyUtils::BigNumberToString(UpgradePrice(), "N0"); }
+
+std::string RoomProfile::NameText() const { return roomData_ != nullptr ? roomData_->Name : std::string(); }
+
+bool RoomProfile::InfoAreaShown() const { return Category() != RoomCategory::Happiness; }
+
+std::string RoomProfile::ServiceNameText() const {
+  switch (Category()) {
+    case RoomCategory::Bank: return "Income /s";
+    case RoomCategory::Residential: return "Total Capacity";
+    case RoomCategory::Commercial:
+    case RoomCategory::Elevator: return "Coins /s";
+    case RoomCategory::Happiness: break;
+  }
+  return {};
+}
+
+std::string RoomProfile::ServiceValueText() const {
   const EconomyManager* economy = services_.Economy;
-  if (economy == nullptr) return;
+  if (economy == nullptr || upgradeable_ == nullptr) return {};
   const RoomCategory c = Category();
+  const int level = RoomLevel();
   const auto coinsPerSecond = [&] {
-    return economy->GetFloorRevenue(c, roomLevel_, floor_, RoomBoost(BoostableUpgradeTypes::DeckIncome));
+    return economy->GetFloorRevenue(c, level, floor_, RoomBoost(BoostableUpgradeTypes::DeckIncome));
   };
-  infoAreaShown_ = true;
   double value = 0.0;
   switch (c) {
     case RoomCategory::Bank:
-      serviceNameText_ = "Income /s";
       value = static_cast<double>(RoomBoost(BoostableUpgradeTypes::TotalShipIncome)) * coinsPerSecond();
       break;
     case RoomCategory::Residential:
-      serviceNameText_ = "Total Capacity";
-      value = economy->GetParameterValue(RoomCategory::Residential, UpgradeTypes::TotalGuests, roomLevel_, floor_);
+      value = economy->GetParameterValue(RoomCategory::Residential, UpgradeTypes::TotalGuests, level, floor_);
       break;
-    case RoomCategory::Commercial:
-      serviceNameText_ = "Coins /s";
-      value = coinsPerSecond();
-      break;
-    case RoomCategory::Happiness:
-      infoAreaShown_ = false;
-      return;
+    case RoomCategory::Commercial: value = coinsPerSecond(); break;
+    case RoomCategory::Happiness: return {};
     case RoomCategory::Elevator:
-      serviceNameText_ = "Coins /s";
       value = static_cast<double>(RoomBoost(BoostableUpgradeTypes::ElevatorSpeed)) *
-              economy->GetFloorRevenue(RoomCategory::Elevator, roomLevel_, 1, 1.0f);
+              economy->GetFloorRevenue(RoomCategory::Elevator, level, 1, 1.0f);
       break;
   }
-  serviceValueText_ = EconomyUtils::BigNumberToString(value, "N0");
+  return EconomyUtils::BigNumberToString(value, "N0");
 }
 
-void RoomProfile::WalletRefresh() {
-  if (upgradeable_ == nullptr) return;
-  if (floorProgression_ != nullptr) roomLevel_ = floorProgression_->Level;
-  const int k = AffordableCount();
-  PowerButton(UpgradePower::x1).SetAvailable(k > 0);
-  PowerButton(UpgradePower::x10).SetAvailable(k >= 10);
-  PowerButton(UpgradePower::x50).SetAvailable(k >= 50);
-  PowerButton(UpgradePower::MAX).SetAvailable(k >= 2);
-  if (!PowerButton(currentPower_).IsAvailable()) SelectPower(UpgradePower::x1, true);
-  UpgradeButtonUpdate();
-}
-
-void RoomProfile::UpgradeButtonUpdate() {
-  const int amount = AmountOf(currentPower_);
-  upgradePrice_ = GetMultiplePurchasePrice(std::max(1, amount));
-  const double coins = services_.Progress != nullptr ? services_.Progress->Coins : 0.0;
-  upgradeButton_.SetAvailable(upgradePrice_ <= coins);
-  priceText_ = EconomyUtils::BigNumberToString(upgradePrice_, "N0");
-  if (services_.Economy != nullptr)
-    roomNextMilestone_ = services_.Economy->GetUpgradeMilesoneRangeByRoomLevel(Category(), roomLevel_);
-}
-
-void RoomProfile::SelectPower(UpgradePower power, bool ignoreAvailability) {
-  if (!ignoreAvailability && !PowerButton(power).IsAvailable()) return;
-  for (std::size_t i = 0; i < powerButtons_.size(); ++i) powerButtons_[i].SetSelected(static_cast<UpgradePower>(i) == power);
-  currentPower_ = power;
-  if (upgradeable_ == nullptr) return;
-  UpgradeButtonUpdate();
-  SetLevelProgression();
-  ParameterRowsRefresh();
-}
-
-void RoomProfile::ParameterRowsRefresh() {
-  rows_.clear();
+std::vector<UpgradeParameterBar> RoomProfile::ParameterRows() const {
+  std::vector<UpgradeParameterBar> rows;
   const EconomyManager* economy = services_.Economy;
-  if (upgradesMeta_ == nullptr || economy == nullptr || upgradeable_ == nullptr) return;
+  if (upgradesMeta_ == nullptr || economy == nullptr || upgradeable_ == nullptr) return rows;
   const RoomCategory c = Category();
-  const int nextLevel = roomLevel_ + AmountOf(currentPower_);
+  const int level = RoomLevel();
+  const int nextLevel = upgrade_rules::LevelAfter(level, AmountOf(currentPower_));
   for (const UpgradeParameter& parameter : upgradesMeta_->ParametersOf(c)) {
     const double m = room_ != nullptr ? static_cast<double>(room_->GetExpertMultiplierOnUpgradeType(parameter.UpgradeType)) : 1.0;
-    const double now = economy->GetParameterValue(c, parameter.UpgradeType, roomLevel_, floor_) * m;
+    const double now = economy->GetParameterValue(c, parameter.UpgradeType, level, floor_) * m;
     const double next = economy->GetParameterValue(c, parameter.UpgradeType, nextLevel, floor_) * m;
     const double change = next - now;
     const char* format = parameter.IsCurrency ? "N0" : "N2";
@@ -311,47 +306,98 @@ void RoomProfile::ParameterRowsRefresh() {
     } else {
       row.ChangeText = (change > 0.0 ? "+" : "") + EconomyUtils::BigNumberToString(change, format);
     }
-    rows_.push_back(std::move(row));
+    rows.push_back(std::move(row));
   }
+  return rows;
+}
+
+// --- The level bar ---
+
+bool RoomProfile::ShowsHappiness() const {
+  return floorProgression_ != nullptr && floorProgression_->RoomCategory == "Happiness";
+}
+
+bool RoomProfile::MilestoneTextsShown() const { return !ShowsHappiness(); }
+
+float RoomProfile::Band::FillAt(int level) const {
+  const float span = static_cast<float>(next - prev);
+  return span != 0.0f ? 1.0f - static_cast<float>(next - level) / span : 1.0f;
+}
+
+RoomProfile::Band RoomProfile::BandOf(int level) const {
+  const EconomyManager* economy = services_.Economy;
+  if (economy == nullptr) return {};
+  const RoomCategory c = Category();
+  Band band;
+  band.next = economy->GetUpgradeMilesoneRangeByRoomLevel(c, level);
+  band.prev = economy->GetUpgradeMilestoneByMilestoneIndex(c, economy->GetMilestoneIndexOfRoomLevel(c, level) - 1);
+  return band;
+}
+
+std::string RoomProfile::MilestoneLowText() const {
+  return ShowsHappiness() || upgradeable_ == nullptr ? std::string() : LvlText(BandOf(RoomLevel()).prev + 1);
+}
+
+std::string RoomProfile::MilestoneHighText() const {
+  return ShowsHappiness() || upgradeable_ == nullptr ? std::string() : LvlText(BandOf(RoomLevel()).next);
+}
+
+std::string RoomProfile::BarMiddleText() const {
+  if (upgradeable_ == nullptr) return {};
+  if (!ShowsHappiness()) return LvlText(RoomLevel());
+  const auto cruise = services_.Cruises != nullptr ? services_.Cruises->CurrentCruise() : nullptr;
+  if (cruise == nullptr) return {};
+  return EconomyUtils::BigNumberToString(cruise->HappinessGathered, "N0") + "/" +
+         EconomyUtils::BigNumberToString(cruise->HappinessRequirement, "N0");
+}
+
+float RoomProfile::LevelFill() const {
+  if (upgradeable_ == nullptr) return 0.0f;
+  if (!ShowsHappiness()) return BandOf(RoomLevel()).FillAt(RoomLevel());
+  const auto cruise = services_.Cruises != nullptr ? services_.Cruises->CurrentCruise() : nullptr;
+  if (cruise == nullptr || !(cruise->HappinessRequirement > 0.0f)) return 0.0f;
+  return cruise->HappinessGathered / cruise->HappinessRequirement;
+}
+
+float RoomProfile::ExpectedTarget() const {
+  const int level = RoomLevel();
+  return BandOf(level).FillAt(upgrade_rules::LevelAfter(level, AmountOf(currentPower_)));
 }
 
 void RoomProfile::SetLevelProgression() {
-  if (upgradeable_ == nullptr) return;
-  if (floorProgression_ != nullptr && floorProgression_->RoomCategory == "Happiness") {
-    milestoneTextsShown_ = false;
-    happinessBarIconShown_ = true;
-    const auto cruise = services_.Cruises != nullptr ? services_.Cruises->CurrentCruise() : nullptr;
-    if (cruise == nullptr) return;
-    const float gathered = cruise->HappinessGathered;
-    const float requirement = cruise->HappinessRequirement;
-    levelFill_ = requirement > 0.0f ? gathered / requirement : 0.0f;
-    barMiddleText_ = EconomyUtils::BigNumberToString(gathered, "N0") + "/" + EconomyUtils::BigNumberToString(requirement, "N0");
-    return;
-  }
-  milestoneTextsShown_ = true;
-  happinessBarIconShown_ = false;
-  const EconomyManager* economy = services_.Economy;
-  if (economy == nullptr) return;
-  const RoomCategory c = Category();
-  const int next = economy->GetUpgradeMilesoneRangeByRoomLevel(c, roomLevel_);
-  const int prev = economy->GetUpgradeMilestoneByMilestoneIndex(c, economy->GetMilestoneIndexOfRoomLevel(c, roomLevel_) - 1);
-  milestoneLowText_ = LvlText(prev + 1);
-  milestoneHighText_ = LvlText(next);
-  barMiddleText_ = LvlText(roomLevel_);
-  const float span = static_cast<float>(next - prev);
-  const auto fillAt = [&](int level) {
-    return span != 0.0f ? 1.0f - static_cast<float>(next - level) / span : 1.0f;
-  };
-  levelFill_ = fillAt(roomLevel_);
+  if (upgradeable_ == nullptr || ShowsHappiness() || services_.Economy == nullptr) return;
+  expectedTarget_ = ExpectedTarget();
   host_.Stop(expectedFillTween_);
   expectedFillTween_ = host_.Start(brindle::FastTween::Tween(
-      expectedFill_, fillAt(roomLevel_ + AmountOf(currentPower_)), ExpectedFillTime, false,
-      [this](float f) { expectedFill_ = f; }, brindle::TweenEases::EaseType::easeInOutQuad));
+      expectedFill_, expectedTarget_, ExpectedFillTime, false, [this](float f) { expectedFill_ = f; },
+      brindle::TweenEases::EaseType::easeInOutQuad));
+}
+
+// --- Choices ---
+
+void RoomProfile::WalletRefresh() {
+  if (upgradeable_ == nullptr) return;
+  if (!PowerAvailable(currentPower_)) {
+    SelectPower(UpgradePower::x1, true);
+    return;
+  }
+  if (shown_ && ExpectedTarget() != expectedTarget_) SetLevelProgression();
+}
+
+void RoomProfile::SelectPower(UpgradePower power, bool ignoreAvailability) {
+  if (!ignoreAvailability && !PowerAvailable(power)) return;
+  currentPower_ = power;
+  for (std::size_t i = 0; i < powerButtons_.size(); ++i) {
+    const auto each = static_cast<UpgradePower>(i);
+    if (upgradeable_ != nullptr) powerButtons_[i].SetAvailable(PowerAvailable(each));
+    powerButtons_[i].SetSelected(each == power);
+  }
+  SetLevelProgression();
 }
 
 void RoomProfile::CategoryAttributes() {
   const RoomCategory c = Category();
-  upgradeObjectsShown_ = c != RoomCategory::Happiness;
+  upgradeObjectsShown_ = OffersUpgrade(c);
   happinessEventsShown_ = c == RoomCategory::Happiness;
   if (c != RoomCategory::Happiness) {
     bottomPanelShown_ = true;
@@ -376,37 +422,7 @@ void RoomProfile::ListHappinessEvents() {
     if (auto bar = EventBarFactory(event, room_)) eventBars_.push_back(std::move(bar));
 }
 
-// --- Upgrading ---
-
-void RoomProfile::OnUpgradeClicked() {
-  if (upgradeable_ == nullptr || services_.Progress == nullptr) return;
-  // The price follows the balance and the level as they are at the tap.
-  UpgradeButtonUpdate();
-  if (!upgradeButton_.IsAvailable()) {
-    ShowNotice(services_, PrompterType::NoCoins);
-    return;
-  }
-  const double price = upgradePrice_;
-  const int levels = AmountOf(currentPower_);
-  if (levels < 1) return;
-  Upgrade(levels);
-  services_.Progress->ChangeCoins(-price);
-  RefreshEverything();
-}
-
-void RoomProfile::Upgrade(int levels) {
-  const int newLevel = static_cast<int>(std::min<long long>(static_cast<long long>(roomLevel_) + levels, 2147483647LL));
-  upgradeable_->OnUpgrade(newLevel);
-  const int oldNextMilestone = roomNextMilestone_;
-  roomLevel_ = newLevel;
-  if (newLevel < oldNextMilestone) return;
-  if (services_.Economy != nullptr)
-    roomNextMilestone_ = services_.Economy->GetUpgradeMilesoneRangeByRoomLevel(Category(), newLevel);
-  // One gem per tap, however many milestones it passes.
-  services_.Progress->ChangeGems(1);
-  ++milestonesAwarded_;
-  host_.Start(PrizePulse());
-}
+// --- Milestone prize ---
 
 brindle::Routine RoomProfile::PrizePulse() {
   co_await brindle::FastTween::Tween(1.0f, 1.5f, PrizePulseTime, false, [this](float s) { prizeIconScale_ = s; },

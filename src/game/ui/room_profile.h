@@ -11,6 +11,7 @@
 #include "core/brindle/routine.h"
 #include "game/data/color.h"
 #include "game/data/enums.h"
+#include "game/economy/upgrade_rules.h"
 #include "game/scene/services.h"
 #include "game/ui/availability_button.h"
 #include "game/ui/ui_transform_follower_base.h"
@@ -23,8 +24,6 @@ class Room;
 struct RoomData;
 struct UpgradesMeta;
 struct HappinessEventMeta;
-
-enum class UpgradePower { x1 = 0, x10 = 1, x50 = 2, MAX = 3 };
 
 // One parameter row as drawn.
 struct UpgradeParameterBar {
@@ -47,7 +46,7 @@ using HappinessEventBarFactory =
 
 class RoomProfile : public UITransformFollowerBase {
  public:
-  static constexpr int MaxAffordableLevels = 1000;
+  static constexpr int MaxAffordableLevels = upgrade_rules::MaxAffordableLevels;
   static constexpr double HideDelay = 0.4;          // real time
   static constexpr float ExpectedFillTime = 0.4f;   // game time
   static constexpr float PrizePulseTime = 0.15f;    // each way
@@ -63,24 +62,38 @@ class RoomProfile : public UITransformFollowerBase {
 
   void ShowOnRoom(Room* room, IUpgradeable* upgradeable);
   void ShowOnElevator(IUpgradeable* elevator);
+  // Whether ShowOnRoom / ShowOnElevator would open the panel on that target now.
+  bool CanShowOnRoom(const Room* room) const;
+  bool CanShowOnElevator(const IUpgradeable* elevator) const;
+  // The happiness deck's panel lists events instead of the upgrade; a residential deck has no powers.
+  static bool OffersUpgrade(RoomCategory category) { return category != RoomCategory::Happiness; }
+  static bool OffersPowers(RoomCategory category) { return category != RoomCategory::Residential; }
+  // An upgrade of the shown target earned the milestone gem: the prize icon pulses.
+  void CelebrateMilestone();
   void Close();
   // While set, the panel opens on that target only (the tutorial's restriction).
   void SetOpenOnlyForUpgradable(IUpgradeable* upgradeable) { expectedUpgradable_ = upgradeable; }
   // The price of the next `levels` levels, the room's upgrade discount applied once to the sum.
   double GetMultiplePurchasePrice(int levels) const;
+  // Animates the expected-upgrade fill towards the level the chosen power reaches.
   void SetLevelProgression();
   // The four power buttons call this without ignoring availability.
   void SelectPower(UpgradePower power, bool ignoreAvailability = false);
-  // After every coin change once the panel had a target.
+  // After every coin change: a chosen power the coins no longer cover falls back to one level, and
+  // the shown panel's expected fill follows a level or an amount that changed.
   void WalletRefresh();
 
   // The largest number of levels (at most 1000) whose prices leave a positive balance.
   int AffordableCount() const;
   int AmountOf(UpgradePower power) const;
+  bool PowerAvailable(UpgradePower power) const;
+  // The upgrade button takes the tap: the chosen power's price is covered.
+  bool UpgradeAvailable() const;
 
-  // Controls; a tap is Click() on one of them.
-  AvailabilityButton& GetUpgradeButton() { return upgradeButton_; }
-  AvailabilityButton& PowerButton(UpgradePower power) { return powerButtons_[static_cast<std::size_t>(power)]; }
+  // Controls, their availability read from the state: the power and close buttons act on the panel;
+  // the upgrade button's tap is the upgrade action.
+  AvailabilityButton& GetUpgradeButton();
+  AvailabilityButton& PowerButton(UpgradePower power);
   AvailabilityButton& CloseButton() { return closeButton_; }
 
   // Scene setting, and where the main camera stands (for the elevator's placement).
@@ -90,55 +103,60 @@ class RoomProfile : public UITransformFollowerBase {
   // Builds the happiness deck's event bars; none listed without it.
   HappinessEventBarFactory EventBarFactory;
 
-  // State for drawing.
+  // The panel's own state.
   bool IsShown() const { return shown_; }
   IUpgradeable* Target() const { return upgradeable_; }
   Room* TargetRoom() const { return room_; }
   const lido::RoomData* TargetRoomData() const { return roomData_; }
-  int RoomLevel() const { return roomLevel_; }
-  int RoomNextMilestone() const { return roomNextMilestone_; }
   int TargetFloor() const { return floor_; }
-  double UpgradePrice() const { return upgradePrice_; }
   UpgradePower CurrentPower() const { return currentPower_; }
-  const std::string& NameText() const { return nameText_; }
   const AssetId& TitleIcon() const { return titleIcon_; }
-  bool InfoAreaShown() const { return infoAreaShown_; }
-  const std::string& ServiceNameText() const { return serviceNameText_; }
-  const std::string& ServiceValueText() const { return serviceValueText_; }
-  const std::string& MilestoneLowText() const { return milestoneLowText_; }
-  const std::string& MilestoneHighText() const { return milestoneHighText_; }
-  const std::string& BarMiddleText() const { return barMiddleText_; }
-  bool MilestoneTextsShown() const { return milestoneTextsShown_; }
-  bool HappinessBarIconShown() const { return happinessBarIconShown_; }
   bool PrizeIconShown() const { return prizeIconShown_; }
   float PrizeIconScale() const { return prizeIconScale_; }
-  // Fill values as computed; a front-end clamps them to 0..1 when drawing.
-  float LevelFill() const { return levelFill_; }
   float ExpectedUpgradeFill() const { return expectedFill_; }
   float WindowHeight() const { return windowHeight_; }
   bool BottomPanelShown() const { return bottomPanelShown_; }
   bool UpgradeObjectsShown() const { return upgradeObjectsShown_; }
   bool HappinessEventsContainerShown() const { return happinessEventsShown_; }
   bool PowerButtonsContainerShown() const { return powerButtonsShown_; }
-  const std::string& PriceText() const { return priceText_; }
-  const std::vector<UpgradeParameterBar>& ParameterRows() const { return rows_; }
   std::size_t EventBarCount() const { return eventBars_.size(); }
   // Gems awarded by milestones since the panel was created.
   int MilestonesAwarded() const { return milestonesAwarded_; }
 
+  // What it shows of its target, read from the game's state when asked.
+  int RoomLevel() const;
+  int RoomNextMilestone() const;
+  double UpgradePrice() const;
+  std::string PriceText() const;
+  std::string NameText() const;
+  bool InfoAreaShown() const;
+  std::string ServiceNameText() const;
+  std::string ServiceValueText() const;
+  std::string MilestoneLowText() const;
+  std::string MilestoneHighText() const;
+  std::string BarMiddleText() const;
+  bool MilestoneTextsShown() const;
+  bool HappinessBarIconShown() const { return !MilestoneTextsShown(); }
+  // Fill values as computed; a front-end clamps them to 0..1 when drawing.
+  float LevelFill() const;
+  std::vector<UpgradeParameterBar> ParameterRows() const;
+
  private:
+  // The milestone band around a level: the previous milestone and the next one.
+  struct Band {
+    int prev = 0;
+    int next = 0;
+    float FillAt(int level) const;
+  };
+
   RoomCategory Category() const;
   float RoomBoost(BoostableUpgradeTypes type) const;
-  double Discounted(double price) const;
-  double PriceOfLevel(int level) const;
-  void RefreshEverything();
-  void InfoLine();
-  void ParameterRowsRefresh();
-  void UpgradeButtonUpdate();
+  UpgradeSubject Subject() const;
+  Band BandOf(int level) const;
+  bool ShowsHappiness() const;
+  float ExpectedTarget() const;
   void CategoryAttributes();
   void ListHappinessEvents();
-  void OnUpgradeClicked();
-  void Upgrade(int levels);
   void OpenAnimation();
   void DropTarget();
   brindle::Routine PrizePulse();
@@ -151,35 +169,21 @@ class RoomProfile : public UITransformFollowerBase {
   const lido::RoomData* roomData_ = nullptr;
   std::shared_ptr<FloorProgression> floorProgression_;
   Room* room_ = nullptr;
-  int roomLevel_ = 1;
-  int roomNextMilestone_ = 0;
   int floor_ = 1;
-  double upgradePrice_ = 0.0;
   UpgradePower currentPower_ = UpgradePower::x1;
   bool shown_ = false;
   int milestonesAwarded_ = 0;
 
-  std::string nameText_;
   AssetId titleIcon_;
-  bool infoAreaShown_ = true;
-  std::string serviceNameText_;
-  std::string serviceValueText_;
-  std::string milestoneLowText_;
-  std::string milestoneHighText_;
-  std::string barMiddleText_;
-  bool milestoneTextsShown_ = true;
-  bool happinessBarIconShown_ = false;
   bool prizeIconShown_ = false;
   float prizeIconScale_ = 1.0f;
-  float levelFill_ = 0.0f;
   float expectedFill_ = 0.0f;
+  float expectedTarget_ = 0.0f;  // where the running fill animation goes
   float windowHeight_ = 0.0f;
   bool bottomPanelShown_ = true;
   bool upgradeObjectsShown_ = true;
   bool happinessEventsShown_ = false;
   bool powerButtonsShown_ = true;
-  std::string priceText_;
-  std::vector<UpgradeParameterBar> rows_;
   std::vector<std::unique_ptr<IHappinessEventBar>> eventBars_;
 
   std::array<AvailabilityButton, 4> powerButtons_{AvailabilityButton{"PowerX1"}, AvailabilityButton{"PowerX10"},

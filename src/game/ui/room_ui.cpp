@@ -8,11 +8,11 @@
 #include "game/data/meta_model.h"
 #include "game/economy/economy_manager.h"
 #include "game/economy/economy_utils.h"
+#include "game/economy/upgrade_rules.h"
 #include "game/entities/require_service.h"
 #include "game/progression/floor_progression.h"
 #include "game/progression/player_progress.h"
 #include "game/structures/room.h"
-#include "game/ui/ui_notice.h"
 #include "game/progression/saturating.h"
 
 namespace lido {
@@ -31,8 +31,6 @@ RoomUI::RoomUI(const Services& services)
     button->Start();
   }
   blockerButton_.Shown = false;
-  coinClicks_ = coinPurchaseButton_.Clicked.Subscribe([this] { OnCoinPurchaseClicked(); }, "RoomUI", "OnCoinPurchase");
-  gemClicks_ = gemPurchaseButton_.Clicked.Subscribe([this] { OnGemPurchaseClicked(); }, "RoomUI", "OnGemPurchase");
   levelClicks_ = levelButton_.Clicked.Subscribe([this] { RoomClicked.Invoke(room_); }, "RoomUI", "OnLevelButton");
   happinessClicks_ =
       happinessButton_.Clicked.Subscribe([this] { RoomClicked.Invoke(room_); }, "RoomUI", "OnHappinessButton");
@@ -44,114 +42,115 @@ RoomUI::~RoomUI() = default;
 
 void RoomUI::Init(Room* room) {
   room_ = room;
-  roomUpgraded_.Reset();
-  if (room_ != nullptr)
-    roomUpgraded_ = room_->RoomUpgraded.Subscribe([this] { SetViewByState(); }, "RoomUI", "SetViewByState");
   state_ = room_ != nullptr && room_->RoomData() != nullptr ? RoomUIStates::Active : RoomUIStates::AvailableForPurchase;
   // A new type starts with buttons that take taps again.
   coinPurchaseButton_.Interactable = true;
   gemPurchaseButton_.Interactable = true;
   SetViewByState();
-
-  goldChanged_.Reset();
-  gemsChanged_.Reset();
-  if (services_.Progress != nullptr) {
-    goldChanged_ =
-        services_.Progress->GoldChanged.Subscribe([this](double, double) { RefreshPurchase(); }, "RoomUI", "OnGoldChanged");
-    gemsChanged_ =
-        services_.Progress->GemsChanged.Subscribe([this](int, int) { RefreshPurchase(); }, "RoomUI", "OnGemsChanged");
-  }
   if (!boxOpened_.Active())
     boxOpened_ = CrateOpening::BoxOpened.Subscribe([this] { SetViewByState(); }, "RoomUI", "OnBoxOpened");
 }
 
 void RoomUI::SetViewByState() {
   outlineShown_ = state_ == RoomUIStates::AvailableForPurchase;
-  lockedPanelShown_ = state_ == RoomUIStates::Locked;
-  const int floor = room_ != nullptr ? room_->Floor() : 0;
-  const auto record = room_ != nullptr ? room_->RoomProgression() : nullptr;
-  const int level = record != nullptr ? record->Level : 1;
-  floorNumberText_ = EconomyUtils::FormatNumber(floor, 0);
-  levelText_ = LevelLabel(level);
-  levelButton_.Shown = false;
-  expertButton_.Shown = false;
-  happinessButton_.Shown = false;
-  purchasePanelShown_ = false;
-  upgradePanelShown_ = false;
+  purchasePanelShown_ = state_ == RoomUIStates::AvailableForPurchase;
+  if (state_ != RoomUIStates::AvailableForPurchase) return;
+  ComputePrices();
+  // Set here only: later coin or gem changes refresh the buttons, not the background.
+  availableBackgroundShown_ = CanAfford(CurrencyTypes::Coins) || CanAfford(CurrencyTypes::Gems);
+}
 
-  if (state_ == RoomUIStates::AvailableForPurchase) {
-    purchasePanelShown_ = true;
-    ComputePrices();
-    RefreshPurchase();
-    availableBackgroundShown_ = coinPurchaseButton_.IsAvailable() || gemPurchaseButton_.IsAvailable();
-    titleText_.clear();
-  } else if (state_ == RoomUIStates::Active && room_ != nullptr && room_->RoomData() != nullptr) {
-    upgradePanelShown_ = true;
-    const RoomCategory c = room_->RoomData()->RoomCategory;
-    titleText_ = room_->RoomData()->Name;
-    levelButton_.Shown = (c == RoomCategory::Bank || c == RoomCategory::Commercial) && !blockerButton_.Shown;
-    const auto& progress = services_.Progress;
-    happinessButton_.Shown = c == RoomCategory::Happiness && progress != nullptr && progress->TutorialProgress != nullptr &&
-                             progress->TutorialProgress->DidSecondCommecialFloor;
-    if ((c == RoomCategory::Bank || c == RoomCategory::Commercial || c == RoomCategory::Happiness) &&
-        services_.Meta != nullptr && progress != nullptr && progress->Inventory != nullptr)
-      expertButton_.Shown = !services_.Meta->GetAvailableExpertsForRoom(c, progress->Inventory->Experts).empty();
-    buttonsBackImageEnabled_ = c != RoomCategory::Happiness;
-  }
-  RefreshPurchase();
+bool RoomUI::Typed() const {
+  return state_ == RoomUIStates::Active && room_ != nullptr && room_->RoomData() != nullptr;
+}
+
+RoomCategory RoomUI::Category() const {
+  return room_ != nullptr && room_->RoomData() != nullptr ? room_->RoomData()->RoomCategory : RoomCategory::Commercial;
 }
 
 void RoomUI::ComputePrices() {
   const EconomyManager* economy = services_.Economy;
   if (economy == nullptr || room_ == nullptr) return;
-  const float discount = economy->GetBoostableUpgradeTypeForCurrentShip(BoostableUpgradeTypes::DiscountOnNewDecks, false);
-  coinPrice_ = economy->ApplyDiscount(economy->GetFloorPurchasePrice(room_->Floor()), discount);
-  gemPrice_ = economy->GetGemPrice(coinPrice_);
-  coinPriceText_ = EconomyUtils::BigNumberToString(coinPrice_, "N0");
-  gemPriceText_ = EconomyUtils::BigNumberToString(gemPrice_, "N0");
+  const FloorPrice price = upgrade_rules::PriceOfNewFloor(*economy, room_->Floor());
+  coinPrice_ = price.Coins;
+  gemPrice_ = price.Gems;
 }
 
-void RoomUI::RefreshPurchase() {
+bool RoomUI::CanAfford(CurrencyTypes currency) const {
   const PlayerProgress* progress = services_.Progress;
-  if (progress == nullptr || room_ == nullptr) return;
-  if (state_ == RoomUIStates::Active && room_->RoomData() != nullptr) {
-    const auto record = room_->RoomProgression();
-    const int level = record != nullptr ? record->Level : 1;
-    upgradeIconShown_ =
-        services_.Economy != nullptr &&
-        progress->Coins >= services_.Economy->GetFloorUpgradePrice(room_->RoomData()->RoomCategory, room_->Floor(), SaturatingAdd(level, 1));
-    return;
-  }
-  upgradeIconShown_ = false;
-  coinPurchaseButton_.SetAvailable(coinPrice_ <= progress->Coins);
-  gemPurchaseButton_.SetAvailable(progress->Gems >= gemPrice_);
+  if (progress == nullptr) return false;
+  return currency == CurrencyTypes::Gems ? progress->Gems >= gemPrice_ : coinPrice_ <= progress->Coins;
 }
 
-bool RoomUI::CanStartPurchase() const {
-  // One payment per floor: a second tap (or the other currency) during the sequence is ignored.
-  return state_ == RoomUIStates::AvailableForPurchase && room_ != nullptr && !purchase_.IsRunning() &&
-         services_.Progress != nullptr;
+// --- Buttons ---
+
+AvailabilityButton& RoomUI::GetCoinPurchaseButton() {
+  if (services_.Progress != nullptr && room_ != nullptr && !Typed()) coinPurchaseButton_.SetAvailable(CanAfford(CurrencyTypes::Coins));
+  return coinPurchaseButton_;
 }
 
-void RoomUI::OnCoinPurchaseClicked() {
-  if (!CanStartPurchase()) return;
-  if (!coinPurchaseButton_.IsAvailable()) {
-    ShowNotice(services_, PrompterType::NoCoins);
-    return;
-  }
-  coinPurchaseButton_.Interactable = false;
-  services_.Progress->ChangeCoins(-coinPrice_);
-  purchase_ = host_.Start(PurchaseSequence(room_->Floor()));
+AvailabilityButton& RoomUI::GetGemsPurchaseButton() {
+  if (services_.Progress != nullptr && room_ != nullptr && !Typed()) gemPurchaseButton_.SetAvailable(CanAfford(CurrencyTypes::Gems));
+  return gemPurchaseButton_;
 }
 
-void RoomUI::OnGemPurchaseClicked() {
-  if (!CanStartPurchase()) return;
-  if (!gemPurchaseButton_.IsAvailable()) {
-    ShowNotice(services_, PrompterType::NoGems);
-    return;
-  }
-  gemPurchaseButton_.Interactable = false;
-  services_.Progress->ChangeGems(-gemPrice_);
+AvailabilityButton& RoomUI::LevelButton() {
+  const RoomCategory c = Category();
+  levelButton_.Shown = Typed() && (c == RoomCategory::Bank || c == RoomCategory::Commercial) && !blockerButton_.Shown;
+  return levelButton_;
+}
+
+AvailabilityButton& RoomUI::HappinessButton() {
+  const auto& progress = services_.Progress;
+  happinessButton_.Shown = Typed() && Category() == RoomCategory::Happiness && progress != nullptr &&
+                           progress->TutorialProgress != nullptr && progress->TutorialProgress->DidSecondCommecialFloor;
+  return happinessButton_;
+}
+
+AvailabilityButton& RoomUI::ExpertButton() {
+  const RoomCategory c = Category();
+  const auto& progress = services_.Progress;
+  expertButton_.Shown = Typed() && (c == RoomCategory::Bank || c == RoomCategory::Commercial || c == RoomCategory::Happiness) &&
+                        services_.Meta != nullptr && progress != nullptr && progress->Inventory != nullptr &&
+                        !services_.Meta->GetAvailableExpertsForRoom(c, progress->Inventory->Experts).empty();
+  return expertButton_;
+}
+
+// --- Texts ---
+
+std::string RoomUI::TitleText() const { return Typed() ? room_->RoomData()->Name : std::string(); }
+
+std::string RoomUI::LevelText() const {
+  const auto record = room_ != nullptr ? room_->RoomProgression() : nullptr;
+  return LevelLabel(record != nullptr ? record->Level : 1);
+}
+
+std::string RoomUI::FloorNumberText() const { return EconomyUtils::FormatNumber(room_ != nullptr ? room_->Floor() : 0, 0); }
+
+std::string RoomUI::CoinPriceText() const { return EconomyUtils::BigNumberToString(coinPrice_, "N0"); }
+
+std::string RoomUI::GemPriceText() const { return EconomyUtils::BigNumberToString(gemPrice_, "N0"); }
+
+bool RoomUI::UpgradeIconShown() const {
+  const PlayerProgress* progress = services_.Progress;
+  if (!Typed() || progress == nullptr || services_.Economy == nullptr) return false;
+  const auto record = room_->RoomProgression();
+  const int level = record != nullptr ? record->Level : 1;
+  return progress->Coins >= services_.Economy->GetFloorUpgradePrice(Category(), room_->Floor(), SaturatingAdd(level, 1));
+}
+
+// --- Purchase ---
+
+bool RoomUI::OffersPurchase(CurrencyTypes currency) const {
+  // One payment per floor: a second tap (or the other currency) during the sequence is not taken.
+  const AvailabilityButton& button = currency == CurrencyTypes::Gems ? gemPurchaseButton_ : coinPurchaseButton_;
+  return state_ == RoomUIStates::AvailableForPurchase && room_ != nullptr && !purchase_.IsRunning() && button.Shown &&
+         button.Interactable;
+}
+
+void RoomUI::StartPurchaseSequence(CurrencyTypes currency) {
+  if (room_ == nullptr || purchase_.IsRunning()) return;
+  (currency == CurrencyTypes::Gems ? gemPurchaseButton_ : coinPurchaseButton_).Interactable = false;
   purchase_ = host_.Start(PurchaseSequence(room_->Floor()));
 }
 
@@ -170,7 +169,7 @@ brindle::Routine RoomUI::PurchaseSequence(int floor) {
 }
 
 void RoomUI::SetBlocker(bool block) {
-  if (block) levelButton_.Shown = false;
+  // The level button hides while the blocker shows (it reads the blocker); the lift refreshes the offer.
   blocker_.Set(block, [this] { SetViewByState(); });
 }
 
@@ -183,7 +182,7 @@ void RoomUI::OnEndDrag(brindle::Vec2 delta) {
   OnRoomEndDrag.Invoke(delta);
 }
 
-void RoomUI::OnPointerClick() {
+void RoomUI::OnPointerTap() {
   if (dragging_) return;
   RoomClicked.Invoke(room_);
 }

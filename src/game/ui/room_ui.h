@@ -39,9 +39,8 @@ class RoomUI : public IBlockable {
 
   // Called by the floor when it is created and whenever its type changes.
   void Init(Room* room);
+  // The view's offer: the empty floor's prices and whether its background shows they are affordable.
   void SetViewByState();
-  // Coins or gems changed: the buttons' availability and the upgrade icon.
-  void RefreshPurchase();
 
   // IBlockable.
   void SetBlocker(bool block) override;
@@ -51,51 +50,62 @@ class RoomUI : public IBlockable {
   void OnBeginDrag();
   void OnDrag(brindle::Vec2 delta);
   void OnEndDrag(brindle::Vec2 delta);
-  void OnPointerClick();
+  void OnPointerTap();
 
   // Raise FloorPurchased without payment; for the controls of a pending-type view that no floor enters.
   void SetTypeCommercial();
   void SetTypeFun();
 
-  // Buttons; a tap is Click() on one of them.
-  AvailabilityButton& GetCoinPurchaseButton() { return coinPurchaseButton_; }
-  AvailabilityButton& GetGemsPurchaseButton() { return gemPurchaseButton_; }
-  AvailabilityButton& ExpertButton() { return expertButton_; }
-  AvailabilityButton& LevelButton() { return levelButton_; }
-  AvailabilityButton& HappinessButton() { return happinessButton_; }
+  // Whether the purchase view takes a tap on that currency's button now (no sequence running).
+  bool OffersPurchase(CurrencyTypes currency) const;
+  // The floor was paid for: the 0.4 s sequence runs, then FloorPurchased is raised.
+  void StartPurchaseSequence(CurrencyTypes currency);
 
-  // State for drawing.
+  // Buttons, their availability and visibility read from the state when asked: the purchase buttons
+  // are the floor purchase action's; the level, happiness and expert buttons raise RoomClicked /
+  // RoomExpertsClicked.
+  AvailabilityButton& GetCoinPurchaseButton();
+  AvailabilityButton& GetGemsPurchaseButton();
+  AvailabilityButton& ExpertButton();
+  AvailabilityButton& LevelButton();
+  AvailabilityButton& HappinessButton();
+
+  // The overlay's own state.
   RoomUIStates State() const { return state_; }
   Room* GetRoom() const { return room_; }
+  // The prices offered, as of the last view refresh.
   double CoinPrice() const { return coinPrice_; }
   int GemPrice() const { return gemPrice_; }
   bool IsDragging() const { return dragging_; }
   bool IsPurchasing() const { return purchase_.IsRunning(); }
-  const std::string& TitleText() const { return titleText_; }
-  const std::string& LevelText() const { return levelText_; }
-  const std::string& FloorNumberText() const { return floorNumberText_; }
-  const std::string& CoinPriceText() const { return coinPriceText_; }
-  const std::string& GemPriceText() const { return gemPriceText_; }
-  const std::string& LockedInfoText() const { return lockedInfoText_; }
   bool OutlineShown() const { return outlineShown_; }
-  bool LockedPanelShown() const { return lockedPanelShown_; }
   bool PurchasePanelShown() const { return purchasePanelShown_; }
-  bool UpgradePanelShown() const { return upgradePanelShown_; }
   bool AvailableBackgroundShown() const { return availableBackgroundShown_; }
-  bool UpgradeIconShown() const { return upgradeIconShown_; }
-  bool ButtonsBackImageEnabled() const { return buttonsBackImageEnabled_; }
   bool BlockerShown() const { return blockerButton_.Shown; }
   // The blocker's height as a share of its full size (it shrinks towards its top edge).
   float BlockerHeight() const { return blocker_.Height(); }
+
+  // What it shows of its floor, read from the game's state when asked.
+  std::string TitleText() const;
+  std::string LevelText() const;
+  std::string FloorNumberText() const;
+  std::string CoinPriceText() const;
+  std::string GemPriceText() const;
+  const std::string& LockedInfoText() const { return lockedInfoText_; }
+  bool LockedPanelShown() const { return state_ == RoomUIStates::Locked; }
+  bool UpgradePanelShown() const { return Typed(); }
+  bool UpgradeIconShown() const;
+  bool ButtonsBackImageEnabled() const { return !Typed() || Category() != RoomCategory::Happiness; }
 
   // Scene setting; no state shows it.
   std::string lockedRequirementMessage = "REQUIRES RESIDENTIAL DECK LEVEL {0}";
 
  private:
+  // A bought floor with its type, as the view shows it.
+  bool Typed() const;
+  RoomCategory Category() const;
+  bool CanAfford(CurrencyTypes currency) const;
   void ComputePrices();
-  void OnCoinPurchaseClicked();
-  void OnGemPurchaseClicked();
-  bool CanStartPurchase() const;
   brindle::Routine PurchaseSequence(int floor);
 
   Services services_;
@@ -105,19 +115,10 @@ class RoomUI : public IBlockable {
   int gemPrice_ = 0;
   bool dragging_ = false;
 
-  std::string titleText_;
-  std::string levelText_;
-  std::string floorNumberText_;
-  std::string coinPriceText_;
-  std::string gemPriceText_;
   std::string lockedInfoText_;
   bool outlineShown_ = false;
-  bool lockedPanelShown_ = false;
   bool purchasePanelShown_ = false;
-  bool upgradePanelShown_ = false;
   bool availableBackgroundShown_ = false;
-  bool upgradeIconShown_ = false;
-  bool buttonsBackImageEnabled_ = true;
 
   AvailabilityButton coinPurchaseButton_{"CoinPurchaseButton"};
   AvailabilityButton gemPurchaseButton_{"GemPurchaseButton"};
@@ -126,12 +127,7 @@ class RoomUI : public IBlockable {
   AvailabilityButton happinessButton_{"HappinessButton"};
   AvailabilityButton blockerButton_{"BlockerButton"};
 
-  brindle::Subscription roomUpgraded_;
-  brindle::Subscription goldChanged_;
-  brindle::Subscription gemsChanged_;
   brindle::Subscription boxOpened_;
-  brindle::Subscription coinClicks_;
-  brindle::Subscription gemClicks_;
   brindle::Subscription expertClicks_;
   brindle::Subscription levelClicks_;
   brindle::Subscription happinessClicks_;

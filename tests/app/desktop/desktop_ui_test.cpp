@@ -119,7 +119,7 @@ TEST(DesktopUi, TapsOnAFloorAndOnTheShaftOpenTheRoomPanelOnThem) {
   d.PlayUntilInGame();
   ASSERT_TRUE(d.Session().InGame());
   GameScene& scene = *d.Session().Scene();
-  d.Session().Commands()->SkipTutorial();
+  d.Session().Commands()->Execute(SkipTutorialAction{});
   d.Frame();
 
   const auto bank = d.Ui().Ship().TapArea(1);
@@ -156,8 +156,8 @@ TEST(DesktopUi, TheEmptyFloorsCoinButtonBuysIt) {
   ASSERT_TRUE(d.Session().InGame());
   GameScene& scene = *d.Session().Scene();
   PlayerCommands& commands = *d.Session().Commands();
-  commands.SkipTutorial();
-  for (int i = 0; i < 12; ++i) commands.Cheat("double_coins");
+  commands.Execute(SkipTutorialAction{});
+  for (int i = 0; i < 12; ++i) commands.Execute(CheatAction{"double_coins"});
   d.Frame();
 
   Room* empty = nullptr;

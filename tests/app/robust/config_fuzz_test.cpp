@@ -123,27 +123,27 @@ std::string PlayBriefly(std::shared_ptr<const MetaModel> meta) {
   runner.Advance(3.0, true);
   if (!runner.InGame()) return "the game scene did not load";
   PlayerCommands& c = *runner.Commands();
-  c.SkipTutorial();
-  for (int i = 0; i < 8; ++i) c.Cheat("double_coins");
-  c.BuyFloor(CurrencyTypes::Coins);
+  c.Execute(SkipTutorialAction{});
+  for (int i = 0; i < 8; ++i) c.Execute(CheatAction{"double_coins"});
+  c.Execute(BuyFloorAction{CurrencyTypes::Coins});
   runner.Advance(1.0, true);
-  c.BuyFloor(CurrencyTypes::Gems);
+  c.Execute(BuyFloorAction{CurrencyTypes::Gems});
   runner.Advance(1.0, true);
-  c.Upgrade({false, 2}, UpgradePower::MAX);
-  c.Upgrade({true, 0}, UpgradePower::x10);
+  c.Execute(UpgradeAction{{false, 2}, UpgradePower::MAX});
+  c.Execute(UpgradeAction{{true, 0}, UpgradePower::x10});
   if (const auto cruises = runner.Meta().CruisesMeta.GetAllCruiseData(); !cruises.empty())
-    c.StartCruise(cruises.front()->CruiseName);
+    c.Execute(StartCruiseAction{cruises.front()->CruiseName});
   for (int i = 0; i < 4; ++i) {
     runner.Advance(90.0, true);
     if (auto broken = BrokenInvariant(runner); !broken.empty()) return broken;
   }
-  c.OpenCrate();
+  c.Execute(OpenCrateAction{});
   runner.Quit();
   runner.MoveClock(7200.0);
   runner.Relaunch();
   if (runner.Popup()) AcceptPrivacy(*runner.Popup());
   runner.Advance(60.0, true);
-  if (runner.Commands()) runner.Commands()->CollectOffline();
+  if (runner.Commands()) runner.Commands()->Execute(CollectOfflineAction{});
   return BrokenInvariant(runner);
 }
 

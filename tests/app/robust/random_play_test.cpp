@@ -132,10 +132,10 @@ class RandomPlayer {
   }
 
   std::string Command(PlayerCommands& c, int pick) {
-    if (pick < 3) return Did("skip tutorial", c.SkipTutorial());
+    if (pick < 3) return Did("skip tutorial", c.Execute(SkipTutorialAction{}));
     if (pick < 15) {
       const bool gems = Draw(0, 3) == 0;
-      return Did(gems ? "buy floor gems" : "buy floor coins", c.BuyFloor(gems ? CurrencyTypes::Gems : CurrencyTypes::Coins));
+      return Did(gems ? "buy floor gems" : "buy floor coins", c.Execute(BuyFloorAction{gems ? CurrencyTypes::Gems : CurrencyTypes::Coins}));
     }
     if (pick < 35) {
       static const char* powers[] = {"x1", "x10", "x50", "MAX"};
@@ -144,26 +144,26 @@ class RandomPlayer {
       target.Floor = Draw(0, 9) == 0 ? Draw(-3, 40) : Draw(1, FloorCount());
       const char* power = powers[Draw(0, 3)];
       return Did("upgrade " + (target.Elevator ? std::string("elevator") : std::to_string(target.Floor)) + " " + power,
-                 c.Upgrade(target, *PlayerCommands::ParsePower(power)));
+                 c.Execute(UpgradeAction{target, *UpgradeAction::ParsePower(power)}));
     }
     if (pick < 45) {
       const std::string& d = destinations_[Draw(0, static_cast<int>(destinations_.size()) - 1)];
-      return Did("cruise to '" + d + "'", c.StartCruise(d));
+      return Did("cruise to '" + d + "'", c.Execute(StartCruiseAction{d}));
     }
-    if (pick < 49) return Did("buy ship", c.BuyShip());
+    if (pick < 49) return Did("buy ship", c.Execute(BuyShipAction{}));
     if (pick < 53) {
       const int id = Draw(-2, static_cast<int>(runner_.Meta().ShipsMeta.Ships.size()) + 1);
-      return Did("select ship " + std::to_string(id), c.SelectShip(id));
+      return Did("select ship " + std::to_string(id), c.Execute(SelectShipAction{id}));
     }
-    if (pick < 58) return Did("open crate", c.OpenCrate());
-    if (pick < 61) return Did("collect offline", c.CollectOffline());
+    if (pick < 58) return Did("open crate", c.Execute(OpenCrateAction{}));
+    if (pick < 61) return Did("collect offline", c.Execute(CollectOfflineAction{}));
     // Mostly riches, so that the deeper game (more floors, ships, crates) is reached.
     const int n = static_cast<int>(std::size(SceneCheats));
     const int k = Draw(0, 2 * n);
     const std::string name = k >= n + 2 ? "double_coins" : k == n + 1 ? "no_such_cheat" : std::string(SceneCheats[k % n]);
     if (name == "double_coins")
-      for (int times = Draw(1, 12); times > 1; --times) c.Cheat(name);
-    return Did("cheat " + name, c.Cheat(name));
+      for (int times = Draw(1, 12); times > 1; --times) c.Execute(CheatAction{name});
+    return Did("cheat " + name, c.Execute(CheatAction{name}));
   }
 
   // The quit stores every coin the game held, and the stored text is the text the next process reads

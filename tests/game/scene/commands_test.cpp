@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "game/cruises/cruise_controller.h"
 #include "game/data/meta_model.h"
 #include "game/economy/economy_manager.h"
 #include "game/progression/player_progress.h"
 #include "game/structures/cruise_ship.h"
 #include "game/structures/room.h"
+#include "game/ui/elevator_ui.h"
 #include "game/ui/room_profile.h"
+#include "game/ui/room_ui.h"
 #include "scene_fixture.h"
 
 namespace lido::testing {
@@ -19,7 +25,7 @@ class CommandsTest : public ::testing::Test {
     device.GiveFloors({5});
     scene->Start();
     device.Advance(1.0);
-    ASSERT_TRUE(device.commands->SkipTutorial().ok);
+    ASSERT_TRUE(device.commands->Execute(SkipTutorialAction{}).ok);
   }
   // The coins of `levels` levels of floor 2 from its level now, as the room panel prices them.
   double PriceOfLevels(int levels) const {
@@ -59,7 +65,7 @@ TEST_P(PowerTest, PowersFollowTheAffordableCount) {
   SetCoins(coins);
   const int before = Level();
   const double spent = PriceOfLevels(c.levelsGained);
-  const CommandResult result = device.commands->Upgrade({false, 2}, c.power);
+  const CommandResult result = device.commands->Execute(UpgradeAction{{false, 2}, c.power});
   EXPECT_EQ(result.ok, c.ok) << result.message;
   EXPECT_EQ(Level() - before, c.levelsGained);
   if (c.ok) {
@@ -85,26 +91,198 @@ TEST_F(CommandsTest, CoinsExactlyOneLevelUpgradeToZero) {
   const double price = PriceOfLevels(1);
   SetCoins(price);
   const int before = Level();
-  const CommandResult result = device.commands->Upgrade({false, 2}, UpgradePower::x1);
+  const CommandResult result = device.commands->Execute(UpgradeAction{{false, 2}, UpgradePower::x1});
   EXPECT_TRUE(result.ok) << result.message;
   EXPECT_EQ(Level(), before + 1);
   EXPECT_DOUBLE_EQ(scene->Progress().Coins, 0.0);
 }
 
-TEST_F(CommandsTest, RefusalsCarryTheGamesText) {
+// What a query may not touch: the saved record, the prompter, the panel and the purchase sequence.
+struct Fingerprint {
+  std::string progress;
+  bool prompterShown;
+  bool panelShown;
+  bool purchasing;
+  friend bool operator==(const Fingerprint&, const Fingerprint&) = default;
+};
+
+Fingerprint Take(const GameScene& scene) {
+  bool purchasing = false;
+  for (Room* room : scene.Ship().Rooms())
+    if (const RoomUI* overlay = scene.RoomUIOf(room)) purchasing = purchasing || overlay->IsPurchasing();
+  return {scene.Progress().ToJsonText(), scene.Prompter().IsShown(), scene.Profile().IsShown(), purchasing};
+}
+
+struct RefusalCase {
+  const char* name;
+  PlayerAction action;
+  std::optional<PrompterType> notice;  // shown by Execute; none for a tap the screen would not offer
+  std::string message;
+};
+
+// Floor 2 is a commercial deck, 3 the empty floor, 4 the happiness deck; the player has no coins or gems.
+TEST_F(CommandsTest, RefusalsAreValuesAndOnlyExecuteShowsTheNotice) {
+  const std::vector<RefusalCase> cases = {
+      {"UnaffordableUpgrade", UpgradeAction{{false, 2}, UpgradePower::x1}, PrompterType::NoCoins, "not enough coins"},
+      {"UnaffordablePower", UpgradeAction{{false, 2}, UpgradePower::x10}, std::nullopt, "power x10 is not available"},
+      {"UnaffordableElevator", UpgradeAction{{true, 0}, UpgradePower::x1}, PrompterType::NoCoins, "not enough coins"},
+      {"HappinessDeckHasNoUpgrade", UpgradeAction{{false, 4}, UpgradePower::x1}, std::nullopt,
+       "the panel of floor 4 has no upgrade"},
+      {"EmptyFloorHasNoPanel", UpgradeAction{{false, 3}, UpgradePower::x1}, std::nullopt,
+       "the room panel does not open on floor 3"},
+      {"NoSuchFloor", UpgradeAction{{false, 9}, UpgradePower::x1}, std::nullopt, "the ship has no floor 9"},
+      {"FloorForCoins", BuyFloorAction{CurrencyTypes::Coins}, PrompterType::NoCoins, "not enough coins"},
+      {"FloorForGems", BuyFloorAction{CurrencyTypes::Gems}, PrompterType::NoGems, "not enough gems"},
+      {"NoCrate", OpenCrateAction{}, PrompterType::NoCrates, "No crates to open"},
+      {"UnknownDestination", StartCruiseAction{"Atlantis"}, std::nullopt, "no destination named 'Atlantis'"},
+      {"ShipNotOwned", SelectShipAction{3}, std::nullopt, "ship 3 is not owned"},
+      {"NoOfflineEarnings", CollectOfflineAction{}, std::nullopt, "no offline earnings to collect"},
+      // Skipping a finished tutorial would end the running cruise.
+      {"TutorialDone", SkipTutorialAction{}, std::nullopt, "the tutorial is done already"},
+      {"UnknownCheat", CheatAction{"free_money"}, std::nullopt, "unknown cheat 'free_money'"},
+  };
   SetCoins(0.0);
-  EXPECT_EQ(device.commands->Upgrade({false, 2}, UpgradePower::x1).message, "not enough coins");
-  EXPECT_EQ(device.commands->BuyFloor(CurrencyTypes::Coins).message, "not enough coins");
   scene->Progress().ChangeGems(-scene->Progress().Gems);
-  EXPECT_EQ(device.commands->BuyFloor(CurrencyTypes::Gems).message, "not enough gems");
-  EXPECT_EQ(device.commands->OpenCrate().message, "No crates to open");
-  EXPECT_FALSE(device.commands->Upgrade({false, 3}, UpgradePower::x1).ok) << "the empty floor has no panel";
-  EXPECT_FALSE(device.commands->Upgrade({false, 9}, UpgradePower::x1).ok);
-  EXPECT_FALSE(device.commands->StartCruise("Atlantis").ok);
-  EXPECT_FALSE(device.commands->SelectShip(3).ok);
-  EXPECT_FALSE(device.commands->CollectOffline().ok);
-  EXPECT_FALSE(device.commands->SkipTutorial().ok) << "skipping a finished tutorial would end the cruise";
-  EXPECT_FALSE(device.commands->Cheat("free_money").ok);
+  for (const RefusalCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    device.Advance(5.0);  // any earlier notice is gone
+    const Fingerprint before = Take(*scene);
+    ASSERT_FALSE(before.prompterShown);
+    const CommandResult asked = device.commands->Query(c.action);
+    EXPECT_FALSE(asked.ok);
+    EXPECT_EQ(asked.Notice, c.notice);
+    EXPECT_EQ(asked.message, c.message);
+    EXPECT_EQ(Take(*scene), before) << "a query changes nothing";
+
+    const CommandResult done = device.commands->Execute(c.action);
+    EXPECT_FALSE(done.ok);
+    EXPECT_EQ(done.Notice, c.notice);
+    EXPECT_EQ(done.message, c.message);
+    EXPECT_EQ(scene->Progress().ToJsonText(), before.progress) << "a refusal costs nothing";
+    EXPECT_EQ(scene->Prompter().IsShown(), c.notice.has_value());
+    if (c.notice) {
+      EXPECT_EQ(scene->Prompter().ShownText(), c.message);
+    }
+  }
+}
+
+TEST_F(CommandsTest, AQueryPricesWhatTheExecuteCharges) {
+  SetCoins(PriceOfLevels(20));
+  scene->Progress().ChangeGems(1000);
+  const std::vector<PlayerAction> actions = {
+      UpgradeAction{{false, 2}, UpgradePower::x10}, UpgradeAction{{true, 0}, UpgradePower::x1},
+      BuyFloorAction{CurrencyTypes::Gems}, CheatAction{"add_50_gems"}, SelectShipAction{0}};
+  for (const PlayerAction& action : actions) {
+    SCOPED_TRACE(action.index());
+    const Fingerprint before = Take(*scene);
+    const CommandResult asked = device.commands->Query(action);
+    ASSERT_TRUE(asked.ok) << asked.message;
+    EXPECT_EQ(Take(*scene), before) << "a query changes nothing";
+    const double coins = scene->Progress().Coins;
+    const int gems = scene->Progress().Gems;
+    const CommandResult done = device.commands->Execute(action);
+    ASSERT_TRUE(done.ok) << done.message;
+    EXPECT_DOUBLE_EQ(done.Price, asked.Price);
+    if (asked.Currency == CurrencyTypes::Gems) {
+      EXPECT_EQ(gems - scene->Progress().Gems, static_cast<int>(asked.Price));
+    } else if (asked.Price > 0.0) {
+      EXPECT_DOUBLE_EQ(coins - scene->Progress().Coins, asked.Price);
+    }
+  }
+}
+
+TEST_F(CommandsTest, AFloorIsPaidOnceAndTypedAfterItsSequence) {
+  for (const CurrencyTypes currency : {CurrencyTypes::Coins, CurrencyTypes::Gems}) {
+    SCOPED_TRACE(static_cast<int>(currency));
+    int empty = 0;
+    for (const Room* room : scene->Ship().Rooms())
+      if (room->IsEmptyFloor()) empty = room->Floor();
+    ASSERT_NE(empty, 0);
+    SetCoins(1e12);
+    scene->Progress().ChangeGems(1000);
+    std::vector<int> purchased;
+    auto listening = RoomUI::FloorPurchased.Subscribe([&](int floor, RoomCategory) { purchased.push_back(floor); });
+    const double coins = scene->Progress().Coins;
+    const int gems = scene->Progress().Gems;
+
+    const CommandResult bought = device.commands->Execute(BuyFloorAction{currency});
+    ASSERT_TRUE(bought.ok) << bought.message;
+    // A second tap, in either currency, while the floor flashes.
+    EXPECT_EQ(device.commands->Execute(BuyFloorAction{CurrencyTypes::Coins}).message, "the floor is being bought already");
+    EXPECT_EQ(device.commands->Execute(BuyFloorAction{CurrencyTypes::Gems}).message, "the floor is being bought already");
+    device.Advance(0.35, false);
+    EXPECT_TRUE(purchased.empty()) << "raised only after the 0.4 s sequence";
+    device.Advance(0.2, false);
+    EXPECT_EQ(purchased, std::vector<int>{empty});
+    if (currency == CurrencyTypes::Coins) {
+      EXPECT_DOUBLE_EQ(coins - scene->Progress().Coins, bought.Price);
+      EXPECT_EQ(scene->Progress().Gems, gems);
+    } else {
+      EXPECT_EQ(gems - scene->Progress().Gems, static_cast<int>(bought.Price));
+    }
+    EXPECT_FALSE(scene->Ship().GetRoomInFloor(empty)->IsEmptyFloor());
+    device.Advance(1.0);
+  }
+}
+
+TEST_F(CommandsTest, ATapPastAMilestoneEarnsOneGemAndPulsesTheOpenPanel) {
+  const EconomyManager& economy = scene->Economy();
+  Room* room = scene->Ship().GetRoomInFloor(2);
+  const int milestone = economy.GetUpgradeMilesoneRangeByRoomLevel(RoomCategory::Commercial, Level());
+  room->RoomProgression()->SetLevel(milestone - 1);
+  SetCoins(PriceOfLevels(60) * 4.0);
+  const int gems = scene->Progress().Gems;
+  scene->Profile().ShowOnRoom(room, room);
+
+  ASSERT_TRUE(device.commands->Execute(UpgradeAction{{false, 2}, UpgradePower::x50}).ok);
+  EXPECT_EQ(Level(), milestone + 49);
+  EXPECT_EQ(scene->Progress().Gems, gems + 1) << "one gem a tap, however many milestones it passes";
+  EXPECT_EQ(scene->Profile().MilestonesAwarded(), 1);
+  EXPECT_EQ(scene->Profile().RoomLevel(), milestone + 49) << "the open panel shows the new level";
+
+  const int next = economy.GetUpgradeMilesoneRangeByRoomLevel(RoomCategory::Commercial, Level());
+  if (next > Level() + 1) {
+    ASSERT_TRUE(device.commands->Execute(UpgradeAction{{false, 2}, UpgradePower::x1}).ok);
+    EXPECT_EQ(scene->Progress().Gems, gems + 1);
+  }
+}
+
+TEST_F(CommandsTest, TheRoomsUpgradeDiscountLowersThePrice) {
+  Room* room = scene->Ship().GetRoomInFloor(2);
+  const ExpertMeta* haggler = nullptr;
+  for (const ExpertMeta* expert : scene->Meta().RewardsMeta.GetAllExperts())
+    if (expert->Parameter == BoostableUpgradeTypes::UpgradeDiscount && expert->RoomCategory == RoomCategory::Commercial)
+      haggler = expert;
+  if (haggler == nullptr) GTEST_SKIP() << "the built-in data has no commercial expert with an upgrade discount";
+  scene->Progress().Inventory->AddExpert(haggler->Name, 1, static_cast<int>(BoostableUpgradeTypes::UpgradeDiscount));
+  room->RoomProgression()->ExpertsInRoom = {haggler->Name};
+  room->CreateExpertsMultipliers();
+  const float discount = room->GetExpertMultiplier(BoostableUpgradeTypes::UpgradeDiscount);
+  ASSERT_NE(discount, 1.0f);
+  SetCoins(1e12);
+  const double listed = scene->Economy().GetFloorUpgradePrice(RoomCategory::Commercial, 2, Level() + 1);
+  const CommandResult asked = device.commands->Query(UpgradeAction{{false, 2}, UpgradePower::x1});
+  ASSERT_TRUE(asked.ok);
+  EXPECT_DOUBLE_EQ(asked.Price, scene->Economy().ApplyDiscount(listed, discount));
+  EXPECT_LT(asked.Price, listed);
+}
+
+TEST_F(CommandsTest, TapsOpenThePanelAndAFinishedCruiseClosesIt) {
+  Room* room = scene->Ship().GetRoomInFloor(2);
+  scene->RoomUIOf(room)->OnPointerTap();
+  ASSERT_TRUE(scene->Profile().IsShown());
+  EXPECT_EQ(scene->Profile().TargetRoom(), room);
+
+  const CruiseData* cruise = scene->Meta().CruisesMeta.GetAllCruiseData().front();
+  ASSERT_TRUE(device.commands->Execute(StartCruiseAction{cruise->CruiseName}).ok);
+  device.Advance(cruise->MinutesDuration * 60.0 + 5.0);
+  EXPECT_FALSE(scene->Profile().IsShown());
+
+  scene->Profile().Close();
+  device.Advance(1.0);
+  scene->ElevatorOverlay()->TapLevel();
+  ASSERT_TRUE(scene->Profile().IsShown());
+  EXPECT_EQ(scene->Profile().Target(), scene->Ship().Elevator());
 }
 
 TEST_F(CommandsTest, DestinationOfALaterArenaNeedsALargerShip) {
@@ -113,7 +291,7 @@ TEST_F(CommandsTest, DestinationOfALaterArenaNeedsALargerShip) {
   for (const ArenaData& arena : arenas)
     if (arena.MinimumShipId > 0 && !arena.Cruises.empty()) later = &arena;
   if (later == nullptr) GTEST_SKIP() << "every arena of the built-in data takes the first ship";
-  const CommandResult result = device.commands->StartCruise(later->Cruises.front().CruiseName);
+  const CommandResult result = device.commands->Execute(StartCruiseAction{later->Cruises.front().CruiseName});
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.message, "Requires a larger ship");
   EXPECT_FALSE(scene->Cruises().IsInCruise());
@@ -123,16 +301,16 @@ TEST_F(CommandsTest, ShipsAreBoughtInLineAndStayInPort) {
   const auto& ships = scene->Meta().ShipsMeta.Ships;
   ASSERT_GE(ships.size(), 2u);
   SetCoins(ships[1].Price);
-  const CommandResult bought = device.commands->BuyShip();
+  const CommandResult bought = device.commands->Execute(BuyShipAction{});
   ASSERT_TRUE(bought.ok) << bought.message;
   EXPECT_NE(scene->Progress().GetShipProgress(1), nullptr);
   EXPECT_EQ(scene->Progress().SelectedShip, 0);
   EXPECT_DOUBLE_EQ(scene->Progress().Coins, 0.0);
   if (ships.size() > 2) {
-    EXPECT_EQ(device.commands->BuyShip().message, "not enough coins");
+    EXPECT_EQ(device.commands->Execute(BuyShipAction{}).message, "not enough coins");
   }
 
-  ASSERT_TRUE(device.commands->SelectShip(1).ok);
+  ASSERT_TRUE(device.commands->Execute(SelectShipAction{1}).ok);
   device.Frames(2);
   EXPECT_EQ(scene->Ship().CurrentShip(), 1);
   EXPECT_EQ(scene->Ship().Rooms().size(), 3u) << "a bought ship is built as a new ship";

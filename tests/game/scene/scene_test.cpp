@@ -74,7 +74,7 @@ TEST_P(LobbyTest, HandsOverAfterDelayAndConsent) {
 
   double t = 0.0;
   while (t < 10.0 && lobby) {
-    if (c.closePopupAt >= 0.0 && popup.IsActive() && t >= c.closePopupAt) popup.CloseButton(0).Click();
+    if (c.closePopupAt >= 0.0 && popup.IsActive() && t >= c.closePopupAt) popup.TapClose(0);
     driver.Advance(0.05, false);
     t += 0.05;
   }
@@ -204,9 +204,9 @@ TEST(GameSceneSaving, CruiseDueDuringAbsenceEndsOnceAfterRelaunch) {
   GameScene& scene = device.Launch();
   scene.Start();
   device.Advance(1.0);
-  ASSERT_TRUE(device.commands->SkipTutorial().ok);
+  ASSERT_TRUE(device.commands->Execute(SkipTutorialAction{}).ok);
   const CruiseData* cruise = scene.Meta().CruisesMeta.GetAllCruiseData().front();
-  ASSERT_TRUE(device.commands->StartCruise(cruise->CruiseName).ok);
+  ASSERT_TRUE(device.commands->Execute(StartCruiseAction{cruise->CruiseName}).ok);
   const double duration = cruise->MinutesDuration * 60.0;  // the scene's configuration goes with it
   device.Advance(60.0);
   scene.ApplicationQuit();
@@ -285,9 +285,9 @@ TEST(GameSceneTeardown, NothingOutlivesTheScene) {
   device.GiveFloors({3, 4, 5});
   scene.Start();
   device.Advance(1.0);
-  ASSERT_TRUE(device.commands->SkipTutorial().ok);
-  ASSERT_TRUE(device.commands->StartCruise(scene.Meta().CruisesMeta.GetAllCruiseData().front()->CruiseName).ok);
-  device.commands->BuyFloor(CurrencyTypes::Gems);  // a purchase sequence may still run at the end
+  ASSERT_TRUE(device.commands->Execute(SkipTutorialAction{}).ok);
+  ASSERT_TRUE(device.commands->Execute(StartCruiseAction{scene.Meta().CruisesMeta.GetAllCruiseData().front()->CruiseName}).ok);
+  device.commands->Execute(BuyFloorAction{CurrencyTypes::Gems});  // a purchase sequence may still run at the end
   device.Advance(5.0);
 
   device.commands.reset();

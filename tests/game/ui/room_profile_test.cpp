@@ -102,11 +102,10 @@ TEST_F(RoomProfileTest, MaxBuysExactlyThePricedLevelsOfGrowingPrices) {
   ASSERT_EQ(profile->CurrentPower(), UpgradePower::MAX);
   EXPECT_DOUBLE_EQ(profile->UpgradePrice(), 140.0);
 
-  profile->GetUpgradeButton().Click();
-  EXPECT_EQ(ui.Record(1)->Level, 4);
-  EXPECT_DOUBLE_EQ(ui.progress->Coins, 10.0);
+  // After those three levels, 10 coins buy nothing more: back to one level, priced from the new level.
+  ui.Record(1)->SetLevel(4);
+  ui.SetCoins(10);
   EXPECT_EQ(profile->RoomLevel(), 4);
-  // 10 coins buy nothing more: back to one level, priced from the new level.
   EXPECT_EQ(profile->CurrentPower(), UpgradePower::x1);
   EXPECT_DOUBLE_EQ(profile->UpgradePrice(), 160.0);
   EXPECT_FALSE(profile->GetUpgradeButton().IsAvailable());
@@ -125,29 +124,16 @@ TEST_F(RoomProfileTest, RoomDiscountAppliesToEveryCountedLevelAndOnceToTheSum) {
   EXPECT_DOUBLE_EQ(profile->GetMultiplePurchasePrice(3), 240.0);
   EXPECT_DOUBLE_EQ(profile->UpgradePrice(), 80.0);
   profile->PowerButton(UpgradePower::MAX).Click();
-  profile->GetUpgradeButton().Click();
-  EXPECT_EQ(ui.Record(2)->Level, 4);
-  EXPECT_DOUBLE_EQ(ui.progress->Coins, 10.0);
+  EXPECT_DOUBLE_EQ(profile->UpgradePrice(), 240.0);
 }
 
-TEST_F(RoomProfileTest, CoinsEqualToOneLevelUpgradeOnceToZero) {
+TEST_F(RoomProfileTest, CoinsEqualToOneLevelOfferTheUpgradeButNoPower) {
   ui.SetCoins(100);
   Open(2, "Shop");
   EXPECT_FALSE(Available(UpgradePower::x1));
-  ASSERT_TRUE(profile->GetUpgradeButton().IsAvailable());
-  profile->GetUpgradeButton().Click();
-  EXPECT_EQ(ui.Record(2)->Level, 2);
-  EXPECT_DOUBLE_EQ(ui.progress->Coins, 0.0);
+  EXPECT_TRUE(profile->GetUpgradeButton().IsAvailable());
+  ui.SetCoins(99);
   EXPECT_FALSE(profile->GetUpgradeButton().IsAvailable());
-}
-
-TEST_F(RoomProfileTest, UnaffordableUpgradeShowsNoCoinsAndChangesNothing) {
-  ui.SetCoins(50);
-  Open(2, "Shop");
-  profile->GetUpgradeButton().Click();
-  EXPECT_TRUE(ui.NoticeShown(PrompterType::NoCoins));
-  EXPECT_EQ(ui.Record(2)->Level, 1);
-  EXPECT_DOUBLE_EQ(ui.progress->Coins, 50.0);
 }
 
 TEST_F(RoomProfileTest, FallingCoinsDropAnUnaffordablePowerToOneLevel) {
@@ -165,23 +151,21 @@ TEST_F(RoomProfileTest, FallingCoinsDropAnUnaffordablePowerToOneLevel) {
   EXPECT_FALSE(profile->PowerButton(UpgradePower::x50).IsSelected());
 }
 
-TEST_F(RoomProfileTest, ATapPastMilestonesAwardsOneGem) {
-  // Milestones at 10 and 15: from 9, ten levels pass both.
-  ui.Record(2)->SetLevel(9);
-  ui.progress->Gems = 3;
+TEST_F(RoomProfileTest, WhatItShowsFollowsTheRecordWithoutANotice) {
   ui.SetCoins(1e6);
   Open(2, "Shop");
-  EXPECT_EQ(profile->RoomNextMilestone(), 10);
   profile->PowerButton(UpgradePower::x10).Click();
-  profile->GetUpgradeButton().Click();
-  EXPECT_EQ(ui.Record(2)->Level, 19);
-  EXPECT_EQ(ui.progress->Gems, 4);
-
-  // 19 to 20 reaches no milestone (the next is 30).
-  profile->PowerButton(UpgradePower::x1).Click();
-  profile->GetUpgradeButton().Click();
-  EXPECT_EQ(ui.Record(2)->Level, 20);
-  EXPECT_EQ(ui.progress->Gems, 4);
+  const std::string price = profile->PriceText();
+  const auto rows = profile->ParameterRows();
+  // Another screen (or a save import) moves the level: no event reaches the panel.
+  ui.Record(2)->SetLevel(12);
+  EXPECT_EQ(profile->RoomLevel(), 12);
+  EXPECT_EQ(profile->BarMiddleText(), "Lvl 12");
+  EXPECT_EQ(profile->MilestoneHighText(), "Lvl 15");
+  EXPECT_DOUBLE_EQ(profile->UpgradePrice(), 1000.0);
+  EXPECT_EQ(profile->CurrentPower(), UpgradePower::x10);
+  EXPECT_NE(profile->ParameterRows()[0].CurrentValueText, rows[0].CurrentValueText);
+  EXPECT_EQ(profile->PriceText(), price) << "every level of this fixture costs the same";
 }
 
 TEST_F(RoomProfileTest, LevelBarSpansTheMilestonesAroundTheLevel) {
@@ -219,15 +203,13 @@ TEST_F(RoomProfileTest, ParameterRowsShowValueAndChange) {
   EXPECT_EQ(profile->ServiceNameText(), "Coins /s");
 }
 
-TEST_F(RoomProfileTest, ResidentialPanelUpgradesOneLevelAtATime) {
+TEST_F(RoomProfileTest, ResidentialPanelOffersOneLevelAtATime) {
   ui.SetCoins(1e6);
   Open(5, "Flat");
   EXPECT_FALSE(profile->PowerButtonsContainerShown());
   EXPECT_EQ(profile->CurrentPower(), UpgradePower::x1);
   EXPECT_EQ(profile->ServiceNameText(), "Total Capacity");
-  profile->GetUpgradeButton().Click();
-  EXPECT_EQ(ui.Record(5)->Level, 2);
-  EXPECT_DOUBLE_EQ(ui.progress->Coins, 1e6 - 10.0);
+  EXPECT_DOUBLE_EQ(profile->UpgradePrice(), 10.0);
 }
 
 TEST_F(RoomProfileTest, RefusedOpeningsLeaveThePanelAsItWas) {

@@ -57,64 +57,13 @@ TEST_F(RoomUITest, EmptyFloorOffersItsPrices) {
   EXPECT_TRUE(overlay->GetCoinPurchaseButton().IsAvailable());
 }
 
-TEST_F(RoomUITest, TooFewCoinsOrGemsShowTheNoticeAndChargeNothing) {
-  struct Case {
-    bool gems;
-    PrompterType notice;
-  };
-  for (const Case c : {Case{false, PrompterType::NoCoins}, Case{true, PrompterType::NoGems}}) {
-    SCOPED_TRACE(c.gems);
-    ui.SetCoins(99);
-    ui.progress->ChangeGems(overlay->GemPrice() - 1 - ui.progress->Gems);
-    (c.gems ? overlay->GetGemsPurchaseButton() : overlay->GetCoinPurchaseButton()).Click();
-    EXPECT_TRUE(ui.NoticeShown(c.notice));
-    EXPECT_EQ(ui.prompter->ShownText(), c.gems ? "not enough gems" : "not enough coins");
-    ui.Advance(1.0);
-    EXPECT_DOUBLE_EQ(ui.progress->Coins, 99.0);
-    EXPECT_EQ(ui.progress->Gems, overlay->GemPrice() - 1);
-    EXPECT_TRUE(raised.empty());
-    EXPECT_FLOAT_EQ(cruise->HappinessGathered, 300.0f);
-    EXPECT_TRUE(overlay->PurchasePanelShown());
-  }
-}
-
-TEST_F(RoomUITest, CoinPurchaseChargesOnceAndRaisesOnce) {
-  ui.SetCoins(250);
-  ui.progress->ChangeGems(100 - ui.progress->Gems);
-  overlay->GetCoinPurchaseButton().Click();
-  EXPECT_DOUBLE_EQ(ui.progress->Coins, 150.0);
-  EXPECT_FALSE(overlay->PurchasePanelShown());
-  // More taps while the floor flashes change nothing.
-  overlay->GetCoinPurchaseButton().Click();
-  overlay->GetGemsPurchaseButton().Click();
-  EXPECT_TRUE(raised.empty()) << "raised only after the flashing";
-
-  ui.Advance(1.0);
-  ASSERT_EQ(raised.size(), 1u);
-  EXPECT_EQ(raised[0], std::make_pair(3, RoomCategory::Commercial));
-  EXPECT_DOUBLE_EQ(ui.progress->Coins, 150.0);
-  EXPECT_EQ(ui.progress->Gems, 100);
-  EXPECT_FLOAT_EQ(cruise->HappinessGathered, 250.0f) << "each new floor costs 50 happiness";
-}
-
-TEST_F(RoomUITest, GemPurchaseChargesOnceAndRaisesOnce) {
-  ui.SetCoins(0);
-  const int price = overlay->GemPrice();
-  ui.progress->ChangeGems(price + 2 - ui.progress->Gems);
-  overlay->GetGemsPurchaseButton().Click();
-  overlay->GetGemsPurchaseButton().Click();
-  ui.Advance(1.0);
-  ASSERT_EQ(raised.size(), 1u);
-  EXPECT_EQ(raised[0], std::make_pair(3, RoomCategory::Commercial));
-  EXPECT_EQ(ui.progress->Gems, 2);
-  EXPECT_DOUBLE_EQ(ui.progress->Coins, 0.0);
-  EXPECT_FLOAT_EQ(cruise->HappinessGathered, 250.0f);
-}
-
 TEST_F(RoomUITest, PurchaseFlashesTheOutlineInRealTime) {
-  ui.SetCoins(100);
   ui.frames.SetTimeScale(0.0);  // a paused game still completes the purchase
-  overlay->GetCoinPurchaseButton().Click();
+  ASSERT_TRUE(overlay->OffersPurchase(CurrencyTypes::Coins));
+  overlay->StartPurchaseSequence(CurrencyTypes::Coins);
+  EXPECT_FALSE(overlay->PurchasePanelShown());
+  EXPECT_FALSE(overlay->OffersPurchase(CurrencyTypes::Coins)) << "one sequence per floor";
+  EXPECT_FALSE(overlay->OffersPurchase(CurrencyTypes::Gems));
   std::vector<bool> outline;
   for (int i = 0; i < 10; ++i) {
     ui.frames.Step(0.03);
@@ -123,7 +72,9 @@ TEST_F(RoomUITest, PurchaseFlashesTheOutlineInRealTime) {
   EXPECT_EQ(outline, (std::vector<bool>{true, false, true, false, true, false, true, false, true, false}));
   EXPECT_TRUE(raised.empty());
   ui.frames.Step(0.1);
-  EXPECT_EQ(raised.size(), 1u);
+  ASSERT_EQ(raised.size(), 1u);
+  EXPECT_EQ(raised[0], std::make_pair(3, RoomCategory::Commercial));
+  EXPECT_FLOAT_EQ(cruise->HappinessGathered, 250.0f) << "each new floor costs 50 happiness";
 }
 
 TEST_F(RoomUITest, AFailingListenerDoesNotStopTheOthersOrTheHappinessLoss) {
@@ -132,8 +83,7 @@ TEST_F(RoomUITest, AFailingListenerDoesNotStopTheOthersOrTheHappinessLoss) {
   // Resubscribe ours after the failing one.
   purchases = RoomUI::FloorPurchased.Subscribe(
       [this](int floor, RoomCategory category) { raised.emplace_back(floor, category); });
-  ui.SetCoins(100);
-  overlay->GetCoinPurchaseButton().Click();
+  overlay->StartPurchaseSequence(CurrencyTypes::Coins);
   ui.Advance(1.0);
   EXPECT_EQ(raised.size(), 1u);
   EXPECT_FLOAT_EQ(cruise->HappinessGathered, 250.0f);
@@ -160,7 +110,7 @@ TEST_F(RoomUITest, TypedFloorShowsNameLevelAndItsButtons) {
   Room* clicked = nullptr;
   auto sub = RoomUI::RoomClicked.Subscribe([&](Room* r) { clicked = r; });
   view.OnBeginDrag();
-  view.OnPointerClick();
+  view.OnPointerTap();
   EXPECT_EQ(clicked, nullptr) << "a drag is no tap";
   view.OnEndDrag({});
   view.LevelButton().Click();
