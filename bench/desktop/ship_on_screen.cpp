@@ -90,7 +90,7 @@ ShipOnScreen::ShipOnScreen() {
   ui_ = std::make_unique<app::DesktopUi>(*session_);
   for (int i = 0; i < 600 && !session_->InGame(); ++i) Frame(Painter::Batched);
   if (!session_->InGame()) throw std::runtime_error("the game scene never came up");
-  const CommandResult cruise = session_->Commands()->StartCruise(LongCruise);
+  const CommandResult cruise = session_->Commands()->Execute(StartCruiseAction{std::string(LongCruise)});
   if (!cruise.ok) throw std::runtime_error("no cruise: " + cruise.message);
   // Long enough for every worker to be on its way and the first coins to ride the elevator.
   for (int i = 0; i < 300; ++i) Frame(Painter::Batched);

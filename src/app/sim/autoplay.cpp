@@ -38,7 +38,7 @@ void Autoplayer::SkipTutorialIfRunning() {
   if (t.DidBasicLoop && t.DidElevatorUpgrade && t.DidBankUpgrade && t.DidSecondCommecialFloor && t.DidCruiseStart &&
       t.DidHappiness && t.DidExperts)
     return;
-  runner_.Commands()->SkipTutorial();
+  runner_.Commands()->Execute(SkipTutorialAction{});
 }
 
 void Autoplayer::StartCruiseIfIdle() {

@@ -243,10 +243,10 @@ TEST(QuitAtAnyMoment, StoresEveryCoinOnce) {
     runner.Launch();
     AcceptPrivacy(*runner.Popup());
     runner.Advance(3.0, true);
-    ASSERT_TRUE(runner.Commands()->SkipTutorial().ok);
-    ASSERT_TRUE(runner.Commands()->BuyFloor(CurrencyTypes::Coins).ok);
+    ASSERT_TRUE(runner.Commands()->Execute(SkipTutorialAction{}).ok);
+    ASSERT_TRUE(runner.Commands()->Execute(BuyFloorAction{CurrencyTypes::Coins}).ok);
     runner.Advance(2.0, true);
-    ASSERT_TRUE(runner.Commands()->StartCruise(shortest->CruiseName).ok);
+    ASSERT_TRUE(runner.Commands()->Execute(StartCruiseAction{shortest->CruiseName}).ok);
     runner.Advance(at, true);
     EXPECT_EQ(QuitLosesOrMakesCoins(runner), "") << "quit " << at << " s into the cruise";
   }
