@@ -1,5 +1,6 @@
 #include "core/orbis/game_process.h"
 
+#include <stdexcept>
 #include <utility>
 
 #include "core/brindle/frame_loop.h"
@@ -7,12 +8,17 @@
 #include "game/commands/player_commands.h"
 #include "game/scene/game_scene.h"
 #include "game/ui/pp_popup.h"
+#include "shell/shell.h"
 
 namespace orbis {
 
 GameProcess::GameProcess(GameProcessSettings settings) : settings_(std::move(settings)) {
   frames_ = std::make_unique<brindle::FrameLoop>();
   brindle::FrameLoop::SetCurrent(frames_.get());
+  if (settings_.Shell != nullptr && settings_.Clock == nullptr)
+    throw std::invalid_argument("the shell needs the clock");
+  if (settings_.Shell != nullptr)
+    shell_ = std::make_unique<Shell>(*settings_.Shell, *frames_, *settings_.Clock, settings_.Notifications);
   popup_ = std::make_unique<lido::PPPopup>();
   popup_->Start();
   popup_->Awake();
@@ -27,6 +33,7 @@ GameProcess::GameProcess(GameProcessSettings settings) : settings_(std::move(set
 GameProcess::~GameProcess() {
   // Users of the scene first, then the scene, then the start scene, then the loop they all run on.
   commands_.reset();
+  shell_.reset();
   scene_.reset();
   lobby_.reset();
   popup_.reset();
@@ -42,6 +49,7 @@ void GameProcess::LoadGameScene() {
   settings.Notifications = settings_.Notifications;
   settings.Seed = settings_.Seed;
   scene_ = std::make_unique<lido::GameScene>(std::move(settings));
+  if (shell_) shell_->AttachScene(*scene_);
   SceneLoaded.Invoke(*scene_);
   scene_->Start();
   commands_ = std::make_unique<lido::PlayerCommands>(*scene_);

@@ -24,12 +24,15 @@ class ILocalNotifications;
 namespace orbis {
 
 class StartLobby;
+class Shell;
+struct ShellConfig;
 
 struct GameProcessSettings {
   std::shared_ptr<const lido::MetaModel> Meta;
   const brindle::IClock* Clock = nullptr;
   lido::platform::ILocalNotifications* Notifications = nullptr;  // none: the game schedules nothing
   std::uint64_t Seed = 1;
+  const ShellConfig* Shell = nullptr;  // none: no analytics or shell services; must outlive the process
 };
 
 // Lifecycle: constructed (the frame loop becomes the current one, the start scene is up and its
@@ -48,6 +51,7 @@ class GameProcess {
   lido::PPPopup* Popup() const { return popup_.get(); }
   lido::PlayerCommands* Commands() const { return commands_.get(); }
   bool Paused() const { return paused_; }
+  orbis::Shell* Services() const { return shell_.get(); }
 
   // The platform's pause (true) and resume (false) notices; a repeated notice changes nothing.
   void SetPaused(bool paused);
@@ -65,6 +69,7 @@ class GameProcess {
   std::unique_ptr<brindle::FrameLoop> frames_;
   std::unique_ptr<lido::PPPopup> popup_;
   std::unique_ptr<StartLobby> lobby_;
+  std::unique_ptr<orbis::Shell> shell_;
   std::unique_ptr<lido::GameScene> scene_;
   std::unique_ptr<lido::PlayerCommands> commands_;
   bool paused_ = false;
