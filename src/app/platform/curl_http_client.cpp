@@ -25,19 +25,27 @@ struct CurlHttpClient::Transfer {
   CURLM* multi = nullptr;
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
+  std::vector<Transfer*>* registry = nullptr;
+  double settled = 0.0;  // wall seconds Update waited for it
   bool done = false;
   int status = 0;
   std::string error;
   char errorBuffer[CURL_ERROR_SIZE] = {};
 
   ~Transfer() {
+    Unlist();
     if (easy != nullptr) {
       if (multi != nullptr) curl_multi_remove_handle(multi, easy);
       curl_easy_cleanup(easy);
     }
     curl_slist_free_all(headers);
   }
+  void Unlist() {
+    if (registry != nullptr) std::erase(*registry, this);
+    registry = nullptr;
+  }
   void Finish(CURLcode code) {
+    Unlist();
     done = true;
     long http = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &http);
@@ -75,6 +83,7 @@ CurlHttpClient::CurlHttpClient(std::string caFile) : caFile_(std::move(caFile)) 
 
 CurlHttpClient::~CurlHttpClient() {
   lingering_.clear();
+  for (Transfer* t : transfers_) t->registry = nullptr;
   // Requests still held by others detach from the multi handle as they go; none may outlive it.
   curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
@@ -111,6 +120,8 @@ std::unique_ptr<platform::IHttpRequest> CurlHttpClient::Post(const std::string& 
     return std::make_unique<CurlRequest>(std::move(t));
   }
   t->multi = static_cast<CURLM*>(multi_);
+  t->registry = &transfers_;
+  transfers_.push_back(t.get());
   // Starts connecting now, without waiting.
   Update();
   return std::make_unique<CurlRequest>(std::move(t));
@@ -119,6 +130,18 @@ std::unique_ptr<platform::IHttpRequest> CurlHttpClient::Post(const std::string& 
 void CurlHttpClient::Update() {
   auto* multi = static_cast<CURLM*>(multi_);
   curl_multi_perform(multi, &running_);
+  if (settleBudget_ > 0.0) {
+    double wait = 0.0;
+    for (const Transfer* t : transfers_) wait = std::max(wait, settleBudget_ - t->settled);
+    if (wait > 0.0) {
+      const auto before = std::chrono::steady_clock::now();
+      int ready = 0;
+      curl_multi_poll(multi, nullptr, 0, static_cast<int>(std::clamp(wait * 1000.0, 1.0, 5.0)), &ready);
+      const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+      for (Transfer* t : transfers_) t->settled += spent;
+      curl_multi_perform(multi, &running_);
+    }
+  }
   int left = 0;
   while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
     if (msg->msg != CURLMSG_DONE) continue;

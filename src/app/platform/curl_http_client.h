@@ -26,6 +26,11 @@ class CurlHttpClient final : public platform::IHttpClient {
   // Moves the lingering requests on for at most wallSeconds of real time (the program is closing)
   // and then drops what is left. Returns how many finished.
   int Drain(double wallSeconds);
+  // For a headless run whose virtual time outruns the wall clock: Update may then wait for the
+  // network, each request holding frames for at most perRequestSeconds of wall time in all, so a
+  // live server can answer before a game-time time-out. 0 (the default): Update never waits.
+  void SetHeadlessSettle(double perRequestSeconds) { settleBudget_ = perRequestSeconds; }
+
   // Requests still transferring.
   int Running() const { return running_; }
 
@@ -35,6 +40,8 @@ class CurlHttpClient final : public platform::IHttpClient {
   void* multi_ = nullptr;  // CURLM*
   std::string caFile_;
   int running_ = 0;
+  double settleBudget_ = 0.0;
+  std::vector<Transfer*> transfers_;  // those not finished, for the settle budget
   std::vector<std::shared_ptr<platform::IHttpRequest>> lingering_;
 };
 
