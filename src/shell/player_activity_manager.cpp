@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
+#include <map>
 #include <cmath>
 #include <utility>
 
@@ -40,6 +42,16 @@ std::string AmountText(float amount) {
 }
 
 }  // namespace
+
+std::vector<std::pair<std::string, float>> CruiseRewardMap(const lido::CruiseData& cruise) {
+  std::vector<std::pair<std::string, float>> reward;
+  for (const lido::CruiseReward& r : cruise.Rewards) {
+    const std::string name = r.IsCrates() ? lido::ToString(r.Rarity) : lido::ToString(r.Currency);
+    const bool present = std::any_of(reward.begin(), reward.end(), [&](const auto& e) { return e.first == name; });
+    if (!present) reward.emplace_back(name, r.Amount);
+  }
+  return reward;
+}
 
 PlayerActivityManager::PlayerActivityManager(lido::GameScene& scene, AnalyticsManager& analytics,
                                              brindle::FrameLoop& frames, const brindle::IClock& clock,
@@ -163,13 +175,7 @@ void PlayerActivityManager::OnCruiseFinished(const std::shared_ptr<lido::CruiseP
   if (cruise->HappinessRequirement > 0.0f)
     percentage = std::min(cruise->HappinessGathered / cruise->HappinessRequirement * 100.0f, 100.0f);
   std::vector<std::pair<std::string, float>> reward;
-  if (const lido::CruiseData* data = scene_.Rewards().GetCruiseDataOfCruise(*cruise)) {
-    for (const lido::CruiseReward& r : data->Rewards) {
-      const std::string name = r.IsCrates() ? lido::ToString(r.Rarity) : lido::ToString(r.Currency);
-      const bool present = std::any_of(reward.begin(), reward.end(), [&](const auto& e) { return e.first == name; });
-      if (!present) reward.emplace_back(name, r.Amount);
-    }
-  }
+  if (const lido::CruiseData* data = scene_.Rewards().GetCruiseDataOfCruise(*cruise)) reward = CruiseRewardMap(*data);
   std::string entries;
   for (const auto& [name, amount] : reward) entries += (entries.empty() ? "" : ";") + name + "=" + AmountText(amount);
   DebugLine("CruiseEnd " + cruise->DestinationName + " " + entries);
@@ -206,7 +212,7 @@ void PlayerActivityManager::TutorialStart() { tutorialStart_ = clock_.Now(); }
 
 void PlayerActivityManager::TutorialEnd() {
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(clock_.Now() - tutorialStart_).count();
-  analytics_.TutorialEnd(static_cast<int>(std::clamp<long long>(seconds, INT32_MIN, INT32_MAX)));
+  analytics_.TutorialEnd(static_cast<int>(std::clamp<long long>(seconds, INT_MIN, INT_MAX)));
 }
 
 void PlayerActivityManager::InGamePurchase(const std::string&, double, const std::string&, bool) {

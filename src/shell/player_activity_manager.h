@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/brindle/date_time.h"
@@ -14,6 +15,7 @@ class FrameLoop;
 class IConsole;
 }  // namespace brindle
 namespace lido {
+struct CruiseData;
 class CruiseProgression;
 class GameScene;
 class TutorialProgress;
@@ -25,6 +27,10 @@ class ILocalNotifications;
 namespace orbis {
 
 class AnalyticsManager;
+
+// A cruise's rewards as sent: in the order of its rewards, a crate by its rarity's name and a
+// currency by its name, each with its amount; a name already present is skipped.
+std::vector<std::pair<std::string, float>> CruiseRewardMap(const lido::CruiseData& cruise);
 
 class PlayerActivityManager {
  public:
