@@ -25,7 +25,7 @@ brindle::Routine Expire(double seconds, std::shared_ptr<bool> expired) {
 
 AnalyticsEventSender::AnalyticsEventSender(AnalyticsSenderSettings settings, lido::platform::IHttpClient& http,
                                            brindle::FrameLoop& frames, brindle::IConsole& console)
-    : settings_(std::move(settings)), http_(http), console_(console), host_(frames) {
+    : settings_(std::move(settings)), http_(http), frames_(frames), console_(console), host_(frames) {
   gameID_ = settings_.GameID;
   std::transform(gameID_.begin(), gameID_.end(), gameID_.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -57,9 +57,14 @@ brindle::Routine AnalyticsEventSender::Send(std::string url, std::string body) {
     std::shared_ptr<lido::platform::IHttpRequest> request = http_.Post(url, body);
     live_.insert(request);
     auto expired = std::make_shared<bool>(false);
+    // The timer makes a frame happen at the deadline; the test of the time itself lets the retry go
+    // out in that very frame.
+    const double deadline = frames_.Time() + settings_.Timeout;
     const brindle::RoutineHandle timer = host_.Start(Expire(settings_.Timeout, expired));
     lido::platform::IHttpRequest* pending = request.get();
-    co_await brindle::WaitUntil([pending, expired] { return *expired || pending->IsDone(); });
+    brindle::FrameLoop* frames = &frames_;
+    co_await brindle::WaitUntil(
+        [pending, expired, frames, deadline] { return *expired || frames->Time() >= deadline || pending->IsDone(); });
     host_.Stop(timer);
     live_.erase(request);
     if (request->IsDone()) {

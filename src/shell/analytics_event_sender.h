@@ -56,6 +56,7 @@ class AnalyticsEventSender {
   AnalyticsSenderSettings settings_;
   std::string gameID_;
   lido::platform::IHttpClient& http_;
+  brindle::FrameLoop& frames_;
   int inFlight_ = 0;
   std::set<std::shared_ptr<lido::platform::IHttpRequest>> live_;  // the request of each send in flight
   brindle::IConsole& console_;

@@ -12,6 +12,7 @@
 #include "game/data/cruises_meta.h"
 #include "game/progression/cruise_progression.h"
 #include "game/progression/player_progress.h"
+#include "game/structures/cruise_ship.h"
 #include "platform/testing/memory_device_info.h"
 #include "platform/testing/memory_http_client.h"
 #include "scene_fixture.h"
@@ -93,11 +94,12 @@ TEST_F(ActivityTest, TheSessionStartsFirstThenCruisesAndFloorsAreReportedWithThe
   ASSERT_TRUE(device.commands->SkipTutorial().ok);
   device.Advance(5.0);
   while (scene->Cruises().IsInCruise()) device.Advance(60.0);  // the tutorial's cruise, if any, ends
-  const Json* tutorial = Find(Events(), "Tutorial_Stage_Completed");
+  events = Events();
+  const Json* tutorial = Find(events, "Tutorial_Stage_Completed");
   ASSERT_NE(tutorial, nullptr);
   EXPECT_EQ((*tutorial)["properties"]["StagesStatus"].dump(),
             R"({"Basicloop":true,"SecondFloor":true,"Cruise":true,"Happiness":true,"Experts":true})");
-  const std::size_t before = Events().size();
+  const std::size_t before = events.size();
 
   const lido::CruiseData& cruise = scene->Meta().CruisesMeta.Arenas.front().Cruises.front();
   ASSERT_TRUE(device.commands->StartCruise(cruise.CruiseName).ok);
@@ -127,10 +129,14 @@ TEST_F(ActivityTest, TheSessionStartsFirstThenCruisesAndFloorsAreReportedWithThe
   EXPECT_FALSE(device.notifications.PendingById(ship + 100));
 
   scene->Progress().ChangeCoins(1e12);
+  const int emptyFloor = static_cast<int>(scene->Ship().Rooms().size()) - 1;  // under the roof
   ASSERT_TRUE(device.commands->BuyFloor(lido::CurrencyTypes::Coins).ok);
-  const Json floor = Events().back();
-  EXPECT_EQ(floor["event"], "Floor_Bought");
-  EXPECT_EQ(floor["properties"]["FloorID"], scene->Progress().HighestFloor - 1);
+  device.Advance(1.0);
+  events = Events();
+  const Json* bought = Find(events, "Floor_Bought", before);
+  ASSERT_NE(bought, nullptr);
+  const Json floor = *bought;
+  EXPECT_EQ(floor["properties"]["FloorID"], emptyFloor);
   EXPECT_EQ(floor["properties"]["MaxFloorNumber"], scene->Progress().HighestFloor);
   EXPECT_TRUE(Logged("FloorBought " + floor["properties"]["FloorID"].dump()));
 
