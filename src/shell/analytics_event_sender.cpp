@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include <fmt/format.h>
@@ -13,19 +14,18 @@
 
 namespace orbis {
 
-namespace {
-
-// Raises the flag once the time has passed, so the sender's wait follows state, not the clock.
-brindle::Routine Expire(double seconds, std::shared_ptr<bool> expired) {
-  co_await brindle::WaitForSeconds(seconds);
-  *expired = true;
-}
-
-}  // namespace
 
 AnalyticsEventSender::AnalyticsEventSender(AnalyticsSenderSettings settings, lido::platform::IHttpClient& http,
                                            brindle::FrameLoop& frames, brindle::IConsole& console)
     : settings_(std::move(settings)), http_(http), frames_(frames), console_(console), host_(frames) {
+  // A frame comes at the earliest deadline, so a time-out is seen when it falls due even when
+  // frames jump straight to the next due moment.
+  deadlineDue_ = frames_.OnUpdate([] {}, [this]() -> std::optional<brindle::DueTime> {
+    if (live_.empty()) return std::nullopt;
+    double at = live_.begin()->second;
+    for (const auto& [request, deadline] : live_) at = std::min(at, deadline);
+    return brindle::DueTime{at, brindle::TimeKind::Scaled};
+  }, "AnalyticsEventSender.Deadlines");
   gameID_ = settings_.GameID;
   std::transform(gameID_.begin(), gameID_.end(), gameID_.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -33,7 +33,7 @@ AnalyticsEventSender::AnalyticsEventSender(AnalyticsSenderSettings settings, lid
 
 AnalyticsEventSender::~AnalyticsEventSender() {
   // The routines go with the host; what is still on its way is handed to the client.
-  for (const auto& request : live_)
+  for (const auto& [request, deadline] : live_)
     if (!request->IsDone()) http_.Linger(request);
 }
 
@@ -55,17 +55,11 @@ brindle::Routine AnalyticsEventSender::Send(std::string url, std::string body) {
   } counted(inFlight_);
   for (int retries = 0;; ++retries) {
     std::shared_ptr<lido::platform::IHttpRequest> request = http_.Post(url, body);
-    live_.insert(request);
-    auto expired = std::make_shared<bool>(false);
-    // The timer makes a frame happen at the deadline; the test of the time itself lets the retry go
-    // out in that very frame.
     const double deadline = frames_.Time() + settings_.Timeout;
-    const brindle::RoutineHandle timer = host_.Start(Expire(settings_.Timeout, expired));
+    live_[request] = deadline;
     lido::platform::IHttpRequest* pending = request.get();
     brindle::FrameLoop* frames = &frames_;
-    co_await brindle::WaitUntil(
-        [pending, expired, frames, deadline] { return *expired || frames->Time() >= deadline || pending->IsDone(); });
-    host_.Stop(timer);
+    co_await brindle::WaitUntil([pending, frames, deadline] { return pending->IsDone() || frames->Time() >= deadline; });
     live_.erase(request);
     if (request->IsDone()) {
       if (!request->Error().empty())

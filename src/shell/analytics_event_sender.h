@@ -2,9 +2,10 @@
 #pragma once
 
 #include <memory>
-#include <set>
+#include <map>
 #include <string>
 
+#include "core/brindle/event.h"
 #include "core/brindle/routine.h"
 
 namespace brindle {
@@ -58,7 +59,9 @@ class AnalyticsEventSender {
   lido::platform::IHttpClient& http_;
   brindle::FrameLoop& frames_;
   int inFlight_ = 0;
-  std::set<std::shared_ptr<lido::platform::IHttpRequest>> live_;  // the request of each send in flight
+  // The request of each send in flight, with its deadline in game time.
+  std::map<std::shared_ptr<lido::platform::IHttpRequest>, double> live_;
+  brindle::Subscription deadlineDue_;
   brindle::IConsole& console_;
   brindle::RoutineHost host_;  // last: its routines go first
 };
