@@ -1,6 +1,7 @@
 #include "app/desktop/shell_panels.h"
 
 #include <imgui.h>
+#include <imgui_stdlib.h>
 
 #include <string>
 
@@ -18,7 +19,8 @@ namespace {
 constexpr ImGuiWindowFlags PanelFlags =
     ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings;
 
-bool settingsOpen = false;  // the panel's own interface state
+// Whether the settings panel is open lives in the interface's own state storage.
+bool& SettingsOpen() { return *ImGui::GetStateStorage()->GetBoolRef(ImGui::GetID("lido.settings.open"), false); }
 
 void Centre(float width, float height, float w, float h) {
   ImGui::SetNextWindowPos(ImVec2((width - w) / 2.0f, (height - h) / 2.0f), ImGuiCond_Always);
@@ -59,17 +61,9 @@ void DrawRating(orbis::RateGame& rate, const orbis::LocalizationManager& text, f
     }
   } else if (rate.FeedbackPanel()) {
     ImGui::TextWrapped("%s", text.GetLocalizedValue("rate_feedback_text").c_str());
-    static char mail[128] = "";
-    static char message[1024] = "";
-    ImGui::InputText(text.GetLocalizedValue("rate_feedback_mail").c_str(), mail, sizeof mail);
-    ImGui::InputTextMultiline(text.GetLocalizedValue("rate_feedback_message").c_str(), message, sizeof message,
-                              ImVec2(-1, 80));
-    if (ImGui::Button(text.GetLocalizedValue("rate_feedback_send").c_str())) {
-      rate.Email = mail;
-      rate.Message = message;
-      rate.SendMail();
-      mail[0] = message[0] = '\0';
-    }
+    ImGui::InputText(text.GetLocalizedValue("rate_feedback_mail").c_str(), &rate.Email);
+    ImGui::InputTextMultiline(text.GetLocalizedValue("rate_feedback_message").c_str(), &rate.Message, ImVec2(-1, 80));
+    if (ImGui::Button(text.GetLocalizedValue("rate_feedback_send").c_str())) rate.SendMail();
   }
   if (ImGui::Button(text.GetLocalizedValue("close").c_str())) rate.CloseWindow(rate.FilledStars() > 0);
   ImGui::End();
@@ -81,11 +75,12 @@ void DrawSettings(orbis::Shell& shell, float width, float height) {
   ImGui::Begin("##settingsButton", nullptr,
                PanelFlags | ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_AlwaysAutoResize |
                    ImGuiWindowFlags_NoBackground);
-  if (ImGui::Button((text.GetLocalizedValue("settings_title") + "##open").c_str())) settingsOpen = !settingsOpen;
+  bool& open = SettingsOpen();
+  if (ImGui::Button((text.GetLocalizedValue("settings_title") + "##open").c_str())) open = !open;
   ImGui::End();
-  if (!settingsOpen) return;
+  if (!open) return;
   Centre(width, height, width * 0.7f, 150.0f);
-  ImGui::Begin((text.GetLocalizedValue("settings_title") + "##settings").c_str(), &settingsOpen, PanelFlags);
+  ImGui::Begin((text.GetLocalizedValue("settings_title") + "##settings").c_str(), &open, PanelFlags);
   bool sounds = shell.Settings().Sounds();
   if (ImGui::Checkbox(text.GetLocalizedValue("settings_sound").c_str(), &sounds)) shell.Settings().Sounds(sounds);
   ImGui::TextUnformatted(text.GetLocalizedValue("settings_language").c_str());
