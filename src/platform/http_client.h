@@ -26,6 +26,11 @@ class IHttpClient {
   // Starts a POST without blocking; the body is sent as the given bytes.
   virtual std::unique_ptr<IHttpRequest> Post(const std::string& url, const std::string& body,
                                              const std::string& contentType = kFormContentType) = 0;
+  // Moves the requests in flight along without waiting; the frame loop calls it once per frame.
+  virtual void Update() {}
+  // Keeps a request going after its owner left (the program is closing), so a body already on its
+  // way can still arrive; nobody reads the outcome. By default the request is simply dropped.
+  virtual void Linger(std::shared_ptr<IHttpRequest> request) { (void)request; }
 };
 
 }  // namespace lido::platform

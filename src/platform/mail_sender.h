@@ -19,6 +19,8 @@ class IMailSender {
   virtual ~IMailSender() = default;
   // Starts sending without blocking; the outcome follows through Finished.
   virtual void Send(const MailMessage& message) = 0;
+  // Moves a send in flight along without waiting; the frame loop calls it once per frame.
+  virtual void Update() {}
 
   // (sent, error text when not sent)
   brindle::Event<bool, std::string> Finished;

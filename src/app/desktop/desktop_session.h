@@ -17,6 +17,8 @@ class FrameLoop;
 
 namespace orbis {
 class GameProcess;
+class Shell;
+struct ShellConfig;
 }
 
 namespace lido {
@@ -25,6 +27,13 @@ class PPPopup;
 struct MetaModel;
 }  // namespace lido
 
+
+namespace lido::platform {
+class IDeviceInfo;
+class IHttpClient;
+class IMailSender;
+class IUrlOpener;
+}  // namespace lido::platform
 
 namespace lido::app {
 
@@ -64,6 +73,8 @@ class DesktopSession {
   PPPopup* Popup() const;
   PlayerCommands* Commands() const;
   const std::filesystem::path& DataDir() const { return dataDir_; }
+  // The shell of the running process (text table, sound, rating, terms); none before or after it.
+  orbis::Shell* Shell() const;
 
  private:
   std::uint64_t seed_;
@@ -73,6 +84,14 @@ class DesktopSession {
   std::unique_ptr<platform::IConsole> console_;
   std::unique_ptr<platform::IClock> clock_;
 
+  // The shell's settings and services, in settings.json of the data folder.
+  void SetUpShell();
+
+  std::unique_ptr<platform::IHttpClient> http_;
+  std::unique_ptr<platform::IMailSender> mail_;
+  std::unique_ptr<platform::IDeviceInfo> device_;
+  std::unique_ptr<platform::IUrlOpener> urls_;
+  std::unique_ptr<orbis::ShellConfig> shell_;
   std::unique_ptr<orbis::GameProcess> process_;
 };
 

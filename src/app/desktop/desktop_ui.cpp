@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "app/desktop/desktop_session.h"
+#include "app/desktop/shell_panels.h"
 #include "app/desktop/labels.h"
 #include "game/commands/player_commands.h"
 #include "game/controllers/reward_manager.h"
@@ -135,6 +136,7 @@ void DesktopUi::Draw(float width, float height, Canvas& canvas) {
     DrawMessage(*scene, {0, TopBarHeight, width, 34.0f});
     DrawRefusal({0, TopBarHeight + 36.0f, width, 30.0f});
   }
+  DrawShellPanels(session_, width, height);
   if (session_.Paused()) {
     ImGui::GetForegroundDrawList()->AddRectFilled(ImVec2(0, 0), ImVec2(width, height), IM_COL32(0, 0, 0, 120));
     const char* text = "Paused";

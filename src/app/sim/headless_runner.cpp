@@ -27,6 +27,10 @@
 #include "game/structures/elevator.h"
 #include "game/structures/room.h"
 #include "game/ui/pp_popup.h"
+#include "app/platform/curl_http_client.h"
+#include "app/platform/desktop_device_info.h"
+#include "platform/testing/memory_url_opener.h"
+#include "shell/shell.h"
 
 
 namespace lido::app {
@@ -62,6 +66,7 @@ void HeadlessRunner::Launch() {
   settings.Headless = true;
   settings.Notifications = &notifications_;
   settings.Seed = seed_ + static_cast<std::uint64_t>(launches_ - 1);
+  settings.Shell = shell_;
   process_ = std::make_unique<orbis::GameProcess>(std::move(settings));
   driver_ = std::make_unique<FrameDriver>(process_->Frames(), clock_);
 }
@@ -275,11 +280,45 @@ SimSession::SimSession(SimContext& ctx) {
   }
   console_ = std::make_unique<QuietConsole>(LogFile(dataDir), ctx.err);
   brindle::Debug::SetConsole(console_.get());
+  SetUpShell(dataDir, *store, ctx.options.seed);
   runner_ = std::make_unique<HeadlessRunner>(loaded.Model, *store, ctx.options.seed);
+  runner_->SetShell(shell_.get());
+}
+
+void SimSession::SetUpShell(const std::filesystem::path& dataDir, platform::IPreferenceStore& store,
+                            std::uint64_t seed) {
+  orbis::ShellSettings settings;
+  try {
+    settings = orbis::LoadShellSettings(dataDir / orbis::kShellSettingsFileName,
+                                        [](const char* name) { return std::getenv(name); });
+  } catch (const orbis::SettingsError& e) {
+    throw SimError(e.what());
+  }
+  const std::string notice = orbis::EventsEndpointNotice(settings, true);
+  if (notice.empty()) {
+    http_ = std::make_unique<CurlHttpClient>();
+    // Virtual time runs far ahead of the wall clock here; see SetHeadlessSettle.
+    http_->SetHeadlessSettle(HeadlessSettleSeconds);
+  }
+  else
+    console_->Info(notice);
+  device_ = std::make_unique<DesktopDeviceInfo>(store, LIDO_VERSION);
+  urls_ = std::make_unique<platform::MemoryUrlOpener>();
+  shell_ = std::make_unique<orbis::ShellConfig>();
+  shell_->Settings = std::move(settings);
+  shell_->Services.Http = http_.get();
+  shell_->Services.Device = device_.get();
+  shell_->Services.Urls = urls_.get();
+  shell_->Services.Store = &store;
+  shell_->Services.Console = console_.get();
+  shell_->Seed = seed;
 }
 
 SimSession::~SimSession() {
   runner_.reset();
+  // What the last moments posted (the session's end) gets a short while to arrive.
+  if (http_) http_->Drain(LingerSeconds);
+  http_.reset();
   if (&brindle::Debug::Console() == console_.get()) brindle::Debug::SetConsole(nullptr);
   console_.reset();
   ownStore_.reset();

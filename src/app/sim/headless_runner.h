@@ -20,7 +20,8 @@ class IPreferenceStore;
 
 namespace orbis {
 class GameProcess;
-}
+struct ShellConfig;
+}  // namespace orbis
 
 namespace lido {
 class FrameDriver;
@@ -46,6 +47,9 @@ class HeadlessRunner {
   ~HeadlessRunner();
   HeadlessRunner(const HeadlessRunner&) = delete;
   HeadlessRunner& operator=(const HeadlessRunner&) = delete;
+
+  // The shell every later launch carries (none: no analytics or shell services). Not owned.
+  void SetShell(const orbis::ShellConfig* shell) { shell_ = shell; }
 
   // A process start: the start scene with its consent popup, the lobby's hand-over routine running.
   void Launch();
@@ -88,6 +92,7 @@ class HeadlessRunner {
   platform::ManualClock clock_;
   platform::MemoryNotifications notifications_;
 
+  const orbis::ShellConfig* shell_ = nullptr;
   std::unique_ptr<orbis::GameProcess> process_;
   std::unique_ptr<FrameDriver> driver_;
   brindle::Subscription cruiseFinished_;
@@ -110,12 +115,24 @@ nlohmann::ordered_json StateSnapshot(const HeadlessRunner& runner);
 
 }  // namespace lido::app
 
+namespace lido::platform {
+class IDeviceInfo;
+class IUrlOpener;
+}  // namespace lido::platform
+
 namespace lido::app {
+
+class CurlHttpClient;
 
 // What run and script share: the store (in --data-dir, or a temporary folder removed at exit), the
 // quiet console and the runner.
 class SimSession {
  public:
+  // Wall-clock seconds the posts still on their way get when the session ends.
+  static constexpr double LingerSeconds = 2.0;
+  // Wall-clock seconds each post may hold the virtual frames so a live server can answer in time.
+  static constexpr double HeadlessSettleSeconds = 0.25;
+
   // Loads the configuration (--config or the built-in one; SimError naming the fault) and opens the store.
   explicit SimSession(SimContext& ctx);
   ~SimSession();
@@ -125,9 +142,16 @@ class SimSession {
   HeadlessRunner& Runner() { return *runner_; }
 
  private:
+  // The shell's settings (settings.json of the data folder and the environment) and services.
+  void SetUpShell(const std::filesystem::path& dataDir, platform::IPreferenceStore& store, std::uint64_t seed);
+
   std::filesystem::path tempDir_;
   std::unique_ptr<platform::IPreferenceStore> ownStore_;
   std::unique_ptr<platform::IConsole> console_;
+  std::unique_ptr<CurlHttpClient> http_;
+  std::unique_ptr<platform::IDeviceInfo> device_;
+  std::unique_ptr<platform::IUrlOpener> urls_;
+  std::unique_ptr<orbis::ShellConfig> shell_;
   std::unique_ptr<HeadlessRunner> runner_;
 };
 

@@ -10,6 +10,7 @@
 #include "app/sim/config_command.h"
 #include "app/sim/demo_command.h"
 #include "app/sim/economy_command.h"
+#include "app/sim/events_server_command.h"
 #include "app/sim/pricing_command.h"
 #include "app/sim/run_command.h"
 #include "app/sim/save_command.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
   AddScriptCommand(app, ctx);
   AddEconomyCommand(app, ctx);
   AddPricingCommand(app, ctx);
+  AddEventsServerCommand(app, ctx);
 
   try {
     if (auto done = ParseCommandLine(app, argc, argv, "lido-sim")) return *done;

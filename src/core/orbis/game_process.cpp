@@ -8,6 +8,7 @@
 #include "game/commands/player_commands.h"
 #include "game/scene/game_scene.h"
 #include "game/ui/pp_popup.h"
+#include "shell/shell.h"
 
 namespace orbis {
 
@@ -17,6 +18,8 @@ GameProcess::GameProcess(GameProcessSettings settings) : settings_(std::move(set
   frames_ = std::make_unique<brindle::FrameLoop>(settings_.Clock);
   frames_->SetHeadless(settings_.Headless);
   popup_ = std::make_unique<lido::PPPopup>(*settings_.Store);
+  if (settings_.Shell != nullptr)
+    shell_ = std::make_unique<Shell>(*settings_.Shell, *frames_, *settings_.Clock, settings_.Notifications);
   popup_->Start();
   popup_->Awake();
   lido::PPPopup* popup = popup_.get();
@@ -30,6 +33,7 @@ GameProcess::GameProcess(GameProcessSettings settings) : settings_(std::move(set
 GameProcess::~GameProcess() {
   // Users of the scene first, then the scene, then the start scene, then the loop they all run on.
   commands_.reset();
+  shell_.reset();
   scene_.reset();
   lobby_.reset();
   popup_.reset();
@@ -45,6 +49,7 @@ void GameProcess::LoadGameScene() {
   settings.Notifications = settings_.Notifications;
   settings.Seed = settings_.Seed;
   scene_ = std::make_unique<lido::GameScene>(std::move(settings));
+  if (shell_) shell_->AttachScene(*scene_);
   SceneLoaded.Invoke(*scene_);
   scene_->Start();
   commands_ = std::make_unique<lido::PlayerCommands>(*scene_);

@@ -25,6 +25,8 @@ class ILocalNotifications;
 namespace orbis {
 
 class StartLobby;
+class Shell;
+struct ShellConfig;
 
 struct GameProcessSettings {
   std::shared_ptr<const lido::MetaModel> Meta;
@@ -34,6 +36,7 @@ struct GameProcessSettings {
   std::uint64_t Seed = 1;
   // No front-end: tweens skip their visual steps (see FrameLoop::SetHeadless).
   bool Headless = false;
+  const ShellConfig* Shell = nullptr;  // none: no analytics or shell services; must outlive the process
 };
 
 // Lifecycle: constructed (its own frame loop, the start scene is up and its hand-over routine runs), stepped by whoever drives the frame loop, paused and resumed, quit;
@@ -52,6 +55,7 @@ class GameProcess {
   lido::PPPopup* Popup() const { return popup_.get(); }
   lido::PlayerCommands* Commands() const { return commands_.get(); }
   bool Paused() const { return paused_; }
+  orbis::Shell* Services() const { return shell_.get(); }
 
   // The platform's pause (true) and resume (false) notices; a repeated notice changes nothing.
   void SetPaused(bool paused);
@@ -69,6 +73,7 @@ class GameProcess {
   std::unique_ptr<brindle::FrameLoop> frames_;
   std::unique_ptr<lido::PPPopup> popup_;
   std::unique_ptr<StartLobby> lobby_;
+  std::unique_ptr<orbis::Shell> shell_;
   std::unique_ptr<lido::GameScene> scene_;
   std::unique_ptr<lido::PlayerCommands> commands_;
   bool paused_ = false;

@@ -1,0 +1,16 @@
+# cmake -DOUT=<file.cpp> -DDIR=<data/text> -P embed_text.cmake
+# Writes the two text tables as raw string literals.
+set(body "// Generated from data/text by embed_text.cmake; edit the JSON files instead.\n")
+string(APPEND body "#include \"shell/embedded_text.h\"\n\nnamespace orbis::embedded {\n\n")
+foreach(lang EN CN)
+  file(READ "${DIR}/${lang}.json" text)
+  string(FIND "${text}" ")lidotext\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${lang}.json contains the literal's closing delimiter")
+  endif()
+  string(APPEND body "const char* const Text${lang} = R\"lidotext(${text})lidotext\";\n")
+endforeach()
+string(APPEND body "\n}  // namespace orbis::embedded\n")
+file(WRITE "${OUT}.tmp" "${body}")
+file(COPY_FILE "${OUT}.tmp" "${OUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUT}.tmp")
