@@ -1,6 +1,7 @@
 #include "game/ui/room_profile.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/brindle/fast_tween.h"
 #include "game/cruises/cruise_controller.h"
@@ -179,6 +180,8 @@ double RoomProfile::Discounted(double price) const {
 }
 
 double RoomProfile::PriceOfLevel(int level) const {
+  // No amount of coins buys a level past the highest, so no value past it is ever reached.
+  if (level > kMaxRoomLevel) return std::numeric_limits<double>::infinity();
   return services_.Economy != nullptr ? services_.Economy->GetFloorUpgradePrice(Category(), floor_, level) : 0.0;
 }
 
