@@ -481,9 +481,10 @@ void CheckFiniteValues(const EconomyMeta& economy, const ShipsMeta& ships, const
         const std::string member = level == 1 ? p + (growth == Growth::Speed || growth == Growth::SpeedFirstFloor
                                                          ? ".BaseSpeed" : ".BaseProduction")
                                               : RuleInForce(e, list, listName, level, p);
-        c.Fail(member, std::string("values stop being finite at level ") + std::to_string(level) + " (" + what +
+        c.Fail(member, std::string(tooHigh ? "values stop being finite" : "values fall to 0") + " at level " +
+                           std::to_string(level) + " (" + what +
                            (tooHigh ? " beyond " : " below ") + fmt::format("{:.3g}", tooHigh ? kHighest : kLowest) +
-                           (tooHigh ? " on " + span.where : std::string()) + "); they must stay finite up to level " +
+                           (tooHigh ? " on " + span.where : std::string()) + "); they must stay finite and above 0 up to level " +
                            std::to_string(kMaxRoomLevel));
       }
     };
