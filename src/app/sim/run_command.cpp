@@ -168,10 +168,10 @@ void AddRunCommand(CLI::App& app, SimContext& ctx) {
         },
         "SPAN");
   };
-  auto* minutes = cmd->add_option("--minutes", options->minutes, "Minutes of play (default 10)")
+  auto* minutes = cmd->add_option("--minutes", options->minutes, "Minutes of play (default 10; at most a year, about 4 minutes of wall time with --autoplay --fast)")
                       ->type_name("M")
                       ->check(span(60.0));
-  auto* hours = cmd->add_option("--hours", options->hours, "Hours of play")->type_name("H")->check(span(3600.0));
+  auto* hours = cmd->add_option("--hours", options->hours, "Hours of play (at most a year)")->type_name("H")->check(span(3600.0));
   minutes->excludes(hours);
   cmd->add_flag("--fast", options->fast, "Step straight to the next due moment instead of 1/60 s frames");
   cmd->add_flag("--skip-tutorial", options->skipTutorial, "Skip the tutorial once the game scene is up");

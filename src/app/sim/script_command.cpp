@@ -239,7 +239,7 @@ int RunScript(HeadlessRunner& runner, std::istream& in, std::ostream& out) {
 }
 
 void AddScriptCommand(CLI::App& app, SimContext& ctx) {
-  auto* cmd = app.add_subcommand("script", "Play a JSON Lines scenario (one action a line, - for stdin); one JSON answer a line");
+  auto* cmd = app.add_subcommand("script", "Play a JSON Lines scenario (one action a line, - for stdin); one JSON answer a line; one advance covers at most 30 days");
   auto file = std::make_shared<std::string>();
   cmd->add_option("FILE", *file, "The scenario file, or - for standard input")->required();
   cmd->callback([&ctx, file] {
