@@ -184,6 +184,24 @@ TEST_F(RoomProfileTest, ATapPastMilestonesAwardsOneGem) {
   EXPECT_EQ(ui.progress->Gems, 4);
 }
 
+// However rich the player, no tap takes a room past the highest level.
+TEST_F(RoomProfileTest, NoUpgradeGoesPastTheHighestLevel) {
+  ui.Record(2)->SetLevel(kMaxRoomLevel - 3);
+  ui.SetCoins(1e12);
+  Open(2, "Shop");
+  EXPECT_EQ(profile->AffordableCount(), 3);
+  EXPECT_FALSE(Available(UpgradePower::x10));
+  profile->PowerButton(UpgradePower::MAX).Click();
+  profile->GetUpgradeButton().Click();
+  EXPECT_EQ(ui.Record(2)->Level, kMaxRoomLevel);
+  EXPECT_EQ(profile->AffordableCount(), 0);
+  profile->PowerButton(UpgradePower::x1).Click();
+  EXPECT_FALSE(profile->GetUpgradeButton().IsAvailable());
+  profile->GetUpgradeButton().Click();
+  EXPECT_EQ(ui.Record(2)->Level, kMaxRoomLevel);
+  EXPECT_EQ(ui.progress->Coins, 1e12 - 300);  // the fixture's levels cost 100
+}
+
 TEST_F(RoomProfileTest, LevelBarSpansTheMilestonesAroundTheLevel) {
   ui.Record(2)->SetLevel(12);
   Open(2, "Shop");
