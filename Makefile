@@ -2,7 +2,7 @@
 PRESET ?= default
 BUILD_DIR = $(if $(filter default,$(PRESET)),build,build-$(PRESET))
 
-.PHONY: play test build configure bootstrap bench format lint clean
+.PHONY: play test fuzz build configure bootstrap bench format lint clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -15,6 +15,12 @@ build: configure
 
 test: build
 	@ctest --preset $(PRESET)
+	@scripts/fuzz 3
+
+# FUZZ_SECONDS per target, in parallel (scripts/fuzz).
+FUZZ_SECONDS ?= 600
+fuzz: bootstrap
+	@scripts/fuzz $(FUZZ_SECONDS)
 
 play: build
 	@scripts/play $(BUILD_DIR)
@@ -29,4 +35,4 @@ lint: configure
 	@git ls-files 'src/*.cpp' | xargs clang-tidy -p $(BUILD_DIR) --quiet
 
 clean:
-	@rm -rf build build-debug build-asan build-ci
+	@rm -rf build build-debug build-asan build-ci build-fuzz

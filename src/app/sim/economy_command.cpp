@@ -1,10 +1,13 @@
 #include "app/sim/economy_command.h"
 
 #include <charconv>
+#include <cmath>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -89,16 +92,28 @@ void Run(SimContext& ctx, const EconomyOptions& options) {
   std::string text =
       "Level,CoinsPerCycle,ServiceSpeed,WorkerSpeed,LoadCapacity,TotalCapacity,Workers,HappinessPerMinute,Generic,"
       "UpgradePrice,Revenue\n";
+  constexpr const char* kNames[] = {"CoinsPerCycle", "ServiceSpeed",  "WorkerSpeed", "LoadCapacity",
+                                     "TotalCapacity", "Workers", "HappinessPerMinute", "Generic",
+                                     "UpgradePrice",  "Revenue"};
+  std::vector<double> row(std::size(kNames));
   for (int level = levels->first; level <= levels->second; ++level) {
+    for (std::size_t i = 0; i < std::size(kColumns); ++i)
+      row[i] = economy.GetParameterValue(*category, kColumns[i], level, options.floor);
+    row[8] = economy.GetFloorUpgradePrice(*category, options.floor, level);
+    row[9] = economy.GetFloorRevenue(*category, level, options.floor, 1.0f);
+    // A value past every double ends the table: the rows printed are all numbers.
+    for (std::size_t i = 0; i < row.size(); ++i)
+      if (!std::isfinite(row[i])) {
+        ctx.out << text;
+        ctx.err << "lido-sim: economy: the table stops at level " << level << ": " << kNames[i]
+                << " is not a finite number there\n";
+        return;
+      }
     text += std::to_string(level);
-    for (UpgradeTypes type : kColumns) {
+    for (const double value : row) {
       text += ',';
-      text += Number(economy.GetParameterValue(*category, type, level, options.floor));
+      text += Number(value);
     }
-    text += ',';
-    text += Number(economy.GetFloorUpgradePrice(*category, options.floor, level));
-    text += ',';
-    text += Number(economy.GetFloorRevenue(*category, level, options.floor, 1.0f));
     text += '\n';
     if (text.size() > (1u << 16)) {
       ctx.out << text;

@@ -14,6 +14,7 @@
 
 #include "app/sim/autoplay.h"
 #include "app/sim/headless_runner.h"
+#include "app/sim/progress_bar.h"
 #include "game/commands/player_commands.h"
 #include "game/economy/economy_utils.h"
 #include "game/progression/player_progress.h"
@@ -45,28 +46,6 @@ bool TutorialDone(const PlayerProgress& p) {
   return t.DidBasicLoop && t.DidElevatorUpgrade && t.DidBankUpgrade && t.DidSecondCommecialFloor && t.DidCruiseStart &&
          t.DidHappiness && t.DidExperts;
 }
-
-class ProgressBar {
- public:
-  explicit ProgressBar(std::ostream& err) : err_(err), enabled_(isatty(STDERR_FILENO) == 1) {}
-  void Show(double done, double total) {
-    if (!enabled_ || total <= 0.0) return;
-    const int percent = static_cast<int>(std::clamp(done / total, 0.0, 1.0) * 100.0);
-    if (percent == last_) return;
-    last_ = percent;
-    const int filled = percent * 40 / 100;
-    err_ << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
-         << std::string(static_cast<std::size_t>(40 - filled), '.') << "] " << percent << "%" << std::flush;
-  }
-  void Finish() {
-    if (enabled_ && last_ >= 0) err_ << "\n" << std::flush;
-  }
-
- private:
-  std::ostream& err_;
-  bool enabled_;
-  int last_ = -1;
-};
 
 Json Summary(HeadlessRunner& runner, double wallSeconds) {
   Json j;
@@ -189,10 +168,10 @@ void AddRunCommand(CLI::App& app, SimContext& ctx) {
         },
         "SPAN");
   };
-  auto* minutes = cmd->add_option("--minutes", options->minutes, "Minutes of play (default 10)")
+  auto* minutes = cmd->add_option("--minutes", options->minutes, "Minutes of play (default 10; at most a year, about 4 minutes of wall time with --autoplay --fast)")
                       ->type_name("M")
                       ->check(span(60.0));
-  auto* hours = cmd->add_option("--hours", options->hours, "Hours of play")->type_name("H")->check(span(3600.0));
+  auto* hours = cmd->add_option("--hours", options->hours, "Hours of play (at most a year)")->type_name("H")->check(span(3600.0));
   minutes->excludes(hours);
   cmd->add_flag("--fast", options->fast, "Step straight to the next due moment instead of 1/60 s frames");
   cmd->add_flag("--skip-tutorial", options->skipTutorial, "Skip the tutorial once the game scene is up");

@@ -85,6 +85,9 @@ constexpr int MaxImportedLevel = 1000000;
 std::string OutOfPlay(const PlayerProgress& progress, const MetaModel& meta) {
   const auto bad = [](int level) { return level < 1 || level > MaxImportedLevel; };
   const std::string range = ": must be from 1 to " + std::to_string(MaxImportedLevel);
+  // Rooms and elevators stop at the highest level the configuration keeps every value finite to.
+  const auto badRoom = [](int level) { return level < 1 || level > kMaxRoomLevel; };
+  const std::string roomRange = ": must be from 1 to " + std::to_string(kMaxRoomLevel) + " (the highest room level)";
   if (!std::isfinite(progress.Coins) || progress.Coins < 0.0) return "Coins: must be a number of 0 or more";
   if (bad(progress.Level)) return "Level" + range;
   const int fleet = static_cast<int>(meta.ShipsMeta.Ships.size());
@@ -101,8 +104,9 @@ std::string OutOfPlay(const PlayerProgress& progress, const MetaModel& meta) {
       ++expected;
     }
     for (const auto& [floor, record] : ship->Floors)
-      if (record != nullptr && bad(record->Level)) return at + ".Floors." + std::to_string(floor) + ".Level" + range;
-    if (ship->Elevator != nullptr && bad(ship->Elevator->Level)) return at + ".Elevator.Level" + range;
+      if (record != nullptr && badRoom(record->Level))
+        return at + ".Floors." + std::to_string(floor) + ".Level" + roomRange;
+    if (ship->Elevator != nullptr && badRoom(ship->Elevator->Level)) return at + ".Elevator.Level" + roomRange;
   }
   // A record without ships is a new player's, who is given the first ship.
   if (progress.Ships.empty() ? progress.SelectedShip != 0 : !progress.Ships.count(progress.SelectedShip))

@@ -1,5 +1,7 @@
 #include "app/sim/script_command.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -9,6 +11,7 @@
 #include <string>
 
 #include "app/sim/headless_runner.h"
+#include "app/sim/progress_bar.h"
 #include "core/brindle/json_util.h"
 #include "game/commands/player_commands.h"
 #include "game/ui/pp_popup.h"
@@ -24,8 +27,26 @@ struct Refusal {
   std::string message;
 };
 
-// The longest span one advance may cover: a century of play, far beyond any game timer.
-constexpr double MaxAdvanceSeconds = 100.0 * 365.0 * 86400.0;
+// The longest span one advance may cover: 30 days of play, about a second of wall time when
+// nothing is going on (fixed frames take longer). The device clock alone may move a century.
+constexpr double MaxAdvanceSeconds = 30.0 * 86400.0;
+constexpr double MaxClockSeconds = 100.0 * 365.0 * 86400.0;
+// Spans up to a day run in one go; longer ones a day at a time, with a progress bar once the
+// advance has taken a second of wall time.
+constexpr double AdvanceChunkSeconds = 86400.0;
+
+void AdvanceShowingProgress(HeadlessRunner& runner, double seconds, bool fast) {
+  const auto start = std::chrono::steady_clock::now();
+  ProgressBar bar(std::cerr);
+  double done = 0.0;
+  while (done < seconds) {
+    const double step = std::min(AdvanceChunkSeconds, seconds - done);
+    runner.Advance(step, fast);
+    done += step;
+    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(1)) bar.Show(done, seconds);
+  }
+  bar.Finish();
+}
 
 double NumberMember(const Json& action, const char* name, std::optional<double> fallback = std::nullopt) {
   if (!action.contains(name)) {
@@ -80,9 +101,10 @@ Json Perform(HeadlessRunner& runner, const Json& action) {
   if (what == "advance") {
     const double seconds = NumberMember(action, "seconds");
     if (seconds < 0.0) throw Refusal{"\"seconds\" must not be negative"};
-    if (seconds > MaxAdvanceSeconds) throw Refusal{"\"seconds\" is more than a century"};
+    if (seconds > MaxAdvanceSeconds)
+      throw Refusal{"\"seconds\" is more than 30 days (2592000), the most one advance covers"};
     if (!runner.Running()) throw Refusal{"the game has quit; relaunch first"};
-    runner.Advance(seconds, BoolMember(action, "fast", true));
+    AdvanceShowingProgress(runner, seconds, BoolMember(action, "fast", true));
     return ok;
   }
   if (what == "state") {
@@ -92,7 +114,7 @@ Json Perform(HeadlessRunner& runner, const Json& action) {
   }
   if (what == "clock") {
     const double seconds = NumberMember(action, "seconds");
-    if (std::fabs(seconds) > MaxAdvanceSeconds) throw Refusal{"\"seconds\" is more than a century"};
+    if (std::fabs(seconds) > MaxClockSeconds) throw Refusal{"\"seconds\" is more than a century"};
     runner.MoveClock(seconds);
     return ok;
   }
@@ -219,7 +241,7 @@ int RunScript(HeadlessRunner& runner, std::istream& in, std::ostream& out) {
 }
 
 void AddScriptCommand(CLI::App& app, SimContext& ctx) {
-  auto* cmd = app.add_subcommand("script", "Play a JSON Lines scenario (one action a line, - for stdin); one JSON answer a line");
+  auto* cmd = app.add_subcommand("script", "Play a JSON Lines scenario (one action a line, - for stdin); one JSON answer a line; one advance covers at most 30 days");
   auto file = std::make_shared<std::string>();
   cmd->add_option("FILE", *file, "The scenario file, or - for standard input")->required();
   cmd->callback([&ctx, file] {

@@ -94,10 +94,25 @@ std::string JsonUtil::SerializeErrorLine(std::string_view object, std::string_vi
   return line;
 }
 
+namespace {
+
+// The start of an outside text, cut on a character boundary, with its length when cut.
+std::string Quoted(std::string_view text) {
+  constexpr std::size_t kQuoted = 240;
+  if (text.size() <= kQuoted) return std::string(text);
+  std::size_t cut = kQuoted;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(text.substr(0, cut)) + "\u2026 (" + std::to_string(text.size()) + " bytes)";
+}
+
+}  // namespace
+
+// The text comes from outside and may be huge, and the parser's message quotes what it last read:
+// the line quotes the start of each; whoever needs the whole text keeps it elsewhere.
 std::string JsonUtil::DeserializeErrorLine(std::string_view text, std::string_view failure) {
-  std::string line(text);
+  std::string line = Quoted(text);
   line += "\n\n";
-  line += failure;
+  line += Quoted(failure);
   return line;
 }
 

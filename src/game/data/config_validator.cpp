@@ -1,11 +1,17 @@
 // The rules the game relies on beyond the shape of each member: the first broken one is reported
 // as "file: path.to.member: reason", the paths spelt as in the files.
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <map>
 #include <string>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "game/data/config_loader.h"
+#include "game/economy/economy_steps.h"
+#include "game/economy/economy_tables.h"
 
 namespace lido {
 
@@ -356,7 +362,7 @@ void CheckShips(const ShipsMeta& ships, const RoomsMeta& rooms) {
     c.NotEmpty(ship.Name.empty(), p + ".Name");
     c.That(ship.ShipID == static_cast<int>(i), p + ".ShipID",
            "must be " + std::to_string(i) + " (ids run from 0 in list order)");
-    c.That(ship.MaxFloors >= 1, p + ".MaxFloors", "must be at least 1");
+    c.Within(ship.MaxFloors, 1, kMaxShipFloors, p + ".MaxFloors");
     c.That(ship.UniqueFloors >= 1, p + ".UniqueFloors", "must be at least 1");
     c.NotNegative(ship.MaxCapacity, p + ".MaxCapacity");
     c.Positive(ship.PortWidthModifier, p + ".PortWidthModifier");
@@ -396,6 +402,102 @@ void CheckEvents(const HappinessEventsMeta& events) {
   }
 }
 
+
+// Where a category's values stop being finite, the rule in force at that level is named: the
+// override of exactly that level, else the list entry the rule selection picks.
+std::string RuleInForce(const RoomCategoryEconomy& e, const std::vector<VelloranRules>& list, const char* listName,
+                        int level, const std::string& p) {
+  for (std::size_t k = 0; k < e.UpgradeVelloranOverrides.size(); ++k) {
+    if (e.UpgradeVelloranOverrides[k].Level > level) break;
+    if (e.UpgradeVelloranOverrides[k].Level == level) return At(p + ".UpgradeVelloranOverrides", k) + ".Params[0]";
+  }
+  std::size_t index = 0;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].FromLevel < level) break;
+    index = i;
+  }
+  const VelloranRules& rule = list[index];
+  const float linear = rule.A1 - rule.A2 * static_cast<float>(level - 1);
+  return At(p + "." + listName, index) + (rule.BottomCap >= linear ? ".BottomCap" : ".A1");
+}
+
+// Values are kept well inside a double, so that sums over floors, ships and hours of play and the
+// experts' factors stay finite too; the scale of the margin is far beyond any rounding of the tables.
+constexpr double kHighest = DBL_MAX / 1e8;
+constexpr double kLowest = DBL_MIN * 1e8;
+
+// Every parameter value and revenue of every category, on every floor of every ship, for every
+// level a room can reach, must be a finite number above 0 (the game divides by them). Prices may
+// grow past every finite amount: a level no amount of coins can pay is simply never bought.
+void CheckFiniteValues(const EconomyMeta& economy, const ShipsMeta& ships, const UpgradesMeta& upgrades) {
+  const Check c("economy.json");
+  EconomyTables tables(economy);
+  // The largest income factor an expert can give a deck.
+  double income = 1.0;
+  for (const BoostableParameter& boost : upgrades.GeneralBoosts)
+    if (boost.ParameterType == BoostableUpgradeTypes::DeckIncome)
+      for (int level = 0; level <= std::max<int>(9, static_cast<int>(economy.ExpertUpgradeCosts.size())); ++level)
+        for (const float increment : {boost.IncrementPerLevel, boost.FavoriteIncrementPerLevel})
+          income = std::max(income, static_cast<double>(boost.BaseValue + static_cast<float>(level) * increment));
+
+  for (std::size_t i = 0; i < economy.RoomCategoryEconomy.size(); ++i) {
+    const RoomCategoryEconomy& e = economy.RoomCategoryEconomy[i];
+    const std::string p = At("RoomCategoryEconomy", i);
+    const int category = static_cast<int>(e.Category);
+    // Each growth's start values over every ship and floor: ship 0's floor 2 has growths of its own.
+    struct Span {
+      double low = DBL_MAX, high = 0.0;
+      std::string where;
+      void Add(double v, const std::string& at) {
+        low = std::min(low, v);
+        if (v > high) { high = v; where = at; }
+      }
+    };
+    Span production, speed, firstProduction, firstSpeed;
+    production.Add(20.0, "HappinessPerMinute");
+    production.Add(1.0, "Generic");
+    for (std::size_t s = 0; s < ships.Ships.size(); ++s) {
+      const double ship = economy_steps::ShipFactor(static_cast<int>(s));
+      for (int floor = 1; floor <= ships.Ships[s].MaxFloors; ++floor) {
+        const bool first = economy_steps::IsFirstFloorFirstShip(static_cast<int>(s), floor);
+        const std::string at = "floor " + std::to_string(floor) + " of ship " + std::to_string(s);
+        const double value = e.BaseProduction * tables.ServiceValueMultiplier(floor);
+        (first ? firstProduction : production).Add(value, at);
+        (first ? firstProduction : production).Add(value * ship, at);
+        (first ? firstSpeed : speed).Add(e.BaseSpeed * tables.ServiceSpeedMultiplier(floor) * ship, at);
+      }
+    }
+    using Growth = EconomyTables::Growth;
+    const auto walk = [&](const Span& span, Growth growth, const std::vector<VelloranRules>& list, const char* listName,
+                          const char* what, double workers) {
+      if (span.high == 0.0) return;  // no floor grows this way
+      auto& chain = tables.GetChain(category, growth, 1.0);
+      for (int level = 1; level <= kMaxRoomLevel; ++level) {
+        const double product = chain.At(level);
+        // A revenue is at most workers x coins per cycle x the income factor.
+        const double high = span.high * product * (workers > 0.0 ? workers * income : 1.0);
+        const bool tooHigh = !(high <= kHighest), tooLow = !(span.low * product >= kLowest);
+        if (!tooHigh && !tooLow) continue;
+        const std::string member = level == 1 ? p + (growth == Growth::Speed || growth == Growth::SpeedFirstFloor
+                                                         ? ".BaseSpeed" : ".BaseProduction")
+                                              : RuleInForce(e, list, listName, level, p);
+        c.Fail(member, std::string(tooHigh ? "values stop being finite" : "values fall to 0") + " at level " +
+                           std::to_string(level) + " (" + what +
+                           (tooHigh ? " beyond " : " below ") + fmt::format("{:.3g}", tooHigh ? kHighest : kLowest) +
+                           (tooHigh ? " on " + span.where : std::string()) + "); they must stay finite and above 0 up to level " +
+                           std::to_string(kMaxRoomLevel));
+      }
+    };
+    double workers = 0.0;
+    for (const auto& m : e.WorkersAmountMilestones) workers = std::max(workers, static_cast<double>(m.Params[0]));
+    walk(production, Growth::Production, e.Production, "Production", "coins per cycle and capacities", workers);
+    walk(speed, Growth::Speed, e.Speed, "Speed", "service speed", 0.0);
+    walk(firstProduction, Growth::ProductionFirstFloor, e.Production, "Production", "coins per cycle on ship 0's floor 2",
+         workers);
+    walk(firstSpeed, Growth::SpeedFirstFloor, e.Speed, "Speed", "service speed on ship 0's floor 2", 0.0);
+  }
+}
+
 }  // namespace
 
 std::optional<std::string> ValidateConfiguration(const MetaModel& model) {
@@ -409,6 +511,7 @@ std::optional<std::string> ValidateConfiguration(const MetaModel& model) {
     CheckShips(model.ShipsMeta, model.RoomsMeta);
     CheckStyling(model.StylingMeta);
     CheckEvents(model.EventsMeta);
+    CheckFiniteValues(model.EconomyMeta, model.ShipsMeta, model.UpgradesMeta);
   } catch (const Violation& v) {
     return v.line;
   }

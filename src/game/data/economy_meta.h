@@ -52,6 +52,10 @@ struct ExpertUpgradeCost {
   float LegendaryPrice = 0.0f;
 };
 
+// The highest level of a room or an elevator: the configuration's values are checked up to it,
+// no upgrade goes past it and an imported record above it is refused.
+inline constexpr int kMaxRoomLevel = 9999;
+
 struct EconomyMeta {
   std::vector<lido::RoomCategoryEconomy> RoomCategoryEconomy;  // one per category
   std::vector<lido::FloorEconomy> FloorEconomy;                // at least five

@@ -8,6 +8,9 @@
 
 namespace lido {
 
+// The most floors a ship may have.
+inline constexpr int kMaxShipFloors = 1000;
+
 // The pictures of the hull's three sections.
 struct ShipParts {
   AssetId TopSprite;

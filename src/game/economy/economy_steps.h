@@ -1,6 +1,7 @@
 // The single steps of the economy's formulas, shared by the plain and the table-driven computations.
 #pragma once
 
+#include <cmath>
 #include <vector>
 
 #include "game/data/economy_meta.h"
@@ -41,7 +42,10 @@ inline double Revenue(double coinsPerCycle, double serviceSpeed, double travel, 
   const double k = incomeMultiplier;
   const double ck = coinsPerCycle * k;
   const double sk = serviceSpeed * k;
-  return ck * sk * static_cast<double>(workers) / (ck + sk * travel);
+  const double product = ck * sk * static_cast<double>(workers);
+  if (std::isfinite(product)) return product / (ck + sk * travel);
+  // The same quotient divided through by sk, for values whose product alone would overflow.
+  return static_cast<double>(workers) * ck / (ck / sk + travel);
 }
 
 // The elevator's trip up a ship of `roomCount` rooms and back at `speed`.

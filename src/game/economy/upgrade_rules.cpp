@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "game/data/economy_meta.h"
 #include "game/economy/economy_manager.h"
 
 namespace lido::upgrade_rules {
@@ -10,6 +11,8 @@ namespace lido::upgrade_rules {
 namespace {
 
 double PriceOfLevel(const EconomyManager& economy, const UpgradeSubject& subject, int level) {
+  // No amount of coins buys a level past the highest, so no value past it is ever reached.
+  if (level > kMaxRoomLevel) return std::numeric_limits<double>::infinity();
   return economy.GetFloorUpgradePrice(subject.Category, subject.Floor, level);
 }
 

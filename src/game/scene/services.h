@@ -10,7 +10,7 @@ class IPreferenceStore;
 
 namespace lido {
 
-class MetaModel;
+struct MetaModel;
 class EconomyManager;
 class PlayerProgress;
 class CruiseShip;

@@ -27,6 +27,8 @@ TEST(ScriptInput, EveryMalformedLineIsRefusedAloneAndTheScriptGoesOn) {
       R"({"do": "advance", "seconds": 1e400})",
       R"({"do": "advance", "seconds": -1})",
       R"({"do": "advance", "seconds": 1e30})",
+      R"({"do": "advance", "seconds": 1e9})",
+      R"({"do": "advance", "seconds": 2592000.5})",
       R"({"do": "advance", "seconds": NaN})",
       R"({"do": "advance", "seconds": Infinity})",
       R"({"do": "advance", "seconds": 1, "fast": "yes"})",

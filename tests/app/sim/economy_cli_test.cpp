@@ -35,6 +35,33 @@ TEST(LidoSimEconomy, PrintsOneCsvRowPerLevelUnderTheFixedHeader) {
   }
 }
 
+// Every printed value reads as a number; the table ends, saying where, at the first that would not.
+TEST(LidoSimEconomy, StopsBeforeTheFirstValueThatIsNotANumber) {
+  TempDir home;
+  const struct {
+    const char* floor;
+    const char* levels;
+    std::size_t rows;
+    const char* note;
+  } cases[] = {
+      {"1", "9000-9999", 72, "lido-sim: economy: the table stops at level 9072: UpgradePrice is not a finite number there\n"},
+      {"200000", "1-3", 0, "lido-sim: economy: the table stops at level 1: CoinsPerCycle is not a finite number there\n"},
+  };
+  for (const auto& c : cases) {
+    const SimRun run = RunSim({"economy", "--category", "Bank", "--floor", c.floor, "--levels", c.levels, "--data-dir",
+                               (home / "data").string()},
+                              home);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, c.note);
+    const auto lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), c.rows + 1) << c.floor;
+    for (const auto& line : lines) {
+      EXPECT_EQ(line.find("inf"), std::string::npos) << line;
+      EXPECT_EQ(line.find("nan"), std::string::npos) << line;
+    }
+  }
+}
+
 TEST(LidoSimEconomy, BadFlagsGiveOneLineAndExitCode2) {
   const std::vector<std::vector<std::string>> cases = {
       {"economy", "--category", "Nope", "--floor", "2", "--levels", "1-3"},

@@ -81,6 +81,11 @@ TEST(LidoSimSave, ImportRefusesStatesTheGameCannotProduce) {
        "Inventory.Experts.Ada.Level: must be from 1 to 9 (the configuration's last expert upgrade)"},
       {"expert-level-0", R"({"Level":1,"Inventory":{"Experts":{"Ada":{"Level":0}}}})",
        "Inventory.Experts.Ada.Level: must be from 1 to 9 (the configuration's last expert upgrade)"},
+      // Past the highest room level values are no longer finite.
+      {"floor-past-highest-level", R"({"Level":1,"Ships":{"0":{"Floors":{"1":{"Level":1},"2":{"Level":100000}}}}})",
+       "Ships.0.Floors.2.Level: must be from 1 to 9999 (the highest room level)"},
+      {"elevator-past-highest-level", R"({"Level":1,"Ships":{"0":{"Elevator":{"Level":10000}}}})",
+       "Ships.0.Elevator.Level: must be from 1 to 9999 (the highest room level)"},
   };
   for (const auto& c : cases) {
     const auto file = home / (std::string(c.name) + ".json");
@@ -90,7 +95,8 @@ TEST(LidoSimSave, ImportRefusesStatesTheGameCannotProduce) {
     EXPECT_EQ(run.err, "lido-sim: " + file.string() + " is not a player record: " + c.reason + "\n") << c.name;
   }
   // The edges themselves are states a player reaches.
-  Write(home / "edges.json", R"({"Coins":0.0,"Level":1,"SelectedShip":4,"Ships":{"0":{},"4":{}},)"
+  Write(home / "edges.json", R"({"Coins":0.0,"Level":1,"SelectedShip":4,)"
+                             R"("Ships":{"0":{"Floors":{"1":{"Level":9999}},"Elevator":{"Level":9999}},"4":{}},)"
                              R"("Inventory":{"Experts":{"Ada":{"Level":9}}}})");
   const SimRun edges = RunSim({"--data-dir", data, "save", "import", (home / "edges.json").string()}, home);
   EXPECT_EQ(edges.exitCode, 0) << edges.err;

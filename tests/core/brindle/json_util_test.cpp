@@ -121,6 +121,14 @@ TEST(JsonUtil, DeserializeRoundTripsAndReportsFailures) {
     ASSERT_EQ(console.Count('E'), 1u) << bad;
     EXPECT_EQ(console.lines[0].text.rfind(std::string(bad) + "\n\n", 0), 0u) << console.lines[0].text;
   }
+  // A huge refused text is quoted by its start only, never cut inside a character.
+  console.lines.clear();
+  const std::string huge = "{\"zone\":\"" + std::string(230, 'q') + "\u00e9" + std::string(140000, 'q');
+  EXPECT_FALSE(JsonUtil::Deserialize<Stamp>(huge));
+  ASSERT_EQ(console.Count('E'), 1u);
+  EXPECT_EQ(console.lines[0].text.rfind(huge.substr(0, 239) + "\u2026 (" + std::to_string(huge.size()) + " bytes)\n\n", 0),
+            0u);
+  EXPECT_LT(console.lines[0].text.size(), 1000u);
 }
 
 TEST(JsonUtil, PopulateObjectLeavesFailuresToTheCaller) {

@@ -240,6 +240,27 @@ const BrokenCase kBroken[] = {
     {"floor types outside the commercial rooms", "ships.json", [](json& j) { j["Ships"][0]["UniqueFloors"] = 3; },
      "ships.json: Ships[0].UniqueFloors: floor 5 would take commercial room -2 (MaxFloors 8 needs UniqueFloors of at "
      "least 4)"},
+    // values that stop being numbers the game can hold, below the highest room level
+    {"production growth past every double", "economy.json",
+     [](json& j) { Commercial(j)["Production"][0]["BottomCap"] = 2147483648.0; },
+     "economy.json: RoomCategoryEconomy[2].Production[0].BottomCap: values stop being finite at level 32 (coins per "
+     "cycle and capacities beyond 1.8e+300 on floor 26 of ship 4); they must stay finite and above 0 up to level 9999"},
+    {"steady growth that overflows late", "economy.json",
+     [](json& j) {
+       j["RoomCategoryEconomy"][4]["Production"][0]["A1"] = 1.5;
+       j["RoomCategoryEconomy"][4]["Production"][0]["A2"] = 0.0;
+     },
+     "economy.json: RoomCategoryEconomy[4].Production[0].A1: values stop being finite at level 1629 (coins per cycle "
+     "and capacities beyond 1.8e+300 on floor 26 of ship 4); they must stay finite and above 0 up to level 9999"},
+    {"speed that shrinks to nothing", "economy.json",
+     [](json& j) {
+       j["RoomCategoryEconomy"][0]["Speed"][0]["A1"] = 0.9;
+       j["RoomCategoryEconomy"][0]["Speed"][0]["BottomCap"] = 0.9;
+     },
+     "economy.json: RoomCategoryEconomy[0].Speed[0].BottomCap: values fall to 0 at level 6625 (service speed below "
+     "2.23e-300); they must stay finite and above 0 up to level 9999"},
+    {"ship too tall to check", "ships.json", [](json& j) { j["Ships"][4]["MaxFloors"] = 5000; },
+     "ships.json: Ships[4].MaxFloors: must be from 1 to 1000"},
     // styling and events
     {"rarity colour twice", "styling.json", [](json& j) { j["RarityColors"][3]["Rarity"] = "Epic"; },
      "styling.json: RarityColors[3].Rarity: Epic is listed twice (also RarityColors[2])"},

@@ -9,6 +9,7 @@
 #include "game/data/meta_model.h"
 #include "game/economy/economy_manager.h"
 #include "game/economy/economy_reference.h"
+#include "game/economy/economy_steps.h"
 #include "game/economy/economy_tables.h"
 #include "game/progression/player_progress.h"
 #include "support/test_support.h"
@@ -149,4 +150,15 @@ TEST(EconomyTables, EventPricingMatchesThePlainSimulation) {
 }
 
 }  // namespace
+// Coins and speeds whose product alone passes every double still give the revenue they stand for;
+// below that the formula's own bits are kept.
+TEST(EconomyRevenue, StaysFiniteWhereOnlyTheProductOverflows) {
+  using economy_steps::Revenue;
+  EXPECT_DOUBLE_EQ(Revenue(1e200, 1e200, 6.0, 5, 1.0f), 5.0 * 1e200 / 7.0);
+  EXPECT_DOUBLE_EQ(Revenue(1e300, 1e10, 6.0, 5, 1.0f), 5.0 * 1e10);
+  EXPECT_EQ(Revenue(1e200, 1e200, 6.0, 0, 1.0f), 0.0);
+  const double c = 16.0, sp = 8.0;
+  EXPECT_EQ(Revenue(c, sp, 6.0, 3, 1.0f), c * sp * 3.0 / (c + sp * 6.0));
+}
+
 }  // namespace lido

@@ -8,6 +8,7 @@
 #include "game/data/meta_model.h"
 #include "game/economy/economy_manager.h"
 #include "game/progression/player_progress.h"
+#include "game/data/economy_meta.h"
 #include "game/structures/cruise_ship.h"
 #include "game/structures/room.h"
 #include "game/ui/elevator_ui.h"
@@ -95,6 +96,18 @@ TEST_F(CommandsTest, CoinsExactlyOneLevelUpgradeToZero) {
   EXPECT_TRUE(result.ok) << result.message;
   EXPECT_EQ(Level(), before + 1);
   EXPECT_DOUBLE_EQ(scene->Progress().Coins, 0.0);
+}
+
+// However rich the player, no tap takes a room past the highest level.
+TEST_F(CommandsTest, NoUpgradeGoesPastTheHighestLevel) {
+  scene->Ship().GetRoomInFloor(2)->RoomProgression()->SetLevel(kMaxRoomLevel - 3);
+  SetCoins(1e300);
+  EXPECT_TRUE(device.commands->Execute(UpgradeAction{{false, 2}, UpgradePower::MAX}).ok);
+  EXPECT_EQ(Level(), kMaxRoomLevel);
+  const double coins = scene->Progress().Coins;
+  EXPECT_FALSE(device.commands->Execute(UpgradeAction{{false, 2}, UpgradePower::x1}).ok);
+  EXPECT_EQ(Level(), kMaxRoomLevel);
+  EXPECT_EQ(scene->Progress().Coins, coins);
 }
 
 // What a query may not touch: the saved record, the prompter, the panel and the purchase sequence.

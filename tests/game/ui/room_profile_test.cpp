@@ -168,6 +168,18 @@ TEST_F(RoomProfileTest, WhatItShowsFollowsTheRecordWithoutANotice) {
   EXPECT_EQ(profile->PriceText(), price) << "every level of this fixture costs the same";
 }
 
+// However rich the player, the panel offers no level past the highest.
+TEST_F(RoomProfileTest, NoLevelPastTheHighestIsOffered) {
+  ui.Record(2)->SetLevel(kMaxRoomLevel - 3);
+  ui.SetCoins(1e12);
+  Open(2, "Shop");
+  EXPECT_EQ(profile->AffordableCount(), 3);
+  EXPECT_FALSE(Available(UpgradePower::x10));
+  ui.Record(2)->SetLevel(kMaxRoomLevel);
+  EXPECT_EQ(profile->AffordableCount(), 0);
+  EXPECT_FALSE(profile->GetUpgradeButton().IsAvailable());
+}
+
 TEST_F(RoomProfileTest, LevelBarSpansTheMilestonesAroundTheLevel) {
   ui.Record(2)->SetLevel(12);
   Open(2, "Shop");
