@@ -263,7 +263,10 @@ void DesktopUi::DrawBottomBar(GameScene& scene, PlayerCommands& commands, Box ar
       Refuse(r.message);
   }
   ImGui::SameLine();
-  if (ImGui::Button("Port", ImVec2(third, 28.0f))) {
+  const bool portTapped = ImGui::Button("Port", ImVec2(third, 28.0f));
+  sailing_.portButton = Box{ImGui::GetItemRectMin().x, ImGui::GetItemRectMin().y,
+                            ImGui::GetItemRectSize().x, ImGui::GetItemRectSize().y};
+  if (portTapped) {
     portOpen_ = !portOpen_;
     mapOpen_ = false;
     if (portOpen_) scene.Port().Show();

@@ -21,6 +21,7 @@ struct SailingControls {
   std::map<int, Box> selectButtons;  // by ship id
   std::map<int, Box> buyButtons;     // by ship id
   std::optional<Box> plusButton;
+  std::optional<Box> portButton;  // the bottom bar's
   void Clear() { *this = {}; }
 };
 
