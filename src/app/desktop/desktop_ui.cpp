@@ -14,6 +14,7 @@
 #include "game/controllers/reward_manager.h"
 #include "game/cruises/crate_opening.h"
 #include "game/cruises/cruise_controller.h"
+#include "game/cruises/port_controller.h"
 #include "game/data/enums.h"
 #include "game/data/meta_model.h"
 #include "game/progression/cruise_progression.h"
@@ -119,6 +120,7 @@ void DesktopUi::Draw(float width, float height, Canvas& canvas) {
     const Box top{0, 0, width, TopBarHeight};
     const Box bottom{0, height - BottomBarHeight, width, BottomBarHeight};
     const Box middle{0, TopBarHeight, width, std::max(0.0f, height - TopBarHeight - BottomBarHeight)};
+    sailing_.Clear();
     Refusal fromShip;
     ship_.Draw(*scene, commands, middle, canvas, fromShip);
     Refuse(fromShip.text);
@@ -128,6 +130,9 @@ void DesktopUi::Draw(float width, float height, Canvas& canvas) {
     if (mapOpen_) DrawMap(*scene, commands, screen);
     if (portOpen_) DrawPort(*scene, commands, screen);
     if (cardsOpen_) DrawCards(*scene, screen);
+    Refusal fromCatalog;
+    DrawCatalog(*scene, commands, screen, fromCatalog, sailing_);
+    Refuse(fromCatalog.text);
     // One centred popup at a time: the earnings first, then how the cruise went.
     if (scene->Offline().IsPopupShown())
       DrawOffline(*scene, commands, screen);
@@ -260,9 +265,13 @@ void DesktopUi::DrawBottomBar(GameScene& scene, PlayerCommands& commands, Box ar
       Refuse(r.message);
   }
   ImGui::SameLine();
-  if (ImGui::Button("Port", ImVec2(third, 28.0f))) {
+  const bool portTapped = ImGui::Button("Port", ImVec2(third, 28.0f));
+  sailing_.portButton = Box{ImGui::GetItemRectMin().x, ImGui::GetItemRectMin().y,
+                            ImGui::GetItemRectSize().x, ImGui::GetItemRectSize().y};
+  if (portTapped) {
     portOpen_ = !portOpen_;
     mapOpen_ = false;
+    if (portOpen_) scene.Port().Show();
   }
   ImGui::SameLine();
   // The skip is offered while the tutorial runs.
@@ -316,6 +325,12 @@ void DesktopUi::DrawRoomPanel(GameScene& scene, PlayerCommands& commands, Box ar
       if (!row.ChangeText.empty()) ImGui::TextColored(ImVec4(0.45f, 0.95f, 0.45f, 1.0f), "%s", OneLine(row.ChangeText).c_str());
     }
     ImGui::EndTable();
+  }
+
+  if (panel.HappinessEventsContainerShown()) {
+    Refusal fromBars;
+    DrawEventBars(scene, commands, fromBars, sailing_);
+    Refuse(fromBars.text);
   }
 
   if (panel.BottomPanelShown() && panel.UpgradeObjectsShown()) {
@@ -380,39 +395,17 @@ void DesktopUi::DrawMap(GameScene& scene, PlayerCommands& commands, Box area) {
 }
 
 void DesktopUi::DrawPort(GameScene& scene, PlayerCommands& commands, Box area) {
-  const PlayerProgress& p = scene.Progress();
   PlaceCentred(area, 380.0f);
   ImGui::Begin("Port: your fleet", &portOpen_, PopupFlags);
-  const auto& ships = scene.Meta().ShipsMeta.Ships;
-  int next = -1;
-  for (int id = 0; id < static_cast<int>(ships.size()); ++id) {
-    const auto owned = p.GetShipProgress(id);
-    if (owned == nullptr) {
-      if (next < 0) next = id;
-      continue;
-    }
-    ImGui::PushID(id);
-    ImGui::Text("%s", ships[static_cast<std::size_t>(id)].Name.c_str());
-    ImGui::SameLine(ImGui::GetContentRegionAvail().x * 0.45f);
-    ImGui::TextDisabled("%s", owned->CurrentCruiseProgression != nullptr ? "at sea" : "in port");
-    ImGui::SameLine(ImGui::GetContentRegionAvail().x - 70.0f);
-    if (id == p.SelectedShip) {
-      ImGui::TextDisabled("selected");
-    } else if (ImGui::Button("Select", ImVec2(70.0f, 0.0f))) {
-      const CommandResult r = commands.Execute(SelectShipAction{id});
-      if (!r.ok) Refuse(r.message);
-    }
-    ImGui::PopID();
+  Refusal fromSlots;
+  // A slot's cruise button brings its ship up with the map.
+  if (DrawPortSlots(scene, commands, fromSlots, sailing_)) {
+    portOpen_ = false;
+    mapOpen_ = true;
   }
-  if (next >= 0) {
-    const double price = ships[static_cast<std::size_t>(next)].Price;
-    const std::string label = "Buy " + ships[static_cast<std::size_t>(next)].Name + ": " + Amount(price) + " coins";
-    if (GameButton(label.c_str(), commands.Query(BuyShipAction{}).ok, ImVec2(-1.0f, 28.0f))) {
-      const CommandResult r = commands.Execute(BuyShipAction{});
-      if (!r.ok && !r.Notice) Refuse(r.message);
-    }
-  }
+  Refuse(fromSlots.text);
   ImGui::End();
+  if (!portOpen_) scene.Port().Hide();
 }
 
 void DesktopUi::DrawCards(GameScene& scene, Box area) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/desktop/canvas.h"
+#include "app/desktop/sailing_views.h"
 #include "app/desktop/ship_view.h"
 #include "core/brindle/event.h"
 
@@ -31,6 +32,7 @@ class DesktopUi {
   void Draw(float width, float height, Canvas& canvas);
 
   const ShipView& Ship() const { return ship_; }
+  const SailingControls& Sailing() const { return sailing_; }
 
  private:
   void Follow(GameScene* scene);
@@ -49,6 +51,7 @@ class DesktopUi {
 
   DesktopSession& session_;
   ShipView ship_;
+  SailingControls sailing_;
   std::string refusal_;
   double refusalUntil_ = 0.0;
   bool mapOpen_ = false;

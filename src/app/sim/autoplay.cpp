@@ -6,6 +6,7 @@
 
 #include "app/sim/headless_runner.h"
 #include "game/commands/player_commands.h"
+#include "game/cruises/happiness_events.h"
 #include "game/data/meta_model.h"
 #include "game/economy/economy_manager.h"
 #include "game/progression/player_progress.h"
@@ -27,6 +28,7 @@ void Autoplayer::Act() {
   }
   SkipTutorialIfRunning();
   StartCruiseIfIdle();
+  PressAffordableEvents();
   BuyFloorIfAffordable();
   BuyCheapestUpgrades();
 }
@@ -53,6 +55,20 @@ void Autoplayer::StartCruiseIfIdle() {
       if (shortest == nullptr || cruise.MinutesDuration < shortest->MinutesDuration) shortest = &cruise;
   }
   if (shortest != nullptr && runner_.Commands()->Execute(StartCruiseAction{shortest->CruiseName}).ok) ++cruisesStarted_;
+}
+
+void Autoplayer::PressAffordableEvents() {
+  // Asked first, so a bar that is not offered shows nothing; the panel shuts while an event plays, so
+  // one press a turn is what a player gets too.
+  PlayerCommands& commands = *runner_.Commands();
+  const int bars = static_cast<int>(runner_.Scene()->Happiness().Bars().size());
+  for (int index = 0; index < bars; ++index) {
+    const HappinessEventAction press{index};
+    if (commands.Query(press).ok && commands.Execute(press).ok) {
+      ++eventsPressed_;
+      return;
+    }
+  }
 }
 
 void Autoplayer::BuyFloorIfAffordable() {

@@ -14,17 +14,20 @@ class Autoplayer {
 
   // One turn, through the player commands only: accepts the consent popup; skips the tutorial while it
   // is not done (this player follows no guided stage); sends an idle selected ship
-  // on the shortest destination it can sail to; buys the empty floor when the coins allow; then buys
+  // on the shortest destination it can sail to; during a cruise presses the first happiness event
+  // the panel takes; buys the empty floor when the coins allow; then buys
   // single levels of the cheapest upgrade while they are affordable.
   void Act();
 
   int FloorsBought() const { return floorsBought_; }
   int UpgradesBought() const { return upgradesBought_; }
   int CruisesStarted() const { return cruisesStarted_; }
+  int EventsPressed() const { return eventsPressed_; }
 
  private:
   void SkipTutorialIfRunning();
   void StartCruiseIfIdle();
+  void PressAffordableEvents();
   void BuyFloorIfAffordable();
   void BuyCheapestUpgrades();
 
@@ -32,6 +35,7 @@ class Autoplayer {
   int floorsBought_ = 0;
   int upgradesBought_ = 0;
   int cruisesStarted_ = 0;
+  int eventsPressed_ = 0;
 };
 
 }  // namespace lido::app

@@ -15,6 +15,9 @@
 #include "core/brindle/frame_loop.h"
 #include "core/orbis/game_process.h"
 #include "game/cruises/cruise_controller.h"
+#include "game/cruises/happiness_events.h"
+#include "game/cruises/port_controller.h"
+#include "game/cruises/ships_catalog.h"
 #include "game/data/config_loader.h"
 #include "game/data/enums.h"
 #include "game/entities/coins_container.h"
@@ -176,6 +179,56 @@ nlohmann::ordered_json ShipState(const ShipProgress& ship, int id, const GameSce
   return j;
 }
 
+std::string_view CurrencyName(CurrencyTypes currency) {
+  switch (currency) {
+    case CurrencyTypes::Coins: return "coins";
+    case CurrencyTypes::Gems: return "gems";
+    case CurrencyTypes::Science: return "science";
+    case CurrencyTypes::RV: return "video";
+  }
+  return "?";
+}
+
+nlohmann::ordered_json EventBarsState(const HappinessEvents& events) {
+  nlohmann::ordered_json bars = nlohmann::ordered_json::array();
+  for (const EventBar& bar : events.Bars())
+    bars.push_back({{"name", bar.Event().Name},
+                    {"price", bar.Price() >= 0.0 ? nlohmann::ordered_json(bar.Price()) : nlohmann::ordered_json(nullptr)},
+                    {"currency", CurrencyName(bar.Event().Currency)},
+                    {"happiness", bar.Happiness()},
+                    {"available", bar.IsAvailable()},
+                    {"cooldown_left", bar.CooldownLeft()}});
+  return bars;
+}
+
+nlohmann::ordered_json PortState(const PortController& port) {
+  nlohmann::ordered_json slots = nlohmann::ordered_json::array();
+  for (const PortSlot& slot : port.Slots()) {
+    nlohmann::ordered_json s;
+    s["ship"] = slot.ShipID >= 0 ? nlohmann::ordered_json(slot.ShipID) : nlohmann::ordered_json(nullptr);
+    s["state"] = ToString(slot.State);
+    s["cruise_button"] = slot.CruiseButtonShown;
+    s["select_button"] = slot.SelectButtonShown;
+    s["time_left"] = slot.TimeLeftShown ? nlohmann::ordered_json(slot.TimeLeftText) : nlohmann::ordered_json(nullptr);
+    slots.push_back(std::move(s));
+  }
+  return slots;
+}
+
+nlohmann::ordered_json CatalogState(const ShipsCatalog& catalog) {
+  nlohmann::ordered_json j;
+  j["shown"] = catalog.IsShown();
+  nlohmann::ordered_json items = nlohmann::ordered_json::array();
+  for (const ShipCatalogItem& item : catalog.Items())
+    items.push_back({{"id", item.ShipID},
+                     {"name", item.Name},
+                     {"state", ToString(item.State)},
+                     {"price", item.Price},
+                     {"available", item.ButtonAvailable}});
+  j["items"] = std::move(items);
+  return j;
+}
+
 }  // namespace
 
 nlohmann::ordered_json StateSnapshot(const HeadlessRunner& runner) {
@@ -219,6 +272,9 @@ nlohmann::ordered_json StateSnapshot(const HeadlessRunner& runner) {
   for (const auto& [id, ship] : p.Ships)
     if (ship) ships.push_back(ShipState(*ship, id, scene, now));
   j["ships"] = std::move(ships);
+  j["event_bars"] = EventBarsState(scene.Happiness());
+  j["port"] = PortState(scene.Port());
+  j["catalog"] = CatalogState(scene.Catalog());
   j["cruises_completed"] = runner.CruisesCompleted();
   j["simulated_seconds"] = runner.SimulatedSeconds();
   return j;

@@ -182,6 +182,9 @@ Json Perform(HeadlessRunner& runner, const Json& action) {
       {"select_ship", [](const Json& a) -> PlayerAction { return SelectShipAction{IntMember(a, "id")}; }},
       {"open_crate", [](const Json&) -> PlayerAction { return OpenCrateAction{}; }},
       {"collect_offline", [](const Json&) -> PlayerAction { return CollectOfflineAction{}; }},
+      {"happiness_event", [](const Json& a) -> PlayerAction { return HappinessEventAction{IntMember(a, "index")}; }},
+      {"open_catalog", [](const Json&) -> PlayerAction { return OpenCatalogAction{}; }},
+      {"buy_catalog_ship", [](const Json& a) -> PlayerAction { return BuyCatalogShipAction{IntMember(a, "id")}; }},
   };
   auto it = actions.find(what);
   if (it == actions.end()) throw Refusal{"unknown action '" + what + "'"};

@@ -5,6 +5,7 @@
 #include "game/controllers/in_game_purchase_handler.h"
 #include "game/cruises/crate_opening.h"
 #include "game/cruises/cruise_controller.h"
+#include "game/cruises/port_controller.h"
 #include "game/data/meta_model.h"
 #include "game/economy/economy_manager.h"
 #include "game/economy/economy_utils.h"
@@ -234,36 +235,7 @@ CommandResult StartCruiseAction::Execute(GameScene& scene, const CommandResult&)
   return CommandResult::Done("cruise to " + cruise->CruiseName + " started");
 }
 
-namespace {
-
-// The next ship in line, or the catalogue's size once every ship is owned.
-int NextShip(const GameScene& scene) {
-  const auto& ships = scene.Meta().ShipsMeta.Ships;
-  int next = 0;
-  while (next < static_cast<int>(ships.size()) && scene.Progress().GetShipProgress(next) != nullptr) ++next;
-  return next;
-}
-
-}  // namespace
-
-CommandResult BuyShipAction::Query(const GameScene& scene) const {
-  const PlayerProgress& progress = scene.Progress();
-  if (!progress.TutorialProgress->DidCruiseStart) return CommandResult::Refused("the port sells ships after the first cruise");
-  const auto& ships = scene.Meta().ShipsMeta.Ships;
-  const int next = NextShip(scene);
-  if (next >= static_cast<int>(ships.size())) return CommandResult::Refused("every ship is owned");
-  const double price = ships[static_cast<std::size_t>(next)].Price;
-  if (progress.Coins < price) return Notice(scene, PrompterType::NoCoins);
-  return Priced(price, CurrencyTypes::Coins);
-}
-
-CommandResult BuyShipAction::Execute(GameScene& scene, const CommandResult& quote) const {
-  const int next = NextShip(scene);
-  if (!scene.Purchases().OnShipPurchased(next, quote.Price)) return CommandResult::Refused("the ship is owned already");
-  CommandResult done = quote;
-  done.message = "ship " + std::to_string(next) + " bought for " + FormatCoins(quote.Price) + " coins";
-  return done;
-}
+// The ship purchase and its shortcut are with the catalogue's actions.
 
 CommandResult SelectShipAction::Query(const GameScene& scene) const {
   const PlayerProgress& progress = scene.Progress();
@@ -274,8 +246,8 @@ CommandResult SelectShipAction::Query(const GameScene& scene) const {
 }
 
 CommandResult SelectShipAction::Execute(GameScene& scene, const CommandResult&) const {
-  PlayerProgress& progress = scene.Progress();
-  if (progress.SelectedShip != ShipId) progress.SetSelectedShip(ShipId);
+  // The port slot's select button: the screens bring that ship up.
+  scene.Port().ShipSelected.Invoke(ShipId);
   return CommandResult::Done("ship " + std::to_string(ShipId) + " selected");
 }
 

@@ -107,7 +107,15 @@ struct CheatAction {
   CommandResult Execute(GameScene& scene, const CommandResult& quote) const;
 };
 
+struct HappinessEventAction;
+struct OpenCatalogAction;
+struct BuyCatalogShipAction;
+struct PortCruiseAction;
+
 using PlayerAction = std::variant<SkipTutorialAction, BuyFloorAction, UpgradeAction, StartCruiseAction, BuyShipAction,
-                                  SelectShipAction, OpenCrateAction, CollectOfflineAction, CheatAction>;
+                                  SelectShipAction, OpenCrateAction, CollectOfflineAction, CheatAction,
+                                  HappinessEventAction, OpenCatalogAction, BuyCatalogShipAction, PortCruiseAction>;
 
 }  // namespace lido
+
+#include "game/commands/sailing_actions.h"

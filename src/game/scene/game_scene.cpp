@@ -9,6 +9,10 @@
 #include "game/controllers/reward_manager.h"
 #include "game/cruises/crate_opening.h"
 #include "game/cruises/cruise_controller.h"
+#include "game/cruises/happiness_events.h"
+#include "game/cruises/port_controller.h"
+#include "game/cruises/rewarded_videos.h"
+#include "game/cruises/ships_catalog.h"
 #include "game/data/meta_model.h"
 #include "game/economy/economy_manager.h"
 #include "game/progression/offline_manager.h"
@@ -74,6 +78,14 @@ GameScene::GameScene(GameSceneSettings settings)
   rooms_.Emplace();
   profile_.Emplace(services_);
   crates_ = std::make_unique<CrateOpening>(services_);
+  IRewardedVideos* videos = settings_.Videos;
+  if (videos == nullptr) {
+    noVideos_ = std::make_unique<NoRewardedVideos>();
+    videos = noVideos_.get();
+  }
+  happiness_ = std::make_unique<HappinessEvents>(*progress_, *ship_, *economy_, *meta_, *settings_.Frames, *videos);
+  port_ = std::make_unique<PortController>(*progress_, *meta_, *settings_.Clock);
+  catalog_ = std::make_unique<ShipsCatalog>(*progress_, *meta_, *settings_.Frames);
 
   // Creation handlers.
   economy_->Init(meta_);
@@ -93,6 +105,9 @@ GameScene::~GameScene() {
   roomUIs_.clear();
   elevatorUI_.reset();
   profile_.Reset();
+  catalog_.reset();
+  port_.reset();
+  happiness_.reset();
   crates_.reset();
   if (offline_) offline_->Destroy();
   cruises_.Reset();
@@ -121,6 +136,7 @@ void GameScene::Start() {
       ship_->EmptyFloorAdded.Subscribe([this](int) { SyncOverlays(); }, "GameScene", "SyncOverlays"));
   subscriptions_.push_back(InGamePurchaseHandler::RoomAdded.Subscribe(
       [this](const RoomData*, int floor) { OnRoomAdded(floor); }, "GameScene", "OnRoomAdded"));
+  WireSailing();
 
   rooms_->Start();
   purchases_->Start();
@@ -167,6 +183,59 @@ void GameScene::OnRoomAdded(int floor) {
   // The bought floor changed its type and a new empty floor may stand under the roof.
   SyncOverlays();
   if (Room* room = ship_->GetRoomInFloor(floor)) roomUIs_.at(room)->Init(room);
+}
+
+namespace {
+
+// The panel's view of a bar of the long-lived service, which outlives every panel.
+class PanelEventBar final : public IHappinessEventBar {
+ public:
+  explicit PanelEventBar(EventBar& bar) : bar_(bar) {}
+  void RefreshPurchaseButton() override { bar_.RefreshPurchaseButton(); }
+
+ private:
+  EventBar& bar_;
+};
+
+}  // namespace
+
+void GameScene::WireSailing() {
+  profile_->EventBarFactory = [this](const HappinessEventMeta& event, Room*) -> std::unique_ptr<IHappinessEventBar> {
+    for (EventBar& bar : happiness_->Bars())
+      if (&bar.Event() == &event) return std::make_unique<PanelEventBar>(bar);
+    return nullptr;
+  };
+  // A purchase: the cruise gains the happiness, the deck plays the event, the panel closes.
+  auto& started = happiness_->HappinessEventStarted;
+  subscriptions_.push_back(started.Subscribe(
+      [this](const HappinessEventMeta& event, float happiness) { cruises_->AddHappiness(&event, happiness); },
+      "CruiseController", "AddHappiness"));
+  subscriptions_.push_back(started.Subscribe(
+      [this](const HappinessEventMeta& event, float happiness) {
+        if (Room* room = happiness_->HappinessRoom()) room->OnHappinessEventStarted(event, happiness);
+      },
+      "Room", "OnHappinessEventStarted"));
+  subscriptions_.push_back(started.Subscribe(
+      [this](const HappinessEventMeta&, float) {
+        if (profile_->IsShown()) profile_->Close();
+      },
+      "ScreenController", "CloseRoomPanel"));
+
+  // The executor creates the ship and charges it before the port shows its new slot.
+  subscriptions_.push_back(catalog_->ShipPurchased.Subscribe(
+      [this](int id, double price) { purchases_->OnShipPurchased(id, price); }, "InGamePurchaseHandler",
+      "OnShipPurchased"));
+  subscriptions_.push_back(
+      catalog_->ShipPurchased.Subscribe([this](int id, double) { port_->OnShipPurchased(id); }, "PortController",
+                                        "OnShipPurchased"));
+  subscriptions_.push_back(port_->AddShipClicked.Subscribe([this] { catalog_->Show(); }, "ShipsCatalog", "Show"));
+  // Both slot buttons bring that ship on screen; the cruise button's map belongs to the screens.
+  auto select = [this](int id) {
+    if (profile_->IsShown()) profile_->Close();
+    if (progress_->SelectedShip != id) progress_->SetSelectedShip(id);
+  };
+  subscriptions_.push_back(port_->ShipSelected.Subscribe(select, "ScreenController", "OnShipSelected"));
+  subscriptions_.push_back(port_->CruiseForShip.Subscribe(select, "ScreenController", "OnCruiseForShip"));
 }
 
 void GameScene::ApplicationPause(bool paused) {

@@ -26,6 +26,10 @@ class ILocalNotifications;
 }
 
 class CrateOpening;
+class HappinessEvents;
+class IRewardedVideos;
+class PortController;
+class ShipsCatalog;
 class CruiseController;
 class CruiseShip;
 class ElevatorUI;
@@ -51,6 +55,7 @@ struct GameSceneSettings {
   brindle::IPreferenceStore* Store = nullptr;  // where the saved progress and the scene's keys live
   platform::ILocalNotifications* Notifications = nullptr;
   std::uint64_t Seed = 1;
+  IRewardedVideos* Videos = nullptr;  // none: no video can be shown
 };
 
 // Lifecycle: constructed (bindings installed, services supplied, creation handlers run), Start (start
@@ -88,6 +93,9 @@ class GameScene {
   InGamePurchaseHandler& Purchases() const { return *purchases_; }
   MessagePrompter& Prompter() const { return *prompter_; }
   CrateOpening& Crates() const { return *crates_; }
+  HappinessEvents& Happiness() const { return *happiness_; }
+  PortController& Port() const { return *port_; }
+  ShipsCatalog& Catalog() const { return *catalog_; }
   PresentationQueue& Presentation() { return presentation_; }
   brindle::Random& Random() { return random_; }
 
@@ -109,6 +117,7 @@ class GameScene {
   void SyncOverlays();
   void OnShipSelected(int shipId);
   void OnRoomAdded(int floor);
+  void WireSailing();
 
   GameSceneSettings settings_;
   brindle::Random random_;
@@ -129,6 +138,10 @@ class GameScene {
   std::unique_ptr<OfflineManager> offline_;
   std::unique_ptr<InGamePurchaseHandler> purchases_;
   std::unique_ptr<CrateOpening> crates_;
+  std::unique_ptr<IRewardedVideos> noVideos_;
+  std::unique_ptr<HappinessEvents> happiness_;
+  std::unique_ptr<PortController> port_;
+  std::unique_ptr<ShipsCatalog> catalog_;
 
   std::map<const Room*, std::unique_ptr<RoomUI>> roomUIs_;
   std::unique_ptr<ElevatorUI> elevatorUI_;

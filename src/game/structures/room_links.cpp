@@ -11,8 +11,8 @@ bool IsFavouriteRoom(const Services& services, const ExpertMeta& expert, const s
   return favourite && *favourite == roomName;
 }
 
-// The happiness event bars are not part of the scene yet; the room still reacts to
-// Room::OnHappinessEventStarted when called.
+// The happiness events belong to the scene, which passes each purchase to the shown ship's deck
+// (Room::OnHappinessEventStarted): a room never holds on to the events' service.
 brindle::Subscription SubscribeHappinessEvents(Room& /*room*/) { return {}; }
 
 }  // namespace lido

@@ -11,6 +11,9 @@
 #include "app/platform/sqlite_preference_store.h"
 #include "app/platform/temp_dir.h"
 #include "game/commands/player_commands.h"
+#include "game/cruises/happiness_events.h"
+#include "game/cruises/ships_catalog.h"
+#include "game/progression/cruise_progression.h"
 #include "game/progression/player_progress.h"
 #include "game/scene/game_scene.h"
 #include "game/structures/cruise_ship.h"
@@ -19,6 +22,7 @@
 #include "game/ui/pp_popup.h"
 #include "game/ui/room_profile.h"
 #include "game/ui/room_ui.h"
+#include "shell/terms_popup.h"
 
 namespace lido::app {
 namespace {
@@ -88,6 +92,7 @@ void MarkPrivacyAccepted(const TempDir& dir) {
   std::filesystem::create_directories(dir / "data");
   SqlitePreferenceStore store(dir / "data" / "preferences.sqlite3");
   store.SetInt(PPPopup::FirstInitKey, 1);
+  store.SetInt(orbis::TermsPopup::TermsAgreementKey, 1);
 }
 
 TEST(DesktopUi, AcceptOnThePrivacyPopupLetsTheGameStart) {
@@ -177,6 +182,92 @@ TEST(DesktopUi, TheEmptyFloorsCoinButtonBuysIt) {
   ASSERT_NE(bought, nullptr);
   EXPECT_FALSE(bought->IsEmptyFloor());
   EXPECT_LT(scene.Progress().Coins, coinsBefore);
+}
+
+}  // namespace
+}  // namespace lido::app
+
+namespace lido::app {
+namespace {
+
+// The skip ends the opening cruise; its completion popup sits over the middle of the screen.
+void CloseWindow(Driver& d, const char* name) {
+  // An auto-sized window takes its size over its first frames.
+  for (int i = 0; i < 3; ++i) d.Frame();
+  const ImGuiWindow* window = ImGui::FindWindowByName(name);
+  ASSERT_NE(window, nullptr) << name;
+  const float button = ImGui::GetFontSize();
+  const ImGuiStyle& style = ImGui::GetStyle();
+  d.Tap(window->Pos.x + window->Size.x - style.FramePadding.x - button / 2.0f,
+        window->Pos.y + style.FramePadding.y + button / 2.0f);
+}
+
+// During a cruise the happiness deck's panel lists the events; a tap on a bar's button buys it.
+TEST(DesktopUi, AnEventBarsButtonRaisesTheCruisesHappiness) {
+  TempDir dir;
+  MarkPrivacyAccepted(dir);
+  Driver d(dir);
+  d.PlayUntilInGame();
+  ASSERT_TRUE(d.Session().InGame());
+  GameScene& scene = *d.Session().Scene();
+  PlayerCommands& commands = *d.Session().Commands();
+  commands.Execute(SkipTutorialAction{});
+  for (int i = 0; i < 12; ++i) commands.Execute(CheatAction{"double_coins"});
+  ASSERT_TRUE(commands.Execute(StartCruiseAction{"Pebble Cove"}).ok);
+  d.Frame();
+  CloseWindow(d, "Cruise completed");
+  const int deck = scene.Ship().HappinessRoom()->Floor();
+  const auto area = d.Ui().Ship().TapArea(deck);
+  ASSERT_TRUE(area.has_value());
+  d.TapCentre(*area);
+  ASSERT_TRUE(scene.Profile().IsShown());
+  for (int i = 0; i < 3; ++i) d.Frame();  // the table settles its columns
+  ASSERT_EQ(d.Ui().Sailing().eventButtons.count(0), 1u);
+
+  const auto cruise = scene.Happiness().Cruise();
+  const float before = cruise->HappinessGathered;
+  const double coins = scene.Progress().Coins;
+  d.TapCentre(d.Ui().Sailing().eventButtons.at(0));
+  EXPECT_GT(cruise->HappinessGathered, before);
+  EXPECT_EQ(cruise->EventsMade, 1);
+  EXPECT_LT(scene.Progress().Coins, coins);
+  for (int i = 0; i < 3; ++i) d.Frame(0.25);
+  EXPECT_FALSE(scene.Profile().IsShown()) << "a started event closes the panel";
+}
+
+// The port's plus button opens the catalogue, whose buy button buys the next ship; the new slot's
+// cruise button brings that ship on screen.
+TEST(DesktopUi, TheCatalogueBuysAShipThatThePortSends) {
+  TempDir dir;
+  MarkPrivacyAccepted(dir);
+  Driver d(dir);
+  d.PlayUntilInGame();
+  GameScene& scene = *d.Session().Scene();
+  PlayerCommands& commands = *d.Session().Commands();
+  commands.Execute(SkipTutorialAction{});
+  for (int i = 0; i < 18; ++i) commands.Execute(CheatAction{"double_coins"});
+  d.Frame();
+  CloseWindow(d, "Cruise completed");
+  ASSERT_TRUE(d.Ui().Sailing().portButton.has_value());
+  d.TapCentre(*d.Ui().Sailing().portButton);
+  for (int i = 0; i < 3; ++i) d.Frame();  // the port's window takes its size
+  ASSERT_TRUE(d.Ui().Sailing().plusButton.has_value());
+
+  d.TapCentre(*d.Ui().Sailing().plusButton);
+  ASSERT_TRUE(scene.Catalog().IsShown());
+  for (int i = 0; i < 3; ++i) d.Frame();
+  ASSERT_EQ(d.Ui().Sailing().buyButtons.count(1), 1u);
+  d.TapCentre(d.Ui().Sailing().buyButtons.at(1));
+  ASSERT_NE(scene.Progress().GetShipProgress(1), nullptr);
+  EXPECT_EQ(scene.Progress().SelectedShip, 0);
+
+  for (int i = 0; i < 10; ++i) d.Frame(0.1);
+  EXPECT_FALSE(scene.Catalog().IsShown());
+  ASSERT_EQ(d.Ui().Sailing().cruiseButtons.count(1), 1u);
+  d.TapCentre(d.Ui().Sailing().cruiseButtons.at(1));
+  d.Frame();
+  EXPECT_EQ(scene.Progress().SelectedShip, 1);
+  EXPECT_EQ(scene.Ship().CurrentShip(), 1);
 }
 
 }  // namespace

@@ -153,6 +153,11 @@ TEST_F(CommandsTest, RefusalsAreValuesAndOnlyExecuteShowsTheNotice) {
       // Skipping a finished tutorial would end the running cruise.
       {"TutorialDone", SkipTutorialAction{}, std::nullopt, "the tutorial is done already"},
       {"UnknownCheat", CheatAction{"free_money"}, std::nullopt, "unknown cheat 'free_money'"},
+      {"EventWithoutCruise", HappinessEventAction{0}, std::nullopt, "the ship is not on a cruise"},
+      {"NoSuchEventBar", HappinessEventAction{9}, std::nullopt, "no event bar 9; the panel lists 5"},
+      {"CatalogueNotOpen", BuyCatalogShipAction{1}, std::nullopt, "the catalogue is not open"},
+      {"UnaffordableShip", BuyShipAction{}, PrompterType::NoCoins, "not enough coins"},
+      {"PortSlotOfAShipNotOwned", PortCruiseAction{3}, std::nullopt, "ship 3 is not owned"},
   };
   SetCoins(0.0);
   scene->Progress().ChangeGems(-scene->Progress().Gems);

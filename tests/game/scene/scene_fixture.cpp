@@ -24,7 +24,8 @@ GameScene& SceneDevice::Launch() {
   frames->SetHeadless(true);
   driver = std::make_unique<FrameDriver>(*frames, clock);
   GameSceneSettings settings;
-  settings.Meta = BuiltInMeta();
+  settings.Meta = meta != nullptr ? meta : BuiltInMeta();
+  settings.Videos = videos;
   settings.Frames = frames.get();
   settings.Clock = &clock;
   settings.Store = &store;

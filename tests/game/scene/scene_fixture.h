@@ -35,6 +35,9 @@ class SceneDevice {
   void GiveFloors(const std::vector<int>& levels);
 
   platform::MemoryPreferenceStore store;
+  // Set before Launch: a configuration other than the built-in one, a video provider.
+  std::shared_ptr<const MetaModel> meta;
+  IRewardedVideos* videos = nullptr;
   platform::ManualClock clock;
   platform::MemoryNotifications notifications;
   std::unique_ptr<brindle::FrameLoop> frames;
