@@ -320,7 +320,10 @@ void FrameLoop::RunRoutines() {
     if (ready_[i].task == nullptr) {
       // Disarmed or re-armed by an earlier one in this frame: its new arming waits its own turn.
       const TimerSlot& t = timers_[ready_[i].timer - 1];
-      if (t.armed && t.seq == ready_[i].seq) FireTimer(ready_[i].timer);
+      if (t.armed && t.seq == ready_[i].seq) {
+        ++timedEventsRun_;
+        FireTimer(ready_[i].timer);
+      }
       continue;
     }
     detail::RoutineTask& task = *ready_[i].task;
@@ -341,7 +344,10 @@ void FrameLoop::RunRoutines() {
     } else if (task.wait == detail::WaitKind::None || task.wait == detail::WaitKind::EndOfFrame) {
       ready = false;
     }
-    if (ready && !task.Finished()) task.Resume();
+    if (ready && !task.Finished()) {
+      if (task.wait == detail::WaitKind::Scaled || task.wait == detail::WaitKind::Realtime) ++timedEventsRun_;
+      task.Resume();
+    }
   }
   ready_.clear();
   std::erase_if(frameWaits_, [](const FrameWait& w) {

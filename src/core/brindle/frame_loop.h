@@ -119,6 +119,8 @@ class FrameLoop {
   double DeltaTime() const { return deltaTime_; }                    // scaled length of this frame
   double UnscaledDeltaTime() const { return unscaledDeltaTime_; }    // real length of this frame
   double TimeScale() const { return timeScale_; }
+  // Timers fired and routines resumed from timed waits so far: the timed events a run is made of.
+  std::uint64_t TimedEventsRun() const { return timedEventsRun_; }
   // Throws std::invalid_argument for a negative or non-finite scale.
   void SetTimeScale(double scale);
 
@@ -234,6 +236,7 @@ class FrameLoop {
   // Updates in subscription order; removal marks an entry dead and compacts outside the update phase.
   std::vector<std::shared_ptr<detail::UpdateEntry>> updates_;
   std::size_t deadUpdates_ = 0;
+  std::uint64_t timedEventsRun_ = 0;
   std::deque<TimerSlot> timers_;  // slot i + 1 is timers_[i]
   std::vector<std::uint32_t> freeTimers_;
 
