@@ -39,6 +39,11 @@ struct LaterFirst {
   }
 };
 
+struct LaterTimerFirst {
+  template <class T>
+  bool operator()(const T& a, const T& b) const { return a.due > b.due; }
+};
+
 bool Waiting(const detail::RoutineTask& task, std::uint64_t waitId) {
   return !task.Finished() && task.waitId == waitId && task.wait != detail::WaitKind::None;
 }
@@ -52,10 +57,8 @@ FrameLoop::~FrameLoop() {
   locals_.clear();
   // Hosts outlive nothing here: they own their routines; the loop only forgets them.
   for (auto* heap : {&scaledWaits_, &realWaits_}) {
-    for (auto& w : *heap)
-      if (w.task) w.task->loop = nullptr;
-    for (auto& w : *heap)
-      if (w.task) w.task->filed.reset();  // may free the task: done once no entry is read again
+    for (auto& w : *heap) w.task->loop = nullptr;
+    for (auto& w : *heap) w.task->filed.reset();  // may free the task: done once no entry is read again
   }
   for (auto& w : frameWaits_) w.task->loop = nullptr;
   for (auto& w : endWaits_) w.task->loop = nullptr;
@@ -176,7 +179,7 @@ std::uint32_t FrameLoop::AddTimer(std::function<void()> onDue, std::string label
     slot = static_cast<std::uint32_t>(timers_.size());
   }
   TimerSlot& t = timers_[slot - 1];
-  const std::uint64_t armId = t.armId;  // kept, so entries of an earlier user stay stale
+  const std::uint32_t armId = t.armId;  // kept, so entries of an earlier user stay stale
   t = TimerSlot{};
   t.armId = armId + 1;
   t.onDue = std::move(onDue);
@@ -198,9 +201,9 @@ void FrameLoop::ArmTimer(std::uint32_t slot, double seconds) {
   t.armFrame = frameCount_;
   t.armed = true;
   ++t.armId;
-  TimedHeap& heap = t.kind == TimeKind::Scaled ? scaledWaits_ : realWaits_;
-  heap.push_back({t.due, t.seq, t.armId, nullptr, slot});
-  std::push_heap(heap.begin(), heap.end(), LaterFirst<TimedWait>{});
+  TimerHeap& heap = t.kind == TimeKind::Scaled ? scaledTimers_ : realTimers_;
+  heap.push_back({t.due, slot, t.armId});
+  std::push_heap(heap.begin(), heap.end(), LaterTimerFirst{});
 }
 
 void FrameLoop::DisarmTimer(std::uint32_t slot) {
@@ -222,9 +225,30 @@ void FrameLoop::ReleaseTimer(std::uint32_t slot) {
   freeTimers_.push_back(slot);
 }
 
-bool FrameLoop::TimerWaiting(std::uint32_t slot, std::uint64_t armId) const {
-  const TimerSlot& t = timers_[slot - 1];
-  return t.armed && t.armId == armId;
+bool FrameLoop::TimerWaiting(const TimerEntry& e) const {
+  const TimerSlot& t = timers_[e.slot - 1];
+  return t.armed && t.armId == e.armId;
+}
+
+void FrameLoop::PopReachedTimers(TimerHeap& heap, double now) {
+  heldTimers_.clear();
+  while (!heap.empty() && Reached(now, heap.front().due)) {
+    std::pop_heap(heap.begin(), heap.end(), LaterTimerFirst{});
+    const TimerEntry item = heap.back();
+    heap.pop_back();
+    if (!TimerWaiting(item)) continue;
+    const TimerSlot& t = timers_[item.slot - 1];
+    if (t.armFrame >= frameCount_) {
+      heldTimers_.push_back(item);  // armed in this frame: due from the next one on
+      continue;
+    }
+    ready_.push_back({t.seq, nullptr, item.slot});
+  }
+  for (const auto& item : heldTimers_) {
+    heap.push_back(item);
+    std::push_heap(heap.begin(), heap.end(), LaterTimerFirst{});
+  }
+  heldTimers_.clear();
 }
 
 void FrameLoop::FireTimer(std::uint32_t slot) {
@@ -245,10 +269,6 @@ void FrameLoop::FireTimer(std::uint32_t slot) {
     t.onDue = nullptr;
     freeTimers_.push_back(slot);
   }
-}
-
-bool FrameLoop::Pending(const TimedWait& w) const {
-  return w.task ? Waiting(*w.task, w.waitId) : TimerWaiting(w.timer, w.waitId);
 }
 
 // ---- routines ----
@@ -280,16 +300,6 @@ void FrameLoop::PopReached(TimedHeap& heap, double now) {
     std::pop_heap(heap.begin(), heap.end(), LaterFirst<TimedWait>{});
     const TimedWait item = heap.back();
     heap.pop_back();
-    if (item.task == nullptr) {
-      if (!TimerWaiting(item.timer, item.waitId)) continue;
-      const TimerSlot& t = timers_[item.timer - 1];
-      if (t.armFrame >= frameCount_) {
-        held_.push_back(item);  // armed in this frame: due from the next one on
-        continue;
-      }
-      ready_.push_back({t.seq, nullptr, item.timer});
-      continue;
-    }
     std::shared_ptr<detail::RoutineTask> task = std::move(item.task->filed);
     if (!task || !Waiting(*task, item.waitId)) continue;
     if (task->frame >= frameCount_) {
@@ -311,6 +321,8 @@ void FrameLoop::RunRoutines() {
   ready_.clear();
   PopReached(scaledWaits_, time_);
   PopReached(realWaits_, realTime_);
+  PopReachedTimers(scaledTimers_, time_);
+  PopReachedTimers(realTimers_, realTime_);
   for (const auto& w : frameWaits_)
     if (Waiting(*w.task, w.waitId) && w.task->frame < frameCount_) ready_.push_back({w.task->seq, w.task, 0});
   if (ready_.size() > 1)
@@ -407,16 +419,24 @@ std::optional<double> FrameLoop::ToRealTime(DueTime due) const {
 }
 
 void FrameLoop::DropStaleTops() const {
-  auto dropWaits = [this](TimedHeap& heap) {
-    while (!heap.empty() && !Pending(heap.front())) {
+  auto dropWaits = [](TimedHeap& heap) {
+    while (!heap.empty() && !Waiting(*heap.front().task, heap.front().waitId)) {
       std::pop_heap(heap.begin(), heap.end(), LaterFirst<TimedWait>{});
       detail::RoutineTask* task = heap.back().task;
       heap.pop_back();
-      if (task) task->filed.reset();  // may free the task
+      task->filed.reset();  // may free the task
+    }
+  };
+  auto dropTimers = [this](TimerHeap& heap) {
+    while (!heap.empty() && !TimerWaiting(heap.front())) {
+      std::pop_heap(heap.begin(), heap.end(), LaterTimerFirst{});
+      heap.pop_back();
     }
   };
   dropWaits(scaledWaits_);
   dropWaits(realWaits_);
+  dropTimers(scaledTimers_);
+  dropTimers(realTimers_);
 }
 
 std::optional<double> FrameLoop::NextDueTime() const {
@@ -432,6 +452,8 @@ std::optional<double> FrameLoop::NextDueTime() const {
   };
   if (!scaledWaits_.empty()) consider(ToRealTime({scaledWaits_.front().due, TimeKind::Scaled}));
   if (!realWaits_.empty()) consider(ToRealTime({realWaits_.front().due, TimeKind::Realtime}));
+  if (!scaledTimers_.empty()) consider(ToRealTime({scaledTimers_.front().due, TimeKind::Scaled}));
+  if (!realTimers_.empty()) consider(ToRealTime({realTimers_.front().due, TimeKind::Realtime}));
   for (const auto& e : updates_) {
     if (!e->alive || !e->dueTime) continue;
     if (auto due = e->dueTime()) consider(ToRealTime(*due));

@@ -170,15 +170,20 @@ class FrameLoop {
  private:
   friend class Timer;
   enum class Phase { Idle, Updates, Routines, EndOfFrame, Destroy };
-  // A timed wait or an armed timer; its due never changes while filed, so lazy deletion by waitId
-  // (the timer's arming count) is enough. A task pins itself (RoutineTask::filed) while it is filed
-  // here; a timer entry names its slot (task is null).
+  // A timed wait; its due never changes while the task waits, so lazy deletion by waitId is enough.
+  // The task pins itself (RoutineTask::filed) while it is filed here, so the entry can stay plain.
   struct TimedWait {
     double due;
     std::uint64_t seq;
     std::uint64_t waitId;
     detail::RoutineTask* task;
-    std::uint32_t timer = 0;
+  };
+  // An armed timer, kept small: the heap is the hot path of a long run. Stale once the slot's arming
+  // count moved on. Order among those reached in one frame comes from the slot's seq, not from here.
+  struct TimerEntry {
+    double due;
+    std::uint32_t slot;
+    std::uint32_t armId;
   };
   // A timer's state; slots are reused, never moved (a deque), so a running callback stays put.
   struct TimerSlot {
@@ -187,7 +192,7 @@ class FrameLoop {
     TimeKind kind = TimeKind::Scaled;
     double due = 0.0;
     std::uint64_t seq = 0;
-    std::uint64_t armId = 0;
+    std::uint32_t armId = 0;
     std::int64_t armFrame = 0;
     bool armed = false;
     bool inUse = false;
@@ -206,6 +211,7 @@ class FrameLoop {
     std::shared_ptr<detail::RoutineTask> task;
   };
   using TimedHeap = std::vector<TimedWait>;
+  using TimerHeap = std::vector<TimerEntry>;
 
   void RemoveUpdate(detail::UpdateEntry& entry);
   void CompactUpdates();
@@ -216,8 +222,8 @@ class FrameLoop {
   void DisarmTimer(std::uint32_t slot);
   void ReleaseTimer(std::uint32_t slot);
   void FireTimer(std::uint32_t slot);
-  bool TimerWaiting(std::uint32_t slot, std::uint64_t armId) const;
-  bool Pending(const TimedWait& w) const;
+  bool TimerWaiting(const TimerEntry& e) const;
+  void PopReachedTimers(TimerHeap& heap, double now);
   void RunRoutines();
   void RunEndOfFrame();
   void RunDestructions();
@@ -247,6 +253,9 @@ class FrameLoop {
   std::vector<FrameWait> endWaits_;    // EndOfFrame
   std::vector<Ready> ready_;
   std::vector<TimedWait> held_;
+  mutable TimerHeap scaledTimers_;
+  mutable TimerHeap realTimers_;
+  std::vector<TimerEntry> heldTimers_;
 
   std::vector<std::function<void()>> destructions_;
   int activeScene_ = 0;
