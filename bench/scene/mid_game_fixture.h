@@ -24,6 +24,7 @@ class MidGameDevice {
   // Plays seconds of real time and returns the player's coins.
   double Play(double seconds, bool fast);
   std::int64_t Frames() const { return driver_->FramesStepped(); }
+  GameScene& Scene() { return *scene_; }
 
  private:
   platform::MemoryPreferenceStore store_;

@@ -56,7 +56,8 @@ void FrameDriver::Advance(double seconds, bool fast) {
       // A moment within rounding of a frame counts as on it, as the loop's own test does.
       const auto next = frames_.NextDueTime();
       const double wait = next ? std::min(*next, end) - now : left;
-      step = std::max(1.0, std::ceil(wait / FixedFrame - 1e-4)) * FixedFrame;
+      const double rounding = next ? 1e-9 * std::max(1.0, std::abs(*next)) : 0.0;
+      step = std::max(1.0, std::ceil((wait - rounding) / FixedFrame)) * FixedFrame;
     }
     if (step > left) step = left;
     // The last frame lands exactly on the end, so spans add up without rounding drift.
