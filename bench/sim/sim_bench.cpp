@@ -88,6 +88,7 @@ void BM_CostPerTimedEvent(benchmark::State& state) {
   state.counters["ratio_30_over_9"] = perEvent(shortShip) > 0.0 ? perEvent(longShip) / perEvent(shortShip) : 0.0;
   state.counters["events_9"] = static_cast<double>(shortShip.timedEvents);
   state.counters["events_30"] = static_cast<double>(longShip.timedEvents);
+  state.counters["frames_30"] = static_cast<double>(longShip.frames);
 }
 
 // One save of the full fleet's progress beside writing the same text to the same store.

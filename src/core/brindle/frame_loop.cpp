@@ -307,8 +307,8 @@ void FrameLoop::PopReached(TimedHeap& heap, double now) {
       held_.push_back(item);
       continue;
     }
-    const std::uint64_t seq = task->seq;
-    ready_.push_back({seq, std::move(task), 0});
+    ready_.push_back({task->seq, task.get(), 0});
+    readyTasks_.push_back(std::move(task));
   }
   for (const auto& item : held_) {
     heap.push_back(item);
@@ -324,7 +324,7 @@ void FrameLoop::RunRoutines() {
   PopReachedTimers(scaledTimers_, time_);
   PopReachedTimers(realTimers_, realTime_);
   for (const auto& w : frameWaits_)
-    if (Waiting(*w.task, w.waitId) && w.task->frame < frameCount_) ready_.push_back({w.task->seq, w.task, 0});
+    if (Waiting(*w.task, w.waitId) && w.task->frame < frameCount_) ready_.push_back({w.task->seq, w.task.get(), 0});
   if (ready_.size() > 1)
     std::sort(ready_.begin(), ready_.end(), [](const Ready& a, const Ready& b) { return a.seq < b.seq; });
   // Each one is tested when its turn comes: an earlier routine may have ended it or met its condition.
@@ -366,13 +366,19 @@ void FrameLoop::RunRoutines() {
     return !Waiting(*w.task, w.waitId) ||
            (w.task->wait != detail::WaitKind::NextFrame && w.task->wait != detail::WaitKind::Until);
   });
+  // Last: letting go of a finished task may destroy frames whose destructors reach the loop.
+  held_.clear();
+  auto done = std::move(readyTasks_);
+  readyTasks_.clear();
+  done.clear();
+  if (readyTasks_.empty()) readyTasks_ = std::move(done);  // keeps the capacity
 }
 
 void FrameLoop::RunEndOfFrame() {
   if (endWaits_.empty()) return;
   ready_.clear();
   for (const auto& w : endWaits_)
-    if (Waiting(*w.task, w.waitId) && w.task->frame <= frameCount_) ready_.push_back({w.task->seq, w.task, 0});
+    if (Waiting(*w.task, w.waitId) && w.task->frame <= frameCount_) ready_.push_back({w.task->seq, w.task.get(), 0});
   if (ready_.size() > 1)
     std::sort(ready_.begin(), ready_.end(), [](const Ready& a, const Ready& b) { return a.seq < b.seq; });
   for (std::size_t i = 0; i < ready_.size(); ++i) {

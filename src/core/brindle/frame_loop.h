@@ -199,10 +199,11 @@ class FrameLoop {
     bool firing = false;
     bool released = false;  // its Timer went while the callback ran: freed after the call
   };
-  // A routine or a timer whose moment has come, resumed in seq order.
+  // A routine or a timer whose moment has come, resumed in seq order. Plain, so sorting it is cheap;
+  // the tasks it names are kept alive by readyTasks_ until the phase is over.
   struct Ready {
     std::uint64_t seq;
-    std::shared_ptr<detail::RoutineTask> task;
+    detail::RoutineTask* task;
     std::uint32_t timer;
   };
   // A per-frame wait (NextFrame, WaitUntil, EndOfFrame), scanned every frame.
@@ -252,6 +253,7 @@ class FrameLoop {
   std::vector<FrameWait> frameWaits_;  // NextFrame and WaitUntil
   std::vector<FrameWait> endWaits_;    // EndOfFrame
   std::vector<Ready> ready_;
+  std::vector<std::shared_ptr<detail::RoutineTask>> readyTasks_;
   std::vector<TimedWait> held_;
   mutable TimerHeap scaledTimers_;
   mutable TimerHeap realTimers_;
