@@ -1,4 +1,5 @@
-// One simulated hour of a mid-game ship: fast frames to each due moment against fixed 1/60 s frames.
+// One simulated hour of a mid-game ship without a player: fast frames (the frames in which something
+// is due) against every fixed 1/60 s frame.
 #include <benchmark/benchmark.h>
 
 #include "mid_game_fixture.h"
@@ -27,7 +28,7 @@ void BM_SceneHourFixedFrames(benchmark::State& state) { PlayHour(state, false); 
 
 }  // namespace
 
-// The fixed-frame run is the plain reference; the fast run should be at least 50 times quicker with the
-// same coins (within 1 %).
+// The fixed-frame run is the plain reference; both earn the same coins. Fixed frames with nothing due
+// cost little, so the gap is the cost of the frames fast-forward leaves out.
 BENCHMARK(BM_SceneHourFixedFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SceneHourFast)->Unit(benchmark::kMillisecond)->Iterations(3);

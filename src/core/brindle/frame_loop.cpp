@@ -24,13 +24,7 @@ struct UpdateEntry {
   std::function<void()> update;
   DueTimeProvider dueTime;
   std::string label;
-  std::uint64_t seq = 0;
-  std::uint64_t version = 0;  // bumped whenever the cached due time is replaced
-  std::int64_t addedFrame = 0;
-  bool scheduled = false;
   bool alive = true;
-  bool calling = false;  // inside its own update: the loop refreshes the due time afterwards
-  bool queued = false;   // in this frame's list of updates to call
 };
 
 }  // namespace detail
@@ -45,18 +39,9 @@ struct LaterFirst {
   }
 };
 
-struct LaterUpdateFirst {
+struct LaterTimerFirst {
   template <class T>
-  bool operator()(const T& a, const T& b) const {
-    if (a.at != b.at) return a.at > b.at;
-    return a.seq > b.seq;
-  }
-};
-
-struct HigherSeqFirst {
-  bool operator()(const std::shared_ptr<detail::UpdateEntry>& a, const std::shared_ptr<detail::UpdateEntry>& b) const {
-    return a->seq > b->seq;
-  }
+  bool operator()(const T& a, const T& b) const { return a.due > b.due; }
 };
 
 bool Waiting(const detail::RoutineTask& task, std::uint64_t waitId) {
@@ -64,21 +49,6 @@ bool Waiting(const detail::RoutineTask& task, std::uint64_t waitId) {
 }
 
 }  // namespace
-
-void ScheduledUpdate::Reschedule() const {
-  auto entry = entry_.lock();
-  if (entry && entry->alive && entry->loop) entry->loop->Reschedule(entry);
-}
-
-void ScheduledUpdate::Reset() {
-  auto entry = std::exchange(entry_, {}).lock();
-  if (entry && entry->alive && entry->loop) entry->loop->RemoveUpdate(*entry);
-}
-
-bool ScheduledUpdate::Active() const {
-  auto entry = entry_.lock();
-  return entry && entry->alive && entry->loop;
-}
 
 FrameLoop::FrameLoop(const IClock* clock) : log_(std::make_unique<BrindleLog>(this, clock)) {}
 
@@ -93,8 +63,6 @@ FrameLoop::~FrameLoop() {
   for (auto& w : frameWaits_) w.task->loop = nullptr;
   for (auto& w : endWaits_) w.task->loop = nullptr;
   for (auto& e : updates_) e->loop = nullptr;
-  for (auto& e : scaledUpdates_) e.entry->loop = nullptr;
-  for (auto& e : realUpdates_) e.entry->loop = nullptr;
 }
 
 
@@ -102,11 +70,6 @@ void FrameLoop::SetTimeScale(double scale) {
   if (!std::isfinite(scale) || scale < 0.0)
     throw std::invalid_argument("FrameLoop: time scale must be finite and >= 0, got " + std::to_string(scale));
   timeScale_ = scale;
-}
-
-void FrameLoop::SetSkipIdleUpdates(bool skip) {
-  if (skip && !skipIdle_) scheduleDirty_ = true;
-  skipIdle_ = skip;
 }
 
 void FrameLoop::Step(double realSeconds) {
@@ -121,10 +84,7 @@ void FrameLoop::Step(double realSeconds) {
   time_ += deltaTime_;
   try {
     phase_ = Phase::Updates;
-    if (skipIdle_)
-      RunDueUpdates();
-    else
-      RunUpdates();
+    RunUpdates();
     phase_ = Phase::Routines;
     if (deadUpdates_ > 0) CompactUpdates();
     RunRoutines();
@@ -134,7 +94,6 @@ void FrameLoop::Step(double realSeconds) {
     RunDestructions();
   } catch (...) {
     phase_ = Phase::Idle;
-    updateCursor_ = 0;
     if (deadUpdates_ > 0) CompactUpdates();
     throw;
   }
@@ -143,38 +102,22 @@ void FrameLoop::Step(double realSeconds) {
 
 // ---- per-frame updates ----
 
-std::shared_ptr<detail::UpdateEntry> FrameLoop::AddUpdate(std::function<void()> update, DueTimeProvider dueTime,
-                                                          std::string label, bool scheduled) {
+Subscription FrameLoop::OnUpdate(std::function<void()> update, DueTimeProvider dueTime, std::string label) {
   auto entry = std::make_shared<detail::UpdateEntry>();
   entry->loop = this;
   entry->update = std::move(update);
   entry->dueTime = std::move(dueTime);
   entry->label = std::move(label);
-  entry->seq = ++nextUpdateSeq_;
-  entry->addedFrame = frameCount_;
-  entry->scheduled = scheduled;
   updates_.push_back(entry);
-  if (!scheduled) everyFrame_.push_back(entry);
-  return entry;
-}
-
-Subscription FrameLoop::OnUpdate(std::function<void()> update, DueTimeProvider dueTime, std::string label) {
-  std::weak_ptr<detail::UpdateEntry> weakEntry = AddUpdate(std::move(update), std::move(dueTime), std::move(label), false);
+  std::weak_ptr<detail::UpdateEntry> weakEntry = entry;
   return Subscription([weakEntry] {
     auto e = weakEntry.lock();
     if (e && e->alive && e->loop) e->loop->RemoveUpdate(*e);
   });
 }
 
-ScheduledUpdate FrameLoop::Schedule(std::function<void()> update, DueTimeProvider dueTime, std::string label) {
-  auto entry = AddUpdate(std::move(update), std::move(dueTime), std::move(label), true);
-  if (!scheduleDirty_) Refresh(entry);
-  return ScheduledUpdate(entry);
-}
-
 void FrameLoop::RemoveUpdate(detail::UpdateEntry& entry) {
   entry.alive = false;
-  ++entry.version;
   ++deadUpdates_;
   // Entries stay in place while the update phase walks them; they go right after it.
   if (phase_ != Phase::Updates) CompactUpdates();
@@ -183,43 +126,10 @@ void FrameLoop::RemoveUpdate(detail::UpdateEntry& entry) {
 void FrameLoop::CompactUpdates() {
   auto dead = [](const std::shared_ptr<detail::UpdateEntry>& e) { return !e->alive; };
   std::erase_if(updates_, dead);
-  std::erase_if(everyFrame_, dead);
   deadUpdates_ = 0;
 }
 
-std::optional<DueTime> FrameLoop::Refresh(const std::shared_ptr<detail::UpdateEntry>& entry) const {
-  ++entry->version;
-  if (!entry->alive || !entry->dueTime) return std::nullopt;
-  std::optional<DueTime> due = entry->dueTime();
-  if (!due || !std::isfinite(due->at)) return std::nullopt;
-  UpdateHeap& heap = due->kind == TimeKind::Scaled ? scaledUpdates_ : realUpdates_;
-  heap.push_back({due->at, entry->seq, entry->version, entry});
-  std::push_heap(heap.begin(), heap.end(), LaterUpdateFirst{});
-  return due;
-}
-
-void FrameLoop::RebuildSchedule() const {
-  scaledUpdates_.clear();
-  realUpdates_.clear();
-  scheduleDirty_ = false;
-  for (const auto& e : updates_)
-    if (e->scheduled && e->alive) Refresh(e);
-}
-
-void FrameLoop::Reschedule(const std::shared_ptr<detail::UpdateEntry>& entry) {
-  if (scheduleDirty_ || entry->calling) return;  // rebuilt before use / refreshed after the call
-  const std::optional<DueTime> due = Refresh(entry);
-  // Due already and still ahead in this update phase: called in this frame, as when every update runs.
-  if (due && phase_ == Phase::Updates && skipIdle_ && !entry->queued && entry->seq > updateCursor_ &&
-      entry->addedFrame < frameCount_ && Reached(due->kind == TimeKind::Scaled ? time_ : realTime_, due->at)) {
-    entry->queued = true;
-    dueNow_.push_back(entry);
-    std::push_heap(dueNow_.begin(), dueNow_.end(), HigherSeqFirst{});
-  }
-}
-
 void FrameLoop::CallUpdate(detail::UpdateEntry& e) {
-  e.calling = true;
   try {
     e.update();
   } catch (const std::exception& ex) {
@@ -227,53 +137,138 @@ void FrameLoop::CallUpdate(detail::UpdateEntry& e) {
   } catch (...) {
     Debug::LogError("Per-frame update '" + e.label + "' failed: unknown exception");
   }
-  e.calling = false;
 }
 
 void FrameLoop::RunUpdates() {
   // Updates subscribed during the phase start next frame; removed ones are skipped, then compacted.
   const std::size_t count = updates_.size();
-  bool anyScheduled = false;
   for (std::size_t i = 0; i < count; ++i) {
     detail::UpdateEntry& e = *updates_[i];
-    if (!e.alive) continue;
-    anyScheduled |= e.scheduled;
-    CallUpdate(e);
+    if (e.alive) CallUpdate(e);
   }
-  // Every update ran, so any cached due time may be out of date.
-  if (anyScheduled) scheduleDirty_ = true;
 }
 
-void FrameLoop::RunDueUpdates() {
-  if (scheduleDirty_) RebuildSchedule();
-  dueNow_.clear();
-  for (const auto& e : everyFrame_)
-    if (e->alive) dueNow_.push_back(e);
-  auto take = [this](UpdateHeap& heap, double now) {
-    while (!heap.empty() && Reached(now, heap.front().at)) {
-      std::pop_heap(heap.begin(), heap.end(), LaterUpdateFirst{});
-      UpdateDue item = std::move(heap.back());
-      heap.pop_back();
-      detail::UpdateEntry& e = *item.entry;
-      if (!e.alive || e.version != item.version || e.queued) continue;
-      e.queued = true;
-      dueNow_.push_back(std::move(item.entry));
-    }
-  };
-  take(scaledUpdates_, time_);
-  take(realUpdates_, realTime_);
-  std::make_heap(dueNow_.begin(), dueNow_.end(), HigherSeqFirst{});
-  while (!dueNow_.empty()) {
-    std::pop_heap(dueNow_.begin(), dueNow_.end(), HigherSeqFirst{});
-    std::shared_ptr<detail::UpdateEntry> entry = std::move(dueNow_.back());
-    dueNow_.pop_back();
-    entry->queued = false;
-    if (!entry->alive) continue;
-    updateCursor_ = entry->seq;
-    CallUpdate(*entry);
-    if (entry->scheduled) Refresh(entry);
+// ---- timers ----
+
+Timer::Timer(FrameLoop& loop, std::function<void()> onDue, std::string label, TimeKind kind)
+    : loop_(&loop), slot_(loop.AddTimer(std::move(onDue), std::move(label), kind)) {}
+
+void Timer::ArmIn(double seconds) {
+  if (loop_) loop_->ArmTimer(slot_, seconds);
+}
+
+void Timer::Disarm() {
+  if (loop_) loop_->DisarmTimer(slot_);
+}
+
+bool Timer::Armed() const { return loop_ && loop_->timers_[slot_ - 1].armed; }
+
+double Timer::Due() const { return Armed() ? loop_->timers_[slot_ - 1].due : 0.0; }
+
+void Timer::Release() {
+  if (auto* loop = std::exchange(loop_, nullptr)) loop->ReleaseTimer(slot_);
+}
+
+std::uint32_t FrameLoop::AddTimer(std::function<void()> onDue, std::string label, TimeKind kind) {
+  std::uint32_t slot = 0;
+  if (!freeTimers_.empty()) {
+    slot = freeTimers_.back();
+    freeTimers_.pop_back();
+  } else {
+    timers_.emplace_back();
+    slot = static_cast<std::uint32_t>(timers_.size());
   }
-  updateCursor_ = 0;
+  TimerSlot& t = timers_[slot - 1];
+  const std::uint32_t armId = t.armId;  // kept, so entries of an earlier user stay stale
+  t = TimerSlot{};
+  t.armId = armId + 1;
+  t.onDue = std::move(onDue);
+  t.label = std::move(label);
+  t.kind = kind;
+  t.inUse = true;
+  return slot;
+}
+
+void FrameLoop::ArmTimer(std::uint32_t slot, double seconds) {
+  TimerSlot& t = timers_[slot - 1];
+  if (std::isnan(seconds)) {
+    Debug::LogError("Timer '" + t.label + "' armed for NaN seconds: due now instead");
+    seconds = 0.0;
+  }
+  if (seconds < 0.0) seconds = 0.0;
+  t.due = (t.kind == TimeKind::Scaled ? time_ : realTime_) + seconds;
+  t.seq = ++nextRoutineSeq_;
+  t.armFrame = frameCount_;
+  t.armed = true;
+  ++t.armId;
+  TimerHeap& heap = t.kind == TimeKind::Scaled ? scaledTimers_ : realTimers_;
+  heap.push_back({t.due, slot, t.armId});
+  std::push_heap(heap.begin(), heap.end(), LaterTimerFirst{});
+}
+
+void FrameLoop::DisarmTimer(std::uint32_t slot) {
+  TimerSlot& t = timers_[slot - 1];
+  if (!t.armed) return;
+  t.armed = false;
+  ++t.armId;  // its heap entry goes stale
+}
+
+void FrameLoop::ReleaseTimer(std::uint32_t slot) {
+  DisarmTimer(slot);
+  TimerSlot& t = timers_[slot - 1];
+  t.inUse = false;
+  if (t.firing) {
+    t.released = true;  // the callback running now is freed once it returns
+    return;
+  }
+  t.onDue = nullptr;
+  freeTimers_.push_back(slot);
+}
+
+bool FrameLoop::TimerWaiting(const TimerEntry& e) const {
+  const TimerSlot& t = timers_[e.slot - 1];
+  return t.armed && t.armId == e.armId;
+}
+
+void FrameLoop::PopReachedTimers(TimerHeap& heap, double now) {
+  heldTimers_.clear();
+  while (!heap.empty() && Reached(now, heap.front().due)) {
+    std::pop_heap(heap.begin(), heap.end(), LaterTimerFirst{});
+    const TimerEntry item = heap.back();
+    heap.pop_back();
+    if (!TimerWaiting(item)) continue;
+    const TimerSlot& t = timers_[item.slot - 1];
+    if (t.armFrame >= frameCount_) {
+      heldTimers_.push_back(item);  // armed in this frame: due from the next one on
+      continue;
+    }
+    ready_.push_back({t.seq, nullptr, item.slot});
+  }
+  for (const auto& item : heldTimers_) {
+    heap.push_back(item);
+    std::push_heap(heap.begin(), heap.end(), LaterTimerFirst{});
+  }
+  heldTimers_.clear();
+}
+
+void FrameLoop::FireTimer(std::uint32_t slot) {
+  TimerSlot& t = timers_[slot - 1];
+  t.armed = false;
+  ++t.armId;
+  t.firing = true;
+  try {
+    t.onDue();
+  } catch (const std::exception& ex) {
+    Debug::LogError("Timer '" + t.label + "' failed: " + ex.what());
+  } catch (...) {
+    Debug::LogError("Timer '" + t.label + "' failed: unknown exception");
+  }
+  t.firing = false;
+  if (t.released) {
+    t.released = false;
+    t.onDue = nullptr;
+    freeTimers_.push_back(slot);
+  }
 }
 
 // ---- routines ----
@@ -312,7 +307,8 @@ void FrameLoop::PopReached(TimedHeap& heap, double now) {
       held_.push_back(item);
       continue;
     }
-    ready_.push_back(std::move(task));
+    ready_.push_back({task->seq, task.get(), 0});
+    readyTasks_.push_back(std::move(task));
   }
   for (const auto& item : held_) {
     heap.push_back(item);
@@ -325,13 +321,24 @@ void FrameLoop::RunRoutines() {
   ready_.clear();
   PopReached(scaledWaits_, time_);
   PopReached(realWaits_, realTime_);
+  PopReachedTimers(scaledTimers_, time_);
+  PopReachedTimers(realTimers_, realTime_);
   for (const auto& w : frameWaits_)
-    if (Waiting(*w.task, w.waitId) && w.task->frame < frameCount_) ready_.push_back(w.task);
+    if (Waiting(*w.task, w.waitId) && w.task->frame < frameCount_) ready_.push_back({w.task->seq, w.task.get(), 0});
   if (ready_.size() > 1)
-    std::sort(ready_.begin(), ready_.end(), [](const auto& a, const auto& b) { return a->seq < b->seq; });
+    std::sort(ready_.begin(), ready_.end(), [](const Ready& a, const Ready& b) { return a.seq < b.seq; });
   // Each one is tested when its turn comes: an earlier routine may have ended it or met its condition.
   for (std::size_t i = 0; i < ready_.size(); ++i) {
-    detail::RoutineTask& task = *ready_[i];
+    if (ready_[i].task == nullptr) {
+      // Disarmed or re-armed by an earlier one in this frame: its new arming waits its own turn.
+      const TimerSlot& t = timers_[ready_[i].timer - 1];
+      if (t.armed && t.seq == ready_[i].seq) {
+        ++timedEventsRun_;
+        FireTimer(ready_[i].timer);
+      }
+      continue;
+    }
+    detail::RoutineTask& task = *ready_[i].task;
     if (task.Finished() || task.running || task.frame >= frameCount_) continue;
     bool ready = true;
     if (task.wait == detail::WaitKind::Until) {
@@ -349,24 +356,33 @@ void FrameLoop::RunRoutines() {
     } else if (task.wait == detail::WaitKind::None || task.wait == detail::WaitKind::EndOfFrame) {
       ready = false;
     }
-    if (ready && !task.Finished()) task.Resume();
+    if (ready && !task.Finished()) {
+      if (task.wait == detail::WaitKind::Scaled || task.wait == detail::WaitKind::Realtime) ++timedEventsRun_;
+      task.Resume();
+    }
   }
   ready_.clear();
   std::erase_if(frameWaits_, [](const FrameWait& w) {
     return !Waiting(*w.task, w.waitId) ||
            (w.task->wait != detail::WaitKind::NextFrame && w.task->wait != detail::WaitKind::Until);
   });
+  // Last: letting go of a finished task may destroy frames whose destructors reach the loop.
+  held_.clear();
+  auto done = std::move(readyTasks_);
+  readyTasks_.clear();
+  done.clear();
+  if (readyTasks_.empty()) readyTasks_ = std::move(done);  // keeps the capacity
 }
 
 void FrameLoop::RunEndOfFrame() {
   if (endWaits_.empty()) return;
   ready_.clear();
   for (const auto& w : endWaits_)
-    if (Waiting(*w.task, w.waitId) && w.task->frame <= frameCount_) ready_.push_back(w.task);
+    if (Waiting(*w.task, w.waitId) && w.task->frame <= frameCount_) ready_.push_back({w.task->seq, w.task.get(), 0});
   if (ready_.size() > 1)
-    std::sort(ready_.begin(), ready_.end(), [](const auto& a, const auto& b) { return a->seq < b->seq; });
+    std::sort(ready_.begin(), ready_.end(), [](const Ready& a, const Ready& b) { return a.seq < b.seq; });
   for (std::size_t i = 0; i < ready_.size(); ++i) {
-    detail::RoutineTask& task = *ready_[i];
+    detail::RoutineTask& task = *ready_[i].task;
     if (!task.Finished() && !task.running && task.wait == detail::WaitKind::EndOfFrame &&
         task.frame <= frameCount_)
       task.Resume();
@@ -417,16 +433,16 @@ void FrameLoop::DropStaleTops() const {
       task->filed.reset();  // may free the task
     }
   };
-  auto dropUpdates = [](UpdateHeap& heap) {
-    while (!heap.empty() && (!heap.front().entry->alive || heap.front().entry->version != heap.front().version)) {
-      std::pop_heap(heap.begin(), heap.end(), LaterUpdateFirst{});
+  auto dropTimers = [this](TimerHeap& heap) {
+    while (!heap.empty() && !TimerWaiting(heap.front())) {
+      std::pop_heap(heap.begin(), heap.end(), LaterTimerFirst{});
       heap.pop_back();
     }
   };
   dropWaits(scaledWaits_);
   dropWaits(realWaits_);
-  dropUpdates(scaledUpdates_);
-  dropUpdates(realUpdates_);
+  dropTimers(scaledTimers_);
+  dropTimers(realTimers_);
 }
 
 std::optional<double> FrameLoop::NextDueTime() const {
@@ -434,8 +450,6 @@ std::optional<double> FrameLoop::NextDueTime() const {
     if (Waiting(*w.task, w.waitId)) return realTime_;
   for (const auto& w : frameWaits_)
     if (Waiting(*w.task, w.waitId) && w.task->wait == detail::WaitKind::NextFrame) return realTime_;
-  // Cached due times are rebuilt first when the last frame called every update.
-  if (scheduleDirty_) RebuildSchedule();
   DropStaleTops();
 
   std::optional<double> best;
@@ -444,9 +458,9 @@ std::optional<double> FrameLoop::NextDueTime() const {
   };
   if (!scaledWaits_.empty()) consider(ToRealTime({scaledWaits_.front().due, TimeKind::Scaled}));
   if (!realWaits_.empty()) consider(ToRealTime({realWaits_.front().due, TimeKind::Realtime}));
-  if (!scaledUpdates_.empty()) consider(ToRealTime({scaledUpdates_.front().at, TimeKind::Scaled}));
-  if (!realUpdates_.empty()) consider(ToRealTime({realUpdates_.front().at, TimeKind::Realtime}));
-  for (const auto& e : everyFrame_) {
+  if (!scaledTimers_.empty()) consider(ToRealTime({scaledTimers_.front().due, TimeKind::Scaled}));
+  if (!realTimers_.empty()) consider(ToRealTime({realTimers_.front().due, TimeKind::Realtime}));
+  for (const auto& e : updates_) {
     if (!e->alive || !e->dueTime) continue;
     if (auto due = e->dueTime()) consider(ToRealTime(*due));
   }

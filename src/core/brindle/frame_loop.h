@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "core/brindle/event.h"
@@ -15,6 +17,7 @@
 namespace brindle {
 
 class BrindleLog;
+class FrameLoop;
 class IClock;
 
 namespace detail {
@@ -34,31 +37,39 @@ struct DueTime {
 // Tells the loop when a per-frame update will next act; nullopt when it has nothing pending.
 using DueTimeProvider = std::function<std::optional<DueTime>()>;
 
-// A per-frame update registered with FrameLoop::Schedule; unsubscribes when destroyed. Move-only.
-class [[nodiscard]] ScheduledUpdate {
+// A timed callback owned by its user: armed for one due time at a time, called in the routine phase
+// of the first frame that reaches it (never the frame it was armed in), ordered among the routines as
+// one started at the moment of arming. Arming allocates nothing, so a loop of timed steps (a worker's
+// walks and cycles) costs no allocation per step. Move-only; the loop must outlive it.
+class Timer {
  public:
-  ScheduledUpdate() = default;
-  ScheduledUpdate(ScheduledUpdate&& other) noexcept = default;
-  ScheduledUpdate& operator=(ScheduledUpdate&& other) noexcept {
+  Timer() = default;
+  Timer(FrameLoop& loop, std::function<void()> onDue, std::string label = "timer",
+        TimeKind kind = TimeKind::Scaled);
+  Timer(Timer&& other) noexcept : loop_(std::exchange(other.loop_, nullptr)), slot_(other.slot_) {}
+  Timer& operator=(Timer&& other) noexcept {
     if (this != &other) {
-      Reset();
-      entry_ = std::move(other.entry_);
+      Release();
+      loop_ = std::exchange(other.loop_, nullptr);
+      slot_ = other.slot_;
     }
     return *this;
   }
-  ScheduledUpdate(const ScheduledUpdate&) = delete;
-  ScheduledUpdate& operator=(const ScheduledUpdate&) = delete;
-  ~ScheduledUpdate() { Reset(); }
+  Timer(const Timer&) = delete;
+  Timer& operator=(const Timer&) = delete;
+  ~Timer() { Release(); }
 
-  // Asks the due-time provider again; call it whenever the due time changes outside the update itself.
-  void Reschedule() const;
-  void Reset();
-  bool Active() const;
+  // Due seconds from now on the timer's clock (replacing any earlier arming). Negative counts as 0;
+  // NaN is reported and counts as 0.
+  void ArmIn(double seconds);
+  void Disarm();
+  bool Armed() const;
+  double Due() const;  // the armed due time on the timer's clock; 0 when not armed
 
  private:
-  friend class FrameLoop;
-  explicit ScheduledUpdate(std::weak_ptr<detail::UpdateEntry> entry) : entry_(std::move(entry)) {}
-  std::weak_ptr<detail::UpdateEntry> entry_;
+  void Release();
+  FrameLoop* loop_ = nullptr;
+  std::uint32_t slot_ = 0;
 };
 
 // One frame, as Step runs it:
@@ -108,6 +119,8 @@ class FrameLoop {
   double DeltaTime() const { return deltaTime_; }                    // scaled length of this frame
   double UnscaledDeltaTime() const { return unscaledDeltaTime_; }    // real length of this frame
   double TimeScale() const { return timeScale_; }
+  // Timers fired and routines resumed from timed waits so far: the timed events a run is made of.
+  std::uint64_t TimedEventsRun() const { return timedEventsRun_; }
   // Throws std::invalid_argument for a negative or non-finite scale.
   void SetTimeScale(double scale);
 
@@ -118,20 +131,12 @@ class FrameLoop {
 
   // Per-frame update, called every frame until the subscription ends. An update that throws is
   // written to the console as an error and stays subscribed. dueTime (optional) feeds NextDueTime.
+  // Work that acts only at known moments belongs in a Timer: an update costs every frame.
   [[nodiscard]] Subscription OnUpdate(std::function<void()> update, DueTimeProvider dueTime = {},
                                       std::string label = "update");
 
-  // A per-frame update that only acts at the moment dueTime reports (nullopt: nothing pending).
-  // Normally it is called every frame like OnUpdate. With SetSkipIdleUpdates(true) it is called only
-  // in frames that reach its due time; its owner must then call Reschedule() whenever that time
-  // changes outside the update (after each call the loop asks the provider itself).
-  ScheduledUpdate Schedule(std::function<void()> update, DueTimeProvider dueTime, std::string label = "update");
-  // Off by default, as on a device; a headless driver stepping straight to due times turns it on.
-  void SetSkipIdleUpdates(bool skip);
-  bool SkipIdleUpdates() const { return skipIdle_; }
-
-  // The earliest real time (since start-up) at which anything is due: timed waits (scaled ones
-  // converted through the current time scale; none while it is 0), the update providers, "now"
+  // The earliest real time (since start-up) at which anything is due: timed waits and timers (scaled
+  // ones converted through the current time scale; none while it is 0), the update providers, "now"
   // when a NextFrame or EndOfFrame wait is pending, and "now" when a WaitUntil condition holds.
   // Never earlier than now; nullopt when nothing is pending. A headless driver steps by
   // NextDueTime() − RealtimeSinceStartup(). WaitUntil conditions must follow state, never the
@@ -163,7 +168,7 @@ class FrameLoop {
   bool BeforeEndOfFrame() const { return phase_ == Phase::Updates || phase_ == Phase::Routines; }
 
  private:
-  friend class ScheduledUpdate;
+  friend class Timer;
   enum class Phase { Idle, Updates, Routines, EndOfFrame, Destroy };
   // A timed wait; its due never changes while the task waits, so lazy deletion by waitId is enough.
   // The task pins itself (RoutineTask::filed) while it is filed here, so the entry can stay plain.
@@ -173,32 +178,53 @@ class FrameLoop {
     std::uint64_t waitId;
     detail::RoutineTask* task;
   };
+  // An armed timer, kept small: the heap is the hot path of a long run. Stale once the slot's arming
+  // count moved on. Order among those reached in one frame comes from the slot's seq, not from here.
+  struct TimerEntry {
+    double due;
+    std::uint32_t slot;
+    std::uint32_t armId;
+  };
+  // A timer's state; slots are reused, never moved (a deque), so a running callback stays put.
+  struct TimerSlot {
+    std::function<void()> onDue;
+    std::string label;
+    TimeKind kind = TimeKind::Scaled;
+    double due = 0.0;
+    std::uint64_t seq = 0;
+    std::uint32_t armId = 0;
+    std::int64_t armFrame = 0;
+    bool armed = false;
+    bool inUse = false;
+    bool firing = false;
+    bool released = false;  // its Timer went while the callback ran: freed after the call
+  };
+  // A routine or a timer whose moment has come, resumed in seq order. Plain, so sorting it is cheap;
+  // the tasks it names are kept alive by readyTasks_ until the phase is over.
+  struct Ready {
+    std::uint64_t seq;
+    detail::RoutineTask* task;
+    std::uint32_t timer;
+  };
   // A per-frame wait (NextFrame, WaitUntil, EndOfFrame), scanned every frame.
   struct FrameWait {
     std::uint64_t waitId;
     std::shared_ptr<detail::RoutineTask> task;
   };
-  // The cached due time of a scheduled update; stale once the entry's version moved on.
-  struct UpdateDue {
-    double at;
-    std::uint64_t seq;
-    std::uint64_t version;
-    std::shared_ptr<detail::UpdateEntry> entry;
-  };
   using TimedHeap = std::vector<TimedWait>;
-  using UpdateHeap = std::vector<UpdateDue>;
+  using TimerHeap = std::vector<TimerEntry>;
 
-  std::shared_ptr<detail::UpdateEntry> AddUpdate(std::function<void()> update, DueTimeProvider dueTime,
-                                                 std::string label, bool scheduled);
   void RemoveUpdate(detail::UpdateEntry& entry);
-  void Reschedule(const std::shared_ptr<detail::UpdateEntry>& entry);
-  // Caches the entry's due time anew (the old cache goes stale) and returns it.
-  std::optional<DueTime> Refresh(const std::shared_ptr<detail::UpdateEntry>& entry) const;
-  void RebuildSchedule() const;
   void CompactUpdates();
   void CallUpdate(detail::UpdateEntry& entry);
   void RunUpdates();
-  void RunDueUpdates();
+  std::uint32_t AddTimer(std::function<void()> onDue, std::string label, TimeKind kind);
+  void ArmTimer(std::uint32_t slot, double seconds);
+  void DisarmTimer(std::uint32_t slot);
+  void ReleaseTimer(std::uint32_t slot);
+  void FireTimer(std::uint32_t slot);
+  bool TimerWaiting(const TimerEntry& e) const;
+  void PopReachedTimers(TimerHeap& heap, double now);
   void RunRoutines();
   void RunEndOfFrame();
   void RunDestructions();
@@ -216,24 +242,22 @@ class FrameLoop {
 
   // Updates in subscription order; removal marks an entry dead and compacts outside the update phase.
   std::vector<std::shared_ptr<detail::UpdateEntry>> updates_;
-  std::vector<std::shared_ptr<detail::UpdateEntry>> everyFrame_;  // the OnUpdate ones
   std::size_t deadUpdates_ = 0;
-  std::uint64_t nextUpdateSeq_ = 0;
-  bool skipIdle_ = false;
-  // Set after frames that called every update: the cached due times are rebuilt before use.
-  mutable bool scheduleDirty_ = false;
-  mutable UpdateHeap scaledUpdates_;
-  mutable UpdateHeap realUpdates_;
-  std::vector<std::shared_ptr<detail::UpdateEntry>> dueNow_;  // this frame's updates, a heap by seq
-  std::uint64_t updateCursor_ = 0;  // seq of the update being called in the update phase
+  std::uint64_t timedEventsRun_ = 0;
+  std::deque<TimerSlot> timers_;  // slot i + 1 is timers_[i]
+  std::vector<std::uint32_t> freeTimers_;
 
   std::uint64_t nextRoutineSeq_ = 0;
   mutable TimedHeap scaledWaits_;
   mutable TimedHeap realWaits_;
   std::vector<FrameWait> frameWaits_;  // NextFrame and WaitUntil
   std::vector<FrameWait> endWaits_;    // EndOfFrame
-  std::vector<std::shared_ptr<detail::RoutineTask>> ready_;
+  std::vector<Ready> ready_;
+  std::vector<std::shared_ptr<detail::RoutineTask>> readyTasks_;
   std::vector<TimedWait> held_;
+  mutable TimerHeap scaledTimers_;
+  mutable TimerHeap realTimers_;
+  std::vector<TimerEntry> heldTimers_;
 
   std::vector<std::function<void()>> destructions_;
   int activeScene_ = 0;

@@ -6,14 +6,14 @@
 
 #include "core/brindle/console.h"
 #include "game/controllers/work_handler.h"
-#include "game/economy/number_conversion.h"
 #include "game/entities/require_service.h"
+#include "game/progression/player_progress.h"
 
 namespace lido {
 
 WorkCycle::WorkCycle(const Services& services) : services_(services) {
   auto& frames = RequireService(services.Frames, "WorkCycle", "Frames");
-  update_ = frames.Schedule([this] { Step(); }, [this] { return NextDue(); }, "WorkCycle.Update");
+  timer_ = brindle::Timer(frames, [this] { Finish(); }, "WorkCycle");
 }
 
 void WorkCycle::Init(WorkHandler* handler, FloorProgression* /*roomProgression*/, bool hideProgressBar,
@@ -25,7 +25,9 @@ void WorkCycle::Init(WorkHandler* handler, FloorProgression* /*roomProgression*/
   barShown_ = false;
   fill_ = 0.0f;
   isInitialized_ = true;
-  update_.Reschedule();
+  saving_.Reset();
+  if (handler_ && services_.Progress)
+    saving_ = services_.Progress->Saving.Subscribe([this] { SaveProgressNow(); }, "WorkCycle", "SaveProgressNow");
 }
 
 void WorkCycle::SetCycleDuration(float cycleDuration) {
@@ -41,49 +43,44 @@ void WorkCycle::StartCycle(std::function<void()> callback) {
   if (!isInitialized_) return;
   callback_ = std::move(callback);
   isWorking_ = true;
-  dueTime_ = services_.Frames->Time() + static_cast<double>(cycleDuration_);
+  startTime_ = services_.Frames->Time();
+  dueTime_ = startTime_ + static_cast<double>(cycleDuration_);
+  fill_ = 0.0f;
   barShown_ = true;
-  update_.Reschedule();
+  timer_.ArmIn(static_cast<double>(cycleDuration_));
 }
 
 void WorkCycle::FinishCycle() {
+  timer_.Disarm();
   isWorking_ = false;
   barShown_ = false;
-  update_.Reschedule();
   // The callback usually starts the next cycle, so it is taken out first.
   auto callback = std::exchange(callback_, nullptr);
   if (callback) callback();
 }
 
+void WorkCycle::Finish() {
+  fill_ = ProgressFill();
+  WorkHandler* handler = handler_;
+  FinishCycle();
+  // The callback may have started the next cycle; the finished one is what gets reset.
+  if (handler) handler->SaveCycleProgression(0.0f);
+}
+
 float WorkCycle::ProgressFill() const {
   if (!isInitialized_ || !isWorking_ || dueTime_ == 0.0 || !(cycleDuration_ > 0.0f)) return fill_;
   const double now = services_.Frames->Time();
-  if (TimeReached(now, dueTime_)) return fill_;  // finishes in this frame's update
+  if (TimeReached(now, dueTime_)) return 1.0f;
   return static_cast<float>((now - dueTime_ + cycleDuration_) / cycleDuration_);
 }
 
-std::optional<brindle::DueTime> WorkCycle::NextDue() const {
-  if (!isInitialized_ || !isWorking_ || dueTime_ == 0.0) return std::nullopt;
-  return brindle::DueTime{dueTime_, brindle::TimeKind::Scaled};
-}
-
-void WorkCycle::Step() {
-  if (!isInitialized_ || !isWorking_ || dueTime_ == 0.0) return;
+void WorkCycle::SaveProgressNow() {
+  if (!handler_ || !isWorking_ || !(cycleDuration_ > 0.0f)) return;
+  // Game time passes to the nearest whole second n at n - 0.5.
   const double now = services_.Frames->Time();
-  if (TimeReached(now, dueTime_)) {
-    WorkHandler* handler = handler_;
-    FinishCycle();
-    // The callback may have started the next cycle; the finished one is what gets reset.
-    if (handler) handler->SaveCycleProgression(0.0f);
-    return;
-  }
-  const float p = static_cast<float>((now - dueTime_ + cycleDuration_) / cycleDuration_);
-  fill_ = p;
-  const int second = RoundHalfEvenToInt(now);
-  if (second != lastSavedSecond_) {
-    if (handler_) handler_->SaveCycleProgression(p);
-    lastSavedSecond_ = second;
-  }
+  const double passed = std::floor(now + 0.5) - 0.5;
+  const double at = passed > startTime_ ? passed : startTime_;
+  handler_->SaveCycleProgression(static_cast<float>((at - dueTime_ + cycleDuration_) / cycleDuration_));
 }
 
 }  // namespace lido

@@ -1,8 +1,7 @@
-// The timer of one work cycle: a scheduled update that moves a progress bar and calls back when done.
+// The timer of one work cycle: one due time on the frame loop, a progress bar and a call back when done.
 #pragma once
 
 #include <functional>
-#include <optional>
 
 #include "core/brindle/event.h"
 #include "core/brindle/frame_loop.h"
@@ -39,13 +38,16 @@ class WorkCycle {
   double DueTime() const { return dueTime_; }  // game time; 0 before the first cycle
   bool HasProgressBar() const { return hasBar_; }
   bool ProgressBarShown() const { return hasBar_ && barShown_; }
-  // Worked out from the time while a cycle runs, so it is right between the update's calls too.
+  // Worked out from the time while a cycle runs.
   float ProgressFill() const;
   float HeightOffset() const { return heightOffset_; }
+  // Writes the running cycle's progress through the handler as a once-a-second writer would have
+  // left it by now: the fraction done when game time last passed to another nearest whole second
+  // during the cycle, else 0. Called before the progress is stored, so any frame length saves the same.
+  void SaveProgressNow();
 
  private:
-  void Step();
-  std::optional<brindle::DueTime> NextDue() const;
+  void Finish();
 
   Services services_;
   WorkHandler* handler_ = nullptr;
@@ -53,13 +55,14 @@ class WorkCycle {
   bool isWorking_ = false;
   bool isInitialized_ = false;
   double dueTime_ = 0.0;
-  int lastSavedSecond_ = 0;
+  double startTime_ = 0.0;
   float heightOffset_ = 0.0f;
   bool hasBar_ = false;
   bool barShown_ = false;
   float fill_ = 0.0f;
   std::function<void()> callback_;
-  brindle::ScheduledUpdate update_;
+  brindle::Timer timer_;
+  brindle::Subscription saving_;
 };
 
 }  // namespace lido

@@ -1,6 +1,7 @@
 #include "game/controllers/work_handler.h"
 
 #include <string>
+#include <utility>
 
 #include "core/brindle/random.h"
 #include "game/controllers/work_cycle.h"
@@ -25,13 +26,15 @@ WorkHandler::~WorkHandler() { Dismiss(); }
 
 void WorkHandler::Initialize(const Services& services) {
   services_ = services;
-  host_ = std::make_unique<brindle::RoutineHost>(RequireService(services.Frames, "WorkHandler", "Frames"));
+  wait_ = brindle::Timer(RequireService(services.Frames, "WorkHandler", "Frames"), [this] { OnWaitOver(); },
+                         "WorkHandler.Wait");
 }
 
 void WorkHandler::Dismiss() {
   roomUpgraded_.Reset();
   expertsChanged_.Reset();
-  if (host_) host_->StopAll();
+  wait_.Disarm();
+  next_ = Next::None;
   if (worker_) worker_->StopWalking();
   workCycle_.reset();
   dismissed_ = true;
@@ -165,7 +168,7 @@ void WorkHandler::StartProduceLoop() {
 void WorkHandler::StartProduction() {
   if (!InCruise()) {
     state_ = LoopState::WaitingForCruise;
-    host_->Start(WaitForCruise(Next::Production));
+    WaitThen(1.0, Next::Production);
     return;
   }
   state_ = LoopState::Producing;
@@ -191,24 +194,42 @@ void WorkHandler::AtContainer() {
   workProgression_->CoinsHeld = 0.0;
   CoinsAddedInFloor.Invoke(room_);
   state_ = LoopState::Unloading;
-  host_->Start(AfterDeposit());
+  WaitThen(0.1, Next::ReturnFromContainer);
 }
 
-brindle::Routine WorkHandler::AfterDeposit() {
-  co_await brindle::WaitForSeconds(0.1);
+void WorkHandler::AfterDeposit() {
   worker_->HoldCoins(0.0);
   state_ = LoopState::Returning;
   worker_->WalkTo(workerStandPoint_, [this] { StartProduction(); });
 }
 
-brindle::Routine WorkHandler::WaitForCruise(Next next) {
-  do {
-    co_await brindle::WaitForSeconds(1.0);
-  } while (!InCruise());
-  if (next == Next::Production) {
-    StartProduction();
-  } else {
-    StartDeposit();
+void WorkHandler::WaitThen(double seconds, Next next) {
+  next_ = next;
+  wait_.ArmIn(seconds);
+}
+
+void WorkHandler::OnWaitOver() {
+  const Next next = std::exchange(next_, Next::None);
+  switch (next) {
+    case Next::Production:
+    case Next::Deposit:
+      // Outside a cruise the worker looks again every second.
+      if (!InCruise()) {
+        WaitThen(1.0, next);
+      } else if (next == Next::Production) {
+        StartProduction();
+      } else {
+        StartDeposit();
+      }
+      break;
+    case Next::ReturnFromContainer: AfterDeposit(); break;
+    case Next::Coins:
+      if (!room_->CoinsContainer() || room_->CoinsContainer()->CurrentAmount() == 0.0)
+        WaitThen(0.2, Next::Coins);
+      else
+        WaitForCoins();
+      break;
+    case Next::None: break;
   }
 }
 
@@ -242,7 +263,7 @@ void WorkHandler::StartDepositLoop() {
 void WorkHandler::StartDeposit() {
   if (!InCruise()) {
     state_ = LoopState::WaitingForCruise;
-    host_->Start(WaitForCruise(Next::Deposit));
+    WaitThen(1.0, Next::Deposit);
     return;
   }
   state_ = LoopState::WalkingToContainer;
@@ -254,18 +275,11 @@ void WorkHandler::WaitForCoins() {
   state_ = LoopState::WaitingForCoins;
   lido::CoinsContainer* container = room_->CoinsContainer();
   if (!container || container->CurrentAmount() == 0.0) {
-    host_->Start(PollForCoins());
+    WaitThen(0.2, Next::Coins);
     return;
   }
   state_ = LoopState::Loading;
   workCycle_->StartCycle([this] { Loaded(); });
-}
-
-brindle::Routine WorkHandler::PollForCoins() {
-  do {
-    co_await brindle::WaitForSeconds(0.2);
-  } while (!room_->CoinsContainer() || room_->CoinsContainer()->CurrentAmount() == 0.0);
-  WaitForCoins();
 }
 
 void WorkHandler::Loaded() {

@@ -5,7 +5,7 @@
 
 #include "core/brindle/event.h"
 #include "core/brindle/math.h"
-#include "core/brindle/routine.h"
+#include "core/brindle/frame_loop.h"
 #include "game/data/enums.h"
 #include "game/scene/services.h"
 
@@ -70,7 +70,8 @@ class WorkHandler {
   bool HideCycleProgression() const { return hideCycleProgression_; }
 
  private:
-  enum class Next { Production, Deposit };
+  // What the handler's own timed wait leads to; walks and cycles time themselves.
+  enum class Next { None, Production, Deposit, ReturnFromContainer, Coins };
 
   void GetRoomParameters();
   void SetStandPoints();
@@ -84,7 +85,7 @@ class WorkHandler {
   void StartProduction();
   void ProduceCycleFinished();
   void AtContainer();
-  brindle::Routine AfterDeposit();
+  void AfterDeposit();
 
   void StartDepositLoop();
   void StartDeposit();
@@ -92,9 +93,9 @@ class WorkHandler {
   void Loaded();
   void AtSafe();
   void Unloaded();
-  brindle::Routine PollForCoins();
 
-  brindle::Routine WaitForCruise(Next next);
+  void WaitThen(double seconds, Next next);
+  void OnWaitOver();
   bool InCruise() const;
 
   Services services_;
@@ -117,7 +118,8 @@ class WorkHandler {
   std::unique_ptr<lido::WorkCycle> workCycle_;
   brindle::Subscription roomUpgraded_;
   brindle::Subscription expertsChanged_;
-  std::unique_ptr<brindle::RoutineHost> host_;  // made at Initialize, on the scene's frame loop
+  Next next_ = Next::None;
+  brindle::Timer wait_;  // made at Initialize, on the scene's frame loop
 };
 
 }  // namespace lido

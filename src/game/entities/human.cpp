@@ -10,7 +10,9 @@
 namespace lido {
 
 Human::Human(const Services& services, std::string name)
-    : services_(services), name_(std::move(name)), host_(RequireService(services.Frames, "Human", "Frames")) {}
+    : services_(services),
+      name_(std::move(name)),
+      walk_(RequireService(services.Frames, "Human", "Frames"), [this] { Arrive(); }, "Human.Walk") {}
 
 void Human::Init(Room* room, HumanTypes type, HumanBehaviors behavior, double speed) {
   room_ = room;
@@ -28,7 +30,7 @@ void Human::StopWalking() {
   if (walking_) position_ = Position();
   walking_ = false;
   onArrival_ = nullptr;
-  host_.Stop(walk_);
+  walk_.Disarm();
 }
 
 void Human::WalkTo(brindle::Vec3 destination, std::function<void()> onArrival) {
@@ -42,14 +44,12 @@ void Human::WalkTo(brindle::Vec3 destination, std::function<void()> onArrival) {
   walkEnd_ = now + seconds;
   walking_ = true;
   onArrival_ = std::move(onArrival);
-  walk_ = host_.Start(Walking(seconds));
+  walk_.ArmIn(seconds);
 }
 
-brindle::Routine Human::Walking(double seconds) {
-  co_await brindle::WaitForSeconds(seconds);
+void Human::Arrive() {
   position_ = destination_;
   walking_ = false;
-  walk_ = {};
   // The action may start the next walk, so it is taken out before it runs.
   auto arrival = std::exchange(onArrival_, nullptr);
   if (arrival) arrival();

@@ -6,7 +6,7 @@
 
 #include "core/brindle/event.h"
 #include "core/brindle/math.h"
-#include "core/brindle/routine.h"
+#include "core/brindle/frame_loop.h"
 #include "game/data/enums.h"
 #include "game/scene/services.h"
 
@@ -57,7 +57,7 @@ class Human {
   HumanBehaviors Behavior() const { return behavior_; }
 
  private:
-  brindle::Routine Walking(double seconds);
+  void Arrive();
 
   Services services_;
   std::string name_;
@@ -75,8 +75,7 @@ class Human {
   bool working_ = false;
   Facing facing_ = Facing::Left;
   std::function<void()> onArrival_;
-  brindle::RoutineHandle walk_;
-  brindle::RoutineHost host_;  // last: its routines go before the state they touch
+  brindle::Timer walk_;  // last: disarmed before the state it touches goes
 };
 
 }  // namespace lido

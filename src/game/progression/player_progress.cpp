@@ -83,6 +83,7 @@ void PlayerProgress::WriteTo(brindle::IPreferenceStore& store) const {
 }
 
 void PlayerProgress::Save() {
+  Saving.Invoke();
   if (store_ != nullptr) WriteTo(*store_);
 }
 

@@ -72,6 +72,8 @@ class PlayerProgress {
   brindle::Event<int> ShipSelected;
   brindle::Event<std::shared_ptr<lido::TutorialProgress>> TutorialProgressChanged;
   brindle::Event<int> WaveChanged;
+  // Raised by Save before the record is written: whoever keeps live state in it brings it up to date.
+  brindle::Event<> Saving;
 
   // --- Operations ---
 

@@ -19,9 +19,6 @@ brindle::Milliseconds ToMilliseconds(double seconds) {
   return brindle::Milliseconds(static_cast<std::int64_t>(ms));
 }
 
-// A due moment that stays at "now" frame after frame would never let time move on; after this many
-// empty frames in a row the driver takes one fixed frame instead.
-constexpr int MaxZeroFrames = 64;
 }  // namespace
 
 FrameDriver::FrameDriver(brindle::FrameLoop& frames, platform::ManualClock& clock)
@@ -48,28 +45,19 @@ void FrameDriver::MoveClock(double seconds) {
 void FrameDriver::Advance(double seconds, bool fast) {
   if (!std::isfinite(seconds) || seconds <= 0.0) return;
   const double end = frames_.RealtimeSinceStartup() + seconds;
-  // Fast frames land on due times, so updates with nothing due are left out; fixed frames call them all.
-  const bool skipped = frames_.SkipIdleUpdates();
-  frames_.SetSkipIdleUpdates(fast);
-  struct Restore {
-    brindle::FrameLoop& frames;
-    bool skip;
-    ~Restore() { frames.SetSkipIdleUpdates(skip); }
-  } restore{frames_, skipped};
-  int zeroFrames = 0;
   while (true) {
     const double now = frames_.RealtimeSinceStartup();
     const double left = end - now;
     if (left <= 1e-9) break;
     double step = FixedFrame;
     if (fast) {
+      // A device running fixed frames acts on a due moment in its first frame at or after it; fast
+      // frames leave out the frames in between and land on that one, so both play the same game.
+      // A moment within rounding of a frame counts as on it, as the loop's own test does.
       const auto next = frames_.NextDueTime();
-      step = next ? std::min(*next, end) - now : left;
-      if (step <= 0.0) {
-        step = ++zeroFrames > MaxZeroFrames ? FixedFrame : 0.0;
-      } else {
-        zeroFrames = 0;
-      }
+      const double wait = next ? std::min(*next, end) - now : left;
+      const double rounding = next ? 1e-9 * std::max(1.0, std::abs(*next)) : 0.0;
+      step = std::max(1.0, std::ceil((wait - rounding) / FixedFrame)) * FixedFrame;
     }
     if (step > left) step = left;
     // The last frame lands exactly on the end, so spans add up without rounding drift.

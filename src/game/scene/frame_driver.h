@@ -22,9 +22,10 @@ class FrameDriver {
   // loop's real time, so the two never drift apart (the clock itself counts whole milliseconds).
   FrameDriver(brindle::FrameLoop& frames, platform::ManualClock& clock);
 
-  // Runs `seconds` of real time. fast: frames of variable length straight to the loop's next due
-  // moment (capped at the end of the span; with nothing due, one frame to the end); otherwise
-  // frames of 1/60 s with a shorter last one. A negative or non-finite span runs nothing.
+  // Runs `seconds` of real time in frames of 1/60 s with a shorter last one. fast: the frames in
+  // which nothing is due are left out: each frame goes straight to the first 1/60 s frame at or
+  // after the loop's next due moment (capped at the end of the span; with nothing due, one frame to
+  // the end), so a fast run plays the game fixed frames play. A negative or non-finite span runs nothing.
   void Advance(double seconds, bool fast);
   // One frame of that length (0 allowed).
   void Step(double seconds);

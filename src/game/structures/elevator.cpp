@@ -124,17 +124,15 @@ brindle::Routine Elevator::Run(bool waitOneFrame) {
   for (;;) {
     Room* next = NextRoomWithCoinsAbove();
     if (!next || gatheredCoins_ >= static_cast<double>(coinsPerService_)) break;
-    BeginRide(next->Floor());
-    do {
-      co_await brindle::WaitForSeconds(0.1);
-    } while (isMoving_);
+    const double ride = BeginRide(next->Floor());
+    co_await brindle::WaitForSeconds(FirstLookAfter(ride, 0.1));
+    while (isMoving_) co_await brindle::WaitForSeconds(0.1);
     co_await brindle::NextFrame();
   }
   elevatorState_ = ElevatorStates::Returning;
-  BeginRide(1);
-  do {
-    co_await brindle::WaitForSeconds(0.2);
-  } while (isMoving_);
+  const double ride = BeginRide(1);
+  co_await brindle::WaitForSeconds(FirstLookAfter(ride, 0.2));
+  while (isMoving_) co_await brindle::WaitForSeconds(0.2);
   routineRunning_ = false;
   workCycle_->StartCycle([this] { OnUnloadingFinished(); });
 }
@@ -145,9 +143,20 @@ void Elevator::OnUnloadingFinished() {
   StartRoutine(false);
 }
 
-void Elevator::BeginRide(int floor) {
+double Elevator::BeginRide(int floor) {
   host_.Stop(ride_);
   ride_ = host_.Start(MoveToFloorCor(floor));
+  return rideLength_ + StopSeconds();
+}
+
+double Elevator::StopSeconds() const { return 2.0 / static_cast<double>(speed_); }
+
+double Elevator::FirstLookAfter(double ride, double every) {
+  // Looking every `every` seconds, the first look that can find the ride over is the first one past
+  // its end; a look landing on the end itself runs before the ride's own step and looks again.
+  // Rounding down keeps it from ever being later than the first look that would have seen it.
+  const double looks = std::ceil(ride / every - 1e-6);
+  return every * std::max(1.0, looks);
 }
 
 float Elevator::FloorPlatformHeight(int floor) const {
@@ -166,7 +175,7 @@ brindle::Routine Elevator::MoveToFloorCor(int floor) {
   rideLength_ = t;
   co_await brindle::WaitForSeconds(t);
   currentFloor_ = floor;
-  co_await brindle::WaitForSeconds(2.0 / static_cast<double>(speed_));
+  co_await brindle::WaitForSeconds(StopSeconds());
   isMoving_ = false;
   ArrivedFloor.Invoke(currentFloor_);
   elevatorProgression_->ChangeFloor(currentFloor_);

@@ -80,7 +80,12 @@ class Elevator : public IRoomWalls, public IUpgradeable {
   void StartRoutine(bool waitOneFrame);
   brindle::Routine Run(bool waitOneFrame);
   brindle::Routine MoveToFloorCor(int floor);
-  void BeginRide(int floor);
+  // Starts the ride and returns how long it lasts, its stop at the floor included.
+  double BeginRide(int floor);
+  double StopSeconds() const;
+  // How long to wait, looking every `every` seconds, before the first look that can find a ride of
+  // `ride` seconds over: one wait instead of a look at each step.
+  static double FirstLookAfter(double ride, double every);
   float FloorPlatformHeight(int floor) const;
   void Present(const char* kind, double value = 0) const;
 

@@ -337,154 +337,94 @@ TEST(FrameLoop, NextDueTime) {
   EXPECT_DOUBLE_EQ(*loop.NextDueTime(), 1.0);  // one that holds is due now
 }
 
-// An update acting at a due time it keeps itself, the way a work cycle does; records where it acted.
-struct Timer {
-  Timer(FrameLoop& l, std::optional<double> firstDue, std::string name, std::vector<std::string>* log)
-      : loop(l), due(firstDue), name(std::move(name)), log(log) {
-    handle = loop.Schedule([this] { Update(); },
-                           [this]() -> std::optional<brindle::DueTime> {
-                             if (!due) return std::nullopt;
-                             return brindle::DueTime{*due, brindle::TimeKind::Scaled};
-                           },
-                           this->name);
-  }
-  void Update() {
-    ++calls;
-    if (!due || loop.Time() < *due - 1e-9) return;
-    due.reset();
-    acted.push_back({name, loop.FrameCount(), loop.Time(), loop.RealtimeSinceStartup()});
-    if (log) log->push_back(name + "@" + std::to_string(loop.FrameCount()));
-    if (onAct) onAct();
-  }
-  void MoveTo(std::optional<double> at) {
-    due = at;
-    handle.Reschedule();
-  }
-  FrameLoop& loop;
-  std::optional<double> due;
-  std::string name;
-  std::vector<std::string>* log;
-  std::function<void()> onAct;
-  int calls = 0;
-  std::vector<Mark> acted;
-  brindle::ScheduledUpdate handle;
-};
-
-TEST(ScheduledUpdate, SkippingCallsItOnlyAtItsDueTime) {
+TEST(Timer, FiresInTheFirstFrameThatReachesItsDueTime) {
+  lido::testing::CapturedConsole console;
   FrameLoop loop;
-  loop.SetSkipIdleUpdates(true);
   loop.SetTimeScale(2.0);
-  Timer timer(loop, 1.3, "timer", nullptr);
-  int everyFrame = 0;
-  auto other = loop.OnUpdate([&] { ++everyFrame; });
+  std::vector<std::int64_t> fired;
+  brindle::Timer timer(loop, [&] { fired.push_back(loop.FrameCount()); });
+  timer.ArmIn(1.0);  // game time: half a second of real time
+  EXPECT_TRUE(timer.Armed());
+  EXPECT_DOUBLE_EQ(timer.Due(), 1.0);
+  EXPECT_DOUBLE_EQ(*loop.NextDueTime(), 0.5);
+  loop.Step(0.25);
+  EXPECT_TRUE(fired.empty());
+  loop.Step(0.25);  // reaches it exactly
+  EXPECT_EQ(fired, std::vector<std::int64_t>{2});
+  EXPECT_FALSE(timer.Armed());
+  EXPECT_FALSE(loop.NextDueTime().has_value());
+
+  brindle::Timer real(loop, [&] { fired.push_back(-loop.FrameCount()); }, "real", brindle::TimeKind::Realtime);
+  real.ArmIn(1.0);
+  EXPECT_DOUBLE_EQ(*loop.NextDueTime(), 1.5);  // real time, whatever the scale
+  timer.ArmIn(0.0);                            // due now: the next frame, never this one
+  EXPECT_DOUBLE_EQ(*loop.NextDueTime(), 0.5);
+  loop.Step(0.0);
+  EXPECT_EQ(fired.back(), 3);
+  real.ArmIn(3.0);  // arming again replaces the earlier due time
+  timer.ArmIn(std::nan(""));
+  timer.Disarm();
+  loop.Step(2.0);
+  EXPECT_EQ(fired.size(), 2u);
+  loop.Step(1.0);
+  EXPECT_EQ(fired.back(), -5);
+  EXPECT_EQ(fired.size(), 3u);
+  EXPECT_EQ(console.Count('E'), 1u);  // the NaN arming
+}
+
+TEST(Timer, RunsAmongRoutinesInTheOrderTheyWereArmedOrStarted) {
+  FrameLoop loop;
   RoutineHost host(loop);
   Recorder rec(loop);
-  host.Start(WaitScaled(&rec, 0.5, "a"));
-  host.Start(WaitReal(&rec, 1.0, "b"));
-  RunToIdle(loop);
-  ASSERT_EQ(timer.acted.size(), 1u);
-  EXPECT_NEAR(timer.acted[0].time, 1.3, 1e-12);
-  EXPECT_NEAR(timer.acted[0].real, 0.65, 1e-12);
-  EXPECT_EQ(timer.calls, 1);  // frames at 0.25 and 1.0 left it out
-  EXPECT_EQ(loop.FrameCount(), 3);
-  EXPECT_EQ(everyFrame, 3);  // OnUpdate still runs every frame
+  brindle::Timer late(loop, [&] { rec.Add("late timer"); });
+  brindle::Timer early(loop, [&] { rec.Add("early timer"); });
+  host.Start(WaitScaled(&rec, 1.0, "first routine"));
+  late.ArmIn(1.0);
+  host.Start(WaitScaled(&rec, 0.5, "second routine"));
+  early.ArmIn(0.25);
+  loop.Step(1.0);
+  std::vector<std::string> order;
+  for (const Mark& m : rec.marks) order.push_back(m.what);
+  EXPECT_EQ(order, (std::vector<std::string>{"first routine", "late timer", "second routine", "early timer"}));
 }
 
-TEST(ScheduledUpdate, WithoutSkippingItIsCalledEveryFrame) {
+TEST(Timer, EndsWithItsOwnerEvenInsideAFrame) {
   FrameLoop loop;
-  Timer timer(loop, 1.0, "timer", nullptr);
-  for (int i = 0; i < 8; ++i) loop.Step(0.25);
-  EXPECT_EQ(timer.calls, 8);
-  ASSERT_EQ(timer.acted.size(), 1u);
-  EXPECT_EQ(timer.acted[0].frame, 4);
-  timer.MoveTo(3.0);
-  EXPECT_DOUBLE_EQ(*loop.NextDueTime(), 3.0);  // the provider feeds NextDueTime in both modes
-}
-
-TEST(ScheduledUpdate, RescheduleMovesTheDueTime) {
-  for (bool skip : {true, false}) {
-    SCOPED_TRACE(skip ? "skipping" : "every frame");
-    FrameLoop loop;
-    loop.SetSkipIdleUpdates(skip);
-    Timer timer(loop, 5.0, "timer", nullptr);
-    loop.Step(1.0);
-    timer.MoveTo(2.0);  // earlier
-    EXPECT_DOUBLE_EQ(*loop.NextDueTime(), 2.0);
-    RunToIdle(loop);
-    ASSERT_EQ(timer.acted.size(), 1u);
-    EXPECT_DOUBLE_EQ(timer.acted[0].time, 2.0);
-    timer.MoveTo(4.0);
-    timer.MoveTo(7.0);  // later: nothing happens at 4
-    timer.MoveTo(6.0);
-    RunToIdle(loop);
-    ASSERT_EQ(timer.acted.size(), 2u);
-    EXPECT_DOUBLE_EQ(timer.acted[1].time, 6.0);
-    timer.MoveTo(std::nullopt);
-    EXPECT_FALSE(loop.NextDueTime().has_value());
-  }
-}
-
-TEST(ScheduledUpdate, DestroyingTheHandleStopsIt) {
-  FrameLoop loop;
-  loop.SetSkipIdleUpdates(true);
-  auto timer = std::make_unique<Timer>(loop, 1.0, "timer", nullptr);
+  lido::testing::CapturedConsole console;
   int calls = 0;
-  // Ends its own subscription from inside its update, in the frame both are due.
-  brindle::ScheduledUpdate self;
-  self = loop.Schedule([&] { ++calls; self.Reset(); },
-                       [] { return std::optional<brindle::DueTime>({1.0, brindle::TimeKind::Scaled}); });
-  EXPECT_TRUE(self.Active());
-  loop.Step(0.5);
-  timer->handle.Reset();
-  EXPECT_FALSE(timer->handle.Active());
-  EXPECT_DOUBLE_EQ(*loop.NextDueTime(), 1.0);  // only the other one now
-  loop.Step(0.5);
-  loop.Step(0.5);
-  EXPECT_EQ(timer->calls, 0);
-  EXPECT_EQ(calls, 1);
-  EXPECT_FALSE(self.Active());
+  auto victim = std::make_unique<brindle::Timer>(loop, [&] { ++calls; });
+  std::unique_ptr<brindle::Timer> self;
+  // Due in the same frame: the first destroys the second and then itself.
+  brindle::Timer killer(loop, [&] {
+    victim.reset();
+    self.reset();
+  });
+  self = std::make_unique<brindle::Timer>(loop, [&] { ++calls; });
+  killer.ArmIn(1.0);
+  victim->ArmIn(1.0);
+  self->ArmIn(1.0);
+  // A new timer may take a freed slot: the old arming never fires it.
+  loop.Step(1.0);
+  brindle::Timer reused(loop, [&] { calls += 100; });
+  loop.Step(1.0);
+  EXPECT_EQ(calls, 0);
   EXPECT_FALSE(loop.NextDueTime().has_value());
-  brindle::ScheduledUpdate outlived;
-  {
-    FrameLoop gone;
-    outlived = gone.Schedule([] {}, {});
-  }
-  EXPECT_FALSE(outlived.Active());
-  outlived.Reschedule();  // the loop is gone: nothing to do, nothing to crash
-}
 
-// An update that reschedules another in the same frame: a later one still acts in that frame, an earlier
-// one in the next, whether idle updates are skipped or not.
-TEST(ScheduledUpdate, SkippingKeepsTheFramesUpdatesActIn) {
-  struct Case {
-    const char* name;
-    bool triggerFirst;  // the rescheduling update was subscribed before the one it moves
-  };
-  for (Case c : {Case{"moves a later update", true}, Case{"moves an earlier update", false}}) {
-    std::vector<std::string> logs[2];
-    for (int skip = 0; skip < 2; ++skip) {
-      SCOPED_TRACE(std::string(c.name) + (skip ? ", skipping" : ", every frame"));
-      FrameLoop loop;
-      loop.SetSkipIdleUpdates(skip == 1);
-      std::unique_ptr<Timer> trigger, target;
-      auto& log = logs[skip];
-      if (c.triggerFirst) {
-        trigger = std::make_unique<Timer>(loop, 1.0, "trigger", &log);
-        target = std::make_unique<Timer>(loop, std::nullopt, "target", &log);
-      } else {
-        target = std::make_unique<Timer>(loop, std::nullopt, "target", &log);
-        trigger = std::make_unique<Timer>(loop, 1.0, "trigger", &log);
-      }
-      trigger->onAct = [&] { target->MoveTo(loop.Time()); };
-      RoutineHost host(loop);
-      Recorder rec(loop);
-      host.Start(WaitScaled(&rec, 3.0, "keeps frames coming"));
-      for (int i = 0; i < 6; ++i) loop.Step(0.5);
-      EXPECT_EQ(log.size(), 2u);
-    }
-    EXPECT_EQ(logs[0], logs[1]) << c.name;
-    EXPECT_EQ(logs[0].back(), c.triggerFirst ? "target@2" : "target@3") << c.name;
-  }
+  // Re-arming from its own callback keeps it going; a failure is reported and the loop goes on.
+  int ticks = 0;
+  brindle::Timer tick(loop, [&] {
+    if (++ticks == 2) throw std::runtime_error("broken tick");
+    tick.ArmIn(1.0);
+  }, "Tick");
+  tick.ArmIn(1.0);
+  for (int i = 0; i < 4; ++i) loop.Step(1.0);
+  EXPECT_EQ(ticks, 2);
+  ASSERT_EQ(console.Count('E'), 1u);
+  EXPECT_EQ(console.lines[0].text, "Timer 'Tick' failed: broken tick");
+  brindle::Timer moved = std::move(tick);
+  moved.ArmIn(0.5);
+  loop.Step(0.5);
+  EXPECT_EQ(ticks, 3);
 }
 
 TEST(FrameLoop, RoutinesResumeInStartOrderWhateverTheirDueTimes) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/controllers/work_cycle.h"
 #include "game/controllers/work_handler.h"
 #include "game/entities/coins_container.h"
@@ -135,17 +137,33 @@ TEST(Production, UpgradeAddsAtMostOneWorkerAndBursts) {
   }
 }
 
-TEST(Production, CycleProgressIsSavedAboutOncePerSecond) {
-  OneCafe f;
-  f.Start();
-  f.StartCruise();
-  f.RunFor(3.0);  // at the stand place; the cycle starts
-  auto entry = f.Floor(2)->WorkProgressions.at(0);
-  for (int i = 0; i < 10; ++i) f.frames.Step(0.25);  // 2.5 s into the 5 s cycle
-  EXPECT_GT(entry->CycleProgression, 0.3f);
-  EXPECT_LE(entry->CycleProgression, 0.5f);
-  f.RunFor(2.6);
-  EXPECT_EQ(entry->CycleProgression, 0.0f);
+// A save stores a running cycle's progress as of the moment game time last passed to another whole
+// second, whatever the frames that led there: 1/60 s frames, quarter seconds or straight to due times.
+TEST(Production, SavedCycleProgressIsThatOfTheLastWholeSecondAtAnyFrameLength) {
+  for (double frame : {1.0 / 60.0, 0.25, 0.0}) {
+    SCOPED_TRACE(frame);
+    OneCafe f;
+    f.Start();
+    f.StartCruise();
+    f.RunFor(3.0);  // at the stand place; the 5 s cycle starts
+    auto run = [&](double seconds) {
+      if (frame == 0.0) return f.RunFor(seconds);
+      for (int i = 0; i < static_cast<int>(std::lround(seconds / frame)); ++i) {
+        f.clock.AdvanceSeconds(frame);
+        f.frames.Step(frame);
+      }
+    };
+    auto entry = f.Floor(2)->WorkProgressions.at(0);
+    run(2.2);  // game time passed to 5 at 4.5: 1.5 s of the cycle done
+    f.progress->Save();
+    EXPECT_NEAR(entry->CycleProgression, 0.3f, 1e-4f);
+    run(0.5);  // and to 6 at 5.5
+    f.progress->Save();
+    EXPECT_NEAR(entry->CycleProgression, 0.5f, 1e-4f);
+    run(2.5);  // the cycle ended at 8
+    f.progress->Save();
+    EXPECT_EQ(entry->CycleProgression, 0.0f);
+  }
 }
 
 TEST(Production, RestoredWorkerDeliversWhatItCarried) {
