@@ -9,6 +9,7 @@
 #include <utility>
 #include <variant>
 
+#include "game/commands/screen_actions.h"
 #include "game/data/enums.h"
 #include "game/economy/upgrade_rules.h"
 #include "game/ui/message_prompter.h"
@@ -108,6 +109,8 @@ struct CheatAction {
 };
 
 using PlayerAction = std::variant<SkipTutorialAction, BuyFloorAction, UpgradeAction, StartCruiseAction, BuyShipAction,
-                                  SelectShipAction, OpenCrateAction, CollectOfflineAction, CheatAction>;
+                                  SelectShipAction, OpenCrateAction, CollectOfflineAction, CheatAction,
+                                  TabAction, OpenMapAction, MapPageAction, IslandAction, PanelStartAction,
+                                  CloseMapAction, CollectCruiseRewardAction>;
 
 }  // namespace lido

@@ -22,6 +22,7 @@
 #include "game/ui/message_prompter.h"
 #include "game/ui/room_profile.h"
 #include "game/ui/room_ui.h"
+#include "game/ui/scene_screens.h"
 
 namespace lido {
 
@@ -74,6 +75,8 @@ GameScene::GameScene(GameSceneSettings settings)
   rooms_.Emplace();
   profile_.Emplace(services_);
   crates_ = std::make_unique<CrateOpening>(services_);
+  screens_ = std::make_unique<SceneScreens>(*settings_.Frames, *meta_, *progress_, *economy_, *cruises_.Get(),
+                                            *rewards_.Get(), *prompter_, *profile_.Get());
 
   // Creation handlers.
   economy_->Init(meta_);
@@ -89,6 +92,8 @@ GameScene::GameScene(GameSceneSettings settings)
 GameScene::~GameScene() {
   host_.StopAll();
   subscriptions_.clear();
+  // The screens point at the panel, the map's configuration and the rewards.
+  screens_.reset();
   // Overlays and the panel point at rooms: they go before the ship.
   roomUIs_.clear();
   elevatorUI_.reset();
@@ -128,6 +133,7 @@ void GameScene::Start() {
   cruises_->Start();
   offline_->Start();
   rewards_->Start();
+  screens_->Start();
   host_.Start(StartActivityAfterDelay());
 }
 

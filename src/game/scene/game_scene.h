@@ -40,6 +40,7 @@ class Room;
 class RoomProfile;
 class RoomUI;
 class RoomsManager;
+struct SceneScreens;
 struct CruiseData;
 struct MetaModel;
 
@@ -88,6 +89,8 @@ class GameScene {
   InGamePurchaseHandler& Purchases() const { return *purchases_; }
   MessagePrompter& Prompter() const { return *prompter_; }
   CrateOpening& Crates() const { return *crates_; }
+  // The tab bar, the screen controller, the map and its panel, the cruise completion popup.
+  SceneScreens& Screens() const { return *screens_; }
   PresentationQueue& Presentation() { return presentation_; }
   brindle::Random& Random() { return random_; }
 
@@ -129,6 +132,7 @@ class GameScene {
   std::unique_ptr<OfflineManager> offline_;
   std::unique_ptr<InGamePurchaseHandler> purchases_;
   std::unique_ptr<CrateOpening> crates_;
+  std::unique_ptr<SceneScreens> screens_;
 
   std::map<const Room*, std::unique_ptr<RoomUI>> roomUIs_;
   std::unique_ptr<ElevatorUI> elevatorUI_;
