@@ -11,6 +11,7 @@
 #include "app/platform/sqlite_preference_store.h"
 #include "app/platform/temp_dir.h"
 #include "game/commands/player_commands.h"
+#include "game/cruises/cruise_controller.h"
 #include "game/progression/player_progress.h"
 #include "game/scene/game_scene.h"
 #include "game/structures/cruise_ship.h"
@@ -19,6 +20,7 @@
 #include "game/ui/pp_popup.h"
 #include "game/ui/room_profile.h"
 #include "game/ui/room_ui.h"
+#include "game/ui/scene_screens.h"
 
 namespace lido::app {
 namespace {
@@ -84,6 +86,17 @@ class Driver {
   Canvas canvas_;
 };
 
+// Skipping the tutorial ends the opening cruise and leaves the player in the port, where the ship is
+// not drawn: the popup is collected and the ship sails again, which brings the ship screen back.
+void SkipTutorialAndSail(Driver& d) {
+  PlayerCommands& commands = *d.Session().Commands();
+  ASSERT_TRUE(commands.Execute(SkipTutorialAction{}).ok);
+  d.Frame();
+  ASSERT_TRUE(commands.Execute(CollectCruiseRewardAction{}).ok);
+  ASSERT_TRUE(commands.Execute(StartCruiseAction{"Pebble Cove"}).ok);
+  for (int i = 0; i < 3; ++i) d.Frame(0.25);
+}
+
 void MarkPrivacyAccepted(const TempDir& dir) {
   std::filesystem::create_directories(dir / "data");
   SqlitePreferenceStore store(dir / "data" / "preferences.sqlite3");
@@ -119,8 +132,7 @@ TEST(DesktopUi, TapsOnAFloorAndOnTheShaftOpenTheRoomPanelOnThem) {
   d.PlayUntilInGame();
   ASSERT_TRUE(d.Session().InGame());
   GameScene& scene = *d.Session().Scene();
-  d.Session().Commands()->Execute(SkipTutorialAction{});
-  d.Frame();
+  SkipTutorialAndSail(d);
 
   const auto bank = d.Ui().Ship().TapArea(1);
   ASSERT_TRUE(bank.has_value());
@@ -156,7 +168,7 @@ TEST(DesktopUi, TheEmptyFloorsCoinButtonBuysIt) {
   ASSERT_TRUE(d.Session().InGame());
   GameScene& scene = *d.Session().Scene();
   PlayerCommands& commands = *d.Session().Commands();
-  commands.Execute(SkipTutorialAction{});
+  SkipTutorialAndSail(d);
   for (int i = 0; i < 12; ++i) commands.Execute(CheatAction{"double_coins"});
   d.Frame();
 
@@ -177,6 +189,46 @@ TEST(DesktopUi, TheEmptyFloorsCoinButtonBuysIt) {
   ASSERT_NE(bought, nullptr);
   EXPECT_FALSE(bought->IsEmptyFloor());
   EXPECT_LT(scene.Progress().Coins, coinsBefore);
+}
+
+// The last full-width button of a window sits along its bottom edge.
+void TapBottomButton(Driver& d, const char* window) {
+  const ImGuiWindow* w = ImGui::FindWindowByName(window);
+  ASSERT_NE(w, nullptr) << window;
+  const ImGuiStyle& style = ImGui::GetStyle();
+  d.Tap(w->Pos.x + w->Size.x / 2.0f, w->Pos.y + w->Size.y - style.WindowPadding.y - 16.0f);
+}
+
+TEST(DesktopUi, TheMouseCollectsTheCompletionAndSailsFromAnIsland) {
+  TempDir dir;
+  MarkPrivacyAccepted(dir);
+  Driver d(dir);
+  d.PlayUntilInGame();
+  ASSERT_TRUE(d.Session().InGame());
+  GameScene& scene = *d.Session().Scene();
+  SceneScreens& screens = scene.Screens();
+  ASSERT_TRUE(d.Session().Commands()->Execute(SkipTutorialAction{}).ok);
+  d.Frame();
+  ASSERT_TRUE(screens.Popup.IsShown());
+  for (int i = 0; i < 3; ++i) d.Frame();  // a window sized by its content settles in a frame or two
+  TapBottomButton(d, "###completion");
+  for (int i = 0; i < 3; ++i) d.Frame(0.25);
+  EXPECT_FALSE(screens.Popup.IsShown());
+  EXPECT_EQ(screens.Screens.CurrentState(), ScreenStates::Port);
+
+  ASSERT_TRUE(d.Session().Commands()->Execute(OpenMapAction{0}).ok);
+  for (int i = 0; i < 6; ++i) d.Frame(0.25);
+  const ImGuiWindow* island = ImGui::FindWindowByName("##island0");
+  ASSERT_NE(island, nullptr);
+  d.Tap(island->Pos.x + island->Size.x / 2.0f, island->Pos.y + island->Size.y / 2.0f);
+  ASSERT_TRUE(screens.Panel.IsShown());
+  for (int i = 0; i < 3; ++i) d.Frame();
+  TapBottomButton(d, "###destination");
+  for (int i = 0; i < 6; ++i) d.Frame(0.25);
+  ASSERT_TRUE(scene.Cruises().IsInCruise());
+  EXPECT_EQ(scene.Cruises().CurrentCruiseData()->CruiseName, "Pebble Cove") << "the lowest island";
+  EXPECT_EQ(screens.Screens.CurrentState(), ScreenStates::Ship);
+  EXPECT_FALSE(screens.Map.IsShown());
 }
 
 }  // namespace
