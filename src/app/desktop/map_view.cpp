@@ -95,7 +95,7 @@ void DrawMapScreen(GameScene& scene, PlayerCommands& commands, Box area, Canvas&
     const float x = area.x + shift + (i % 2 == 0 ? area.w * 0.18f : area.w * 0.52f);
     const Box land{x, y, area.w * 0.30f, step - 12.0f};
     canvas.Fill(land, island.CanCruise ? Rgba{236, 214, 150, 255} : Rgba{150, 150, 140, 255});
-    canvas.Fill({land.x + land.w * 0.35f, land.y + 4.0f, land.w * 0.3f, land.h * 0.4f}, Rgba{70, 150, 80, 255});
+    canvas.Fill({land.x + land.w * 0.6f, land.y + land.h * 0.5f, land.w * 0.3f, land.h * 0.4f}, Rgba{70, 150, 80, 255});
     ImGui::SetNextWindowPos(ImVec2(land.x, land.y));
     ImGui::SetNextWindowSize(ImVec2(land.w, land.h));
     ImGui::SetNextWindowBgAlpha(0.0f);
