@@ -116,7 +116,8 @@ CommandResult IslandAction::Execute(GameScene& scene, const CommandResult&) cons
 
 CommandResult PanelStartAction::Query(const GameScene& scene) const {
   const CruiseInfoPanel& panel = scene.Screens().Panel;
-  if (!panel.IsShown() || panel.Cruise() == nullptr) return CommandResult::Refused("no destination panel is open");
+  if (!scene.Screens().Map.IsShown() || !panel.IsShown() || panel.Cruise() == nullptr)
+    return CommandResult::Refused("no destination panel is open");
   if (!panel.StartInteractable()) return CommandResult::Refused("the cruise is starting");
   // The same rules as the start by name: a ship still holding its cruise, an arena for a larger ship.
   return StartCruiseAction{panel.Cruise()->CruiseName}.Query(scene);

@@ -60,6 +60,9 @@ class CruiseInfoPanel {
   void PressStart();
   // A close button; ignored unless the panel is shown.
   void Close();
+  // Hidden at once, its pending steps dropped (the map it belongs to opens afresh); a pressed start
+  // still goes ahead.
+  void Reset();
 
   States State() const { return state_; }
   bool IsShown() const { return state_ == States::Shown; }

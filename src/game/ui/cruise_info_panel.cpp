@@ -89,6 +89,13 @@ void CruiseInfoPanel::Close() {
   BeginClose();
 }
 
+void CruiseInfoPanel::Reset() {
+  if (startPending_) return;
+  host_.StopAll();
+  state_ = States::Hidden;
+  startInteractable_ = false;
+}
+
 void CruiseInfoPanel::BeginClose() {
   state_ = States::Closing;
   startInteractable_ = false;

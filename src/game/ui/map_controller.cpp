@@ -26,6 +26,7 @@ const ArenaData* MapController::Arena() const {
 void MapController::Show() {
   if (shown_) return;
   shown_ = true;
+  panel_.Reset();
   LoadArena(Direction::Left);
 }
 

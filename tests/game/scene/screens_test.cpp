@@ -238,6 +238,15 @@ TEST_F(ScreensTest, ThePanelsCloseComesBeforeTheMapsAndTheMapReturnsToThePort) {
   EXPECT_FALSE(S().Map.IsShown());
   EXPECT_EQ(S().Screens.CurrentState(), ScreenStates::Port);
   EXPECT_EQ(Do(CloseMapAction{}).message, "the map is not open");
+
+  // Another screen takes the map away with its panel: nothing there can start a cruise.
+  ASSERT_TRUE(Do(OpenMapAction{0}).ok);
+  ASSERT_TRUE(Do(IslandAction{0}).ok);
+  ASSERT_TRUE(Do(TabAction{MainTabTypes::Store}).ok);
+  EXPECT_FALSE(S().Map.IsShown());
+  EXPECT_EQ(Do(PanelStartAction{}).message, "no destination panel is open");
+  ASSERT_TRUE(Do(OpenMapAction{0}).ok);
+  EXPECT_EQ(S().Panel.State(), CruiseInfoPanel::States::Hidden) << "the map opens afresh";
 }
 
 TEST_F(ScreensTest, ScreenChangesFollowTheTabFlagsNotTheButtons) {
