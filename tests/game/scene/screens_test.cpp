@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -10,6 +11,7 @@
 #include "game/data/meta_model.h"
 #include "game/economy/economy_manager.h"
 #include "game/progression/cruise_progression.h"
+#include "game/progression/floor_progression.h"
 #include "game/progression/player_progress.h"
 #include "game/structures/cruise_ship.h"
 #include "game/ui/room_profile.h"
@@ -224,6 +226,30 @@ TEST_F(ScreensTest, AnArenaForALargerShipSaysWhichAndShowsNoPins) {
   for (const DestinationIsland& island : S().Map.Islands()) EXPECT_FALSE(island.PinPlaced || island.PinShown);
   // The start by name keeps the same rule.
   EXPECT_EQ(device.commands->Query(StartCruiseAction{"Jade Inlet"}).Notice, PrompterType::LargerShip);
+}
+
+TEST(ScreensTravel, ThePanelShowsTheTravelTimeOfTheBankExpertAndThePinTheListedOne) {
+  SceneDevice device;
+  GameScene& scene = device.Launch();
+  device.GiveFloors({5});
+  const std::string navigator = "Ines the Navigator";
+  scene.Progress().Inventory->AddExpert(navigator, 1, static_cast<int>(BoostableUpgradeTypes::TravelTime));
+  scene.Progress().GetShipProgress(0)->Floors[1]->ExpertsInRoom.push_back(navigator);
+  scene.Start();
+  device.Advance(1.0);
+  ASSERT_TRUE(device.commands->Execute(SkipTutorialAction{}).ok);
+  device.Advance(1.0);
+  const float factor = scene.Cruises().GetTravelTimeMultiplier();
+  ASSERT_LT(factor, 1.0f);
+  ASSERT_TRUE(device.commands->Execute(OpenMapAction{0}).ok);
+  device.Advance(1.0);
+  const DestinationIsland& island = scene.Screens().Map.Islands().at(1);
+  ASSERT_EQ(island.Cruise->MinutesDuration, 30);
+  EXPECT_EQ(island.DestinationTime, "30m");
+  ASSERT_TRUE(device.commands->Execute(IslandAction{1}).ok);
+  const int minutes = static_cast<int>(std::lround(factor * 30.0f));
+  ASSERT_LT(minutes, 30);
+  EXPECT_EQ(scene.Screens().Panel.TravelTimeText(), std::to_string(minutes) + "m");
 }
 
 TEST_F(ScreensTest, ThePanelsCloseComesBeforeTheMapsAndTheMapReturnsToThePort) {
