@@ -10,6 +10,7 @@
 #include "app/desktop/desktop_session.h"
 #include "app/desktop/shell_panels.h"
 #include "app/desktop/labels.h"
+#include "app/desktop/screens_view.h"
 #include "game/commands/player_commands.h"
 #include "game/controllers/reward_manager.h"
 #include "game/cruises/crate_opening.h"
@@ -25,6 +26,7 @@
 #include "game/ui/message_prompter.h"
 #include "game/ui/pp_popup.h"
 #include "game/ui/room_profile.h"
+#include "game/ui/scene_screens.h"
 
 namespace lido::app {
 
@@ -80,13 +82,6 @@ std::string PrizeText(const PrizeResult& prize) {
   return rarity;
 }
 
-std::string RewardText(const CruiseReward* reward) {
-  if (reward == nullptr) return "The guests were not happy enough for a reward.";
-  if (reward->IsCrates())
-    return "Reward: " + Amount(reward->Amount) + " " + ToString(reward->Rarity) + " crate" + (reward->Amount == 1.0f ? "" : "s");
-  return "Reward: " + Amount(reward->Amount) + " minutes of income in " + ToString(reward->Currency);
-}
-
 }  // namespace
 
 void DesktopUi::Refuse(const std::string& text) {
@@ -95,40 +90,36 @@ void DesktopUi::Refuse(const std::string& text) {
   refusalUntil_ = ImGui::GetTime() + RefusalSeconds;
 }
 
-void DesktopUi::Follow(GameScene* scene) {
-  if (scene == followed_) return;
-  followed_ = scene;
-  rewardGranted_.Reset();
-  completed_.clear();
-  if (scene == nullptr) return;
-  rewardGranted_ = scene->Rewards().CruiseRewardGranted.Subscribe(
-      [this](std::shared_ptr<CruiseProgression> cruise, const CruiseReward* reward) {
-        const std::string where = cruise != nullptr ? cruise->DestinationName : std::string("the island");
-        completed_ = "The cruise to " + where + " is over.\n" + RewardText(reward);
-      },
-      "DesktopUi", "OnCruiseRewardGranted");
-}
-
 void DesktopUi::Draw(float width, float height, Canvas& canvas) {
   const Box screen{0, 0, width, height};
   GameScene* scene = session_.Scene();
-  Follow(scene);
   if (scene == nullptr || session_.Commands() == nullptr) {
     DrawStart(width, height, canvas);
   } else {
     PlayerCommands& commands = *session_.Commands();
     const Box top{0, 0, width, TopBarHeight};
-    const Box bottom{0, height - BottomBarHeight, width, BottomBarHeight};
-    const Box middle{0, TopBarHeight, width, std::max(0.0f, height - TopBarHeight - BottomBarHeight)};
+    const Box tabs{0, height - TabBarHeight, width, TabBarHeight};
+    const Box bottom{0, height - TabBarHeight - BottomBarHeight, width, BottomBarHeight};
+    const Box middle{0, TopBarHeight, width, std::max(0.0f, height - TopBarHeight - BottomBarHeight - TabBarHeight)};
+    const SceneScreens& screens = scene->Screens();
+    const ScreenStates shown = screens.Screens.CurrentState();
     sailing_.Clear();
-    Refusal fromShip;
-    ship_.Draw(*scene, commands, middle, canvas, fromShip);
-    Refuse(fromShip.text);
+    Refusal fromScreens;
+    // The map covers whatever screen is under it; the ship is drawn only on its tab.
+    if (screens.Map.IsShown())
+      DrawMapScreen(*scene, commands, middle, canvas, fromScreens);
+    else if (screens.Tabs.ShipViewActive())
+      ship_.Draw(*scene, commands, middle, canvas, fromScreens);
+    else if (shown == ScreenStates::Store || shown == ScreenStates::Collection)
+      DrawScreenPlaceholder(*scene, middle);
     DrawTopBar(*scene, top);
     DrawBottomBar(*scene, commands, bottom);
+    DrawTabBar(*scene, commands, tabs, fromScreens);
     DrawRoomPanel(*scene, commands, screen);
-    if (mapOpen_) DrawMap(*scene, commands, screen);
-    if (portOpen_) DrawPort(*scene, commands, screen);
+    const bool portOnScreen = shown == ScreenStates::Port && !screens.Map.IsShown();
+    if (portOnScreen && !scene->Port().IsShown()) scene->Port().Show();
+    if (!portOnScreen && scene->Port().IsShown()) scene->Port().Hide();
+    if (portOnScreen) DrawPort(*scene, commands, middle);
     if (cardsOpen_) DrawCards(*scene, screen);
     Refusal fromCatalog;
     DrawCatalog(*scene, commands, screen, fromCatalog, sailing_);
@@ -136,8 +127,9 @@ void DesktopUi::Draw(float width, float height, Canvas& canvas) {
     // One centred popup at a time: the earnings first, then how the cruise went.
     if (scene->Offline().IsPopupShown())
       DrawOffline(*scene, commands, screen);
-    else if (!completed_.empty())
-      DrawCompleted(screen);
+    else
+      DrawCompletion(*scene, commands, screen, fromScreens);
+    Refuse(fromScreens.text);
     DrawMessage(*scene, {0, TopBarHeight, width, 34.0f});
     DrawRefusal({0, TopBarHeight + 36.0f, width, 30.0f});
   }
@@ -248,9 +240,10 @@ void DesktopUi::DrawBottomBar(GameScene& scene, PlayerCommands& commands, Box ar
     const auto ship = p.GetSelectedShipProgress();
     const bool holding = ship != nullptr && ship->CurrentCruiseProgression != nullptr;
     ImGui::TextUnformatted(holding ? "The ship is arriving..." : "The ship is in port: the decks earn only at sea.");
-    if (!holding && GameButton("Choose a destination", true, ImVec2(-1.0f, 26.0f))) {
-      mapOpen_ = true;
-      portOpen_ = false;
+    if (!holding && GameButton("Choose a destination", commands.Query(OpenMapAction{p.SelectedShip}).ok,
+                               ImVec2(-1.0f, 26.0f))) {
+      const CommandResult r = commands.Execute(OpenMapAction{p.SelectedShip});
+      if (!r.ok && !r.Notice) Refuse(r.message);
     }
   }
 
@@ -269,9 +262,8 @@ void DesktopUi::DrawBottomBar(GameScene& scene, PlayerCommands& commands, Box ar
   sailing_.portButton = Box{ImGui::GetItemRectMin().x, ImGui::GetItemRectMin().y,
                             ImGui::GetItemRectSize().x, ImGui::GetItemRectSize().y};
   if (portTapped) {
-    portOpen_ = !portOpen_;
-    mapOpen_ = false;
-    if (portOpen_) scene.Port().Show();
+    const CommandResult r = commands.Execute(TabAction{MainTabTypes::Port});
+    if (!r.ok && !r.Notice && scene.Screens().Tabs.CurrentTab() != MainTabTypes::Port) Refuse(r.message);
   }
   ImGui::SameLine();
   // The skip is offered while the tutorial runs.
@@ -364,48 +356,14 @@ void DesktopUi::DrawRoomPanel(GameScene& scene, PlayerCommands& commands, Box ar
   if (!open) panel.Close();
 }
 
-void DesktopUi::DrawMap(GameScene& scene, PlayerCommands& commands, Box area) {
-  const PlayerProgress& p = scene.Progress();
-  const float h = std::min(440.0f, area.h - 2.0f * TopBarHeight);
-  ImGui::SetNextWindowPos(ImVec2(area.x + 6.0f, area.y + area.h - h - 6.0f));
-  ImGui::SetNextWindowSize(ImVec2(area.w - 12.0f, h));
-  ImGui::Begin("Map: choose a destination", &mapOpen_, PopupFlags);
-  for (const ArenaData& arena : scene.Meta().CruisesMeta.Arenas) {
-    const bool reachable = p.SelectedShip >= arena.MinimumShipId;
-    ImGui::Separator();
-    ImGui::TextColored(GemInk, "%s", arena.ArenaName.c_str());
-    if (!reachable) ImGui::TextDisabled("Requires ship %d or larger", arena.MinimumShipId);
-    for (const CruiseData& cruise : arena.Cruises) {
-      ImGui::PushID(cruise.CruiseName.c_str());
-      ImGui::Text("%s", cruise.CruiseName.c_str());
-      ImGui::SameLine(ImGui::GetContentRegionAvail().x * 0.45f);
-      ImGui::TextDisabled("%d min, %d guests", cruise.MinutesDuration, cruise.CapacityRequirement);
-      ImGui::SameLine(ImGui::GetContentRegionAvail().x - 60.0f);
-      if (GameButton("Start", commands.Query(StartCruiseAction{cruise.CruiseName}).ok, ImVec2(60.0f, 0.0f))) {
-        const CommandResult r = commands.Execute(StartCruiseAction{cruise.CruiseName});
-        if (r.ok)
-          mapOpen_ = false;
-        else if (!r.Notice)
-          Refuse(r.message);
-      }
-      ImGui::PopID();
-    }
-  }
-  ImGui::End();
-}
-
 void DesktopUi::DrawPort(GameScene& scene, PlayerCommands& commands, Box area) {
   PlaceCentred(area, 380.0f);
-  ImGui::Begin("Port: your fleet", &portOpen_, PopupFlags);
+  ImGui::Begin("Port: your fleet", nullptr, PopupFlags);
   Refusal fromSlots;
-  // A slot's cruise button brings its ship up with the map.
-  if (DrawPortSlots(scene, commands, fromSlots, sailing_)) {
-    portOpen_ = false;
-    mapOpen_ = true;
-  }
+  // A slot's cruise button opens the map for its ship, through the screens.
+  DrawPortSlots(scene, commands, fromSlots, sailing_);
   Refuse(fromSlots.text);
   ImGui::End();
-  if (!portOpen_) scene.Port().Hide();
 }
 
 void DesktopUi::DrawCards(GameScene& scene, Box area) {
@@ -429,16 +387,6 @@ void DesktopUi::DrawOffline(GameScene& scene, PlayerCommands& commands, Box area
   ImGui::Spacing();
   if (GameButton("Collect", true, ImVec2(-1.0f, 32.0f))) commands.Execute(CollectOfflineAction{});
   ImGui::End();
-}
-
-void DesktopUi::DrawCompleted(Box area) {
-  PlaceCentred(area, 340.0f);
-  bool open = true;
-  ImGui::Begin("Cruise completed", &open, PopupFlags);
-  ImGui::TextWrapped("%s", completed_.c_str());
-  if (ImGui::Button("OK", ImVec2(-1.0f, 28.0f))) open = false;
-  ImGui::End();
-  if (!open) completed_.clear();
 }
 
 }  // namespace lido::app

@@ -7,7 +7,6 @@
 #include "app/desktop/canvas.h"
 #include "app/desktop/sailing_views.h"
 #include "app/desktop/ship_view.h"
-#include "core/brindle/event.h"
 
 namespace lido {
 class GameScene;
@@ -22,6 +21,7 @@ class DesktopUi {
  public:
   static constexpr float TopBarHeight = 40.0f;
   static constexpr float BottomBarHeight = 118.0f;
+  static constexpr float TabBarHeight = 40.0f;
   // Seconds a refusal the prompter does not show stays on screen.
   static constexpr double RefusalSeconds = 2.6;
 
@@ -35,17 +35,14 @@ class DesktopUi {
   const SailingControls& Sailing() const { return sailing_; }
 
  private:
-  void Follow(GameScene* scene);
   void DrawStart(float width, float height, Canvas& canvas);
   void DrawTopBar(GameScene& scene, Box area);
   void DrawMessage(GameScene& scene, Box area);
   void DrawBottomBar(GameScene& scene, PlayerCommands& commands, Box area);
   void DrawRoomPanel(GameScene& scene, PlayerCommands& commands, Box area);
-  void DrawMap(GameScene& scene, PlayerCommands& commands, Box area);
   void DrawPort(GameScene& scene, PlayerCommands& commands, Box area);
   void DrawCards(GameScene& scene, Box area);
   void DrawOffline(GameScene& scene, PlayerCommands& commands, Box area);
-  void DrawCompleted(Box area);
   void DrawRefusal(Box area);
   void Refuse(const std::string& text);
 
@@ -54,12 +51,7 @@ class DesktopUi {
   SailingControls sailing_;
   std::string refusal_;
   double refusalUntil_ = 0.0;
-  bool mapOpen_ = false;
-  bool portOpen_ = false;
   bool cardsOpen_ = false;
-  std::string completed_;  // the last cruise's outcome, until the player closes it
-  GameScene* followed_ = nullptr;
-  brindle::Subscription rewardGranted_;
 };
 
 }  // namespace lido::app

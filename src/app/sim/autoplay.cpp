@@ -17,6 +17,7 @@
 #include "game/structures/room.h"
 #include "game/ui/pp_popup.h"
 #include "game/ui/room_ui.h"
+#include "game/ui/scene_screens.h"
 
 namespace lido::app {
 
@@ -45,16 +46,22 @@ void Autoplayer::SkipTutorialIfRunning() {
 
 void Autoplayer::StartCruiseIfIdle() {
   GameScene& scene = *runner_.Scene();
+  PlayerCommands& commands = *runner_.Commands();
+  SceneScreens& screens = scene.Screens();
+  // The completion popup covers the port: it goes first.
+  if (commands.Query(CollectCruiseRewardAction{}).ok) commands.Execute(CollectCruiseRewardAction{});
   const PlayerProgress& progress = scene.Progress();
   const auto ship = progress.GetSelectedShipProgress();
   if (ship != nullptr && ship->CurrentCruiseProgression != nullptr) return;
-  const CruiseData* shortest = nullptr;
-  for (const ArenaData& arena : scene.Meta().CruisesMeta.Arenas) {
-    if (progress.SelectedShip < arena.MinimumShipId) continue;
-    for (const CruiseData& cruise : arena.Cruises)
-      if (shortest == nullptr || cruise.MinutesDuration < shortest->MinutesDuration) shortest = &cruise;
-  }
-  if (shortest != nullptr && runner_.Commands()->Execute(StartCruiseAction{shortest->CruiseName}).ok) ++cruisesStarted_;
+  if (screens.Panel.StartPending()) return;
+  // The port slot's cruise button, then the lowest island (the shortest cruise) of the first arena
+  // this ship can sail, then the panel's start.
+  if (!screens.Map.IsShown() && !commands.Execute(OpenMapAction{progress.SelectedShip}).ok) return;
+  MapController& map = screens.Map;
+  while (!map.CanCruise() && commands.Query(MapPageAction{false}).ok) commands.Execute(MapPageAction{false});
+  // Asked first, so an arena for a larger ship shows no notice.
+  if (!screens.Panel.IsShown() && !(commands.Query(IslandAction{0}).ok && commands.Execute(IslandAction{0}).ok)) return;
+  if (commands.Execute(PanelStartAction{}).ok) ++cruisesStarted_;
 }
 
 void Autoplayer::PressAffordableEvents() {

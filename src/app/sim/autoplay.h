@@ -13,9 +13,9 @@ class Autoplayer {
   explicit Autoplayer(HeadlessRunner& runner) : runner_(runner) {}
 
   // One turn, through the player commands only: accepts the consent popup; skips the tutorial while it
-  // is not done (this player follows no guided stage); sends an idle selected ship
-  // on the shortest destination it can sail to; during a cruise presses the first happiness event
-  // the panel takes; buys the empty floor when the coins allow; then buys
+  // is not done (this player follows no guided stage); collects the cruise completion popup; sends an
+  // idle selected ship through the map to the lowest island of the first arena it can sail; during a
+  // cruise presses the first happiness event the panel takes; buys the empty floor when the coins allow; then buys
   // single levels of the cheapest upgrade while they are affordable.
   void Act();
 

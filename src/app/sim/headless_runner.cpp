@@ -10,6 +10,7 @@
 #include "app/platform/console_sink.h"
 #include "app/platform/data_dir.h"
 #include "app/platform/sqlite_preference_store.h"
+#include "app/sim/screen_state.h"
 #include "core/brindle/console.h"
 #include "core/brindle/date_time_text.h"
 #include "core/brindle/frame_loop.h"
@@ -275,6 +276,7 @@ nlohmann::ordered_json StateSnapshot(const HeadlessRunner& runner) {
   j["event_bars"] = EventBarsState(scene.Happiness());
   j["port"] = PortState(scene.Port());
   j["catalog"] = CatalogState(scene.Catalog());
+  AddScreenState(j, scene);
   j["cruises_completed"] = runner.CruisesCompleted();
   j["simulated_seconds"] = runner.SimulatedSeconds();
   return j;

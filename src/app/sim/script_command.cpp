@@ -79,6 +79,20 @@ int IntMember(const Json& action, const char* name) {
   return static_cast<int>(d);
 }
 
+MainTabTypes TabMember(const Json& action) {
+  const std::string name = StringMember(action, "tab");
+  for (int t = 0; t < 4; ++t)
+    if (ToString(static_cast<MainTabTypes>(t)) == name) return static_cast<MainTabTypes>(t);
+  throw Refusal{"\"tab\" must be \"Ship\", \"Port\", \"Store\" or \"Collection\""};
+}
+
+// True for the next arena.
+bool DirectionMember(const Json& action) {
+  const std::string direction = StringMember(action, "direction");
+  if (direction != "next" && direction != "previous") throw Refusal{"\"direction\" must be \"next\" or \"previous\""};
+  return direction == "next";
+}
+
 PlayerCommands& GameCommands(HeadlessRunner& runner) {
   if (!runner.Running()) throw Refusal{"the game has quit; relaunch first"};
   if (runner.Commands() == nullptr) throw Refusal{"the game scene is not loaded yet"};
@@ -185,6 +199,13 @@ Json Perform(HeadlessRunner& runner, const Json& action) {
       {"happiness_event", [](const Json& a) -> PlayerAction { return HappinessEventAction{IntMember(a, "index")}; }},
       {"open_catalog", [](const Json&) -> PlayerAction { return OpenCatalogAction{}; }},
       {"buy_catalog_ship", [](const Json& a) -> PlayerAction { return BuyCatalogShipAction{IntMember(a, "id")}; }},
+      {"tab", [](const Json& a) -> PlayerAction { return TabAction{TabMember(a)}; }},
+      {"open_map", [](const Json& a) -> PlayerAction { return OpenMapAction{IntMember(a, "ship")}; }},
+      {"map_page", [](const Json& a) -> PlayerAction { return MapPageAction{DirectionMember(a)}; }},
+      {"island", [](const Json& a) -> PlayerAction { return IslandAction{IntMember(a, "index")}; }},
+      {"cruise_start", [](const Json&) -> PlayerAction { return PanelStartAction{}; }},
+      {"close_map", [](const Json&) -> PlayerAction { return CloseMapAction{}; }},
+      {"collect_cruise_reward", [](const Json&) -> PlayerAction { return CollectCruiseRewardAction{}; }},
   };
   auto it = actions.find(what);
   if (it == actions.end()) throw Refusal{"unknown action '" + what + "'"};

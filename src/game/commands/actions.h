@@ -9,6 +9,7 @@
 #include <utility>
 #include <variant>
 
+#include "game/commands/screen_actions.h"
 #include "game/data/enums.h"
 #include "game/economy/upgrade_rules.h"
 #include "game/ui/message_prompter.h"
@@ -110,11 +111,12 @@ struct CheatAction {
 struct HappinessEventAction;
 struct OpenCatalogAction;
 struct BuyCatalogShipAction;
-struct PortCruiseAction;
 
 using PlayerAction = std::variant<SkipTutorialAction, BuyFloorAction, UpgradeAction, StartCruiseAction, BuyShipAction,
                                   SelectShipAction, OpenCrateAction, CollectOfflineAction, CheatAction,
-                                  HappinessEventAction, OpenCatalogAction, BuyCatalogShipAction, PortCruiseAction>;
+                                  HappinessEventAction, OpenCatalogAction, BuyCatalogShipAction,
+                                  TabAction, OpenMapAction, MapPageAction, IslandAction, PanelStartAction,
+                                  CloseMapAction, CollectCruiseRewardAction>;
 
 }  // namespace lido
 

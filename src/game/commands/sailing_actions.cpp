@@ -158,19 +158,6 @@ CommandResult BuyShipAction::Execute(GameScene& scene, const CommandResult& quot
 
 // --- Port ---
 
-CommandResult PortCruiseAction::Query(const GameScene& scene) const {
-  const auto slot = scene.Port().SlotOfShip(ShipId);
-  if (!slot) return CommandResult::Refused(Ship(ShipId) + " is not owned");
-  if (slot->CruiseButtonShown) return CommandResult::Done();
-  if (slot->State == PortSlotState::Ongoing) return CommandResult::Refused(Ship(ShipId) + " is on a cruise");
-  return CommandResult::Refused("the port offers only the first ship before the first cruise");
-}
-
-CommandResult PortCruiseAction::Execute(GameScene& scene, const CommandResult&) const {
-  scene.Port().CruiseForShip.Invoke(ShipId);
-  return CommandResult::Done(Ship(ShipId) + " is ready to choose a destination");
-}
-
-PlayerAction PortCruiseButton(int shipId) { return PortCruiseAction{shipId}; }
+PlayerAction PortCruiseButton(int shipId) { return OpenMapAction{shipId}; }
 
 }  // namespace lido

@@ -26,12 +26,6 @@ struct BuyCatalogShipAction {
   CommandResult Execute(GameScene& scene, const CommandResult& quote) const;
 };
 
-// A port slot's cruise button: that ship comes on screen, ready to choose its destination.
-struct PortCruiseAction {
-  int ShipId = 0;
-  CommandResult Query(const GameScene& scene) const;
-  CommandResult Execute(GameScene& scene, const CommandResult& quote) const;
-};
 
 // What a port slot's cruise button runs; the screens' map action takes this place once it exists.
 PlayerAction PortCruiseButton(int shipId);

@@ -26,6 +26,7 @@
 #include "game/ui/message_prompter.h"
 #include "game/ui/room_profile.h"
 #include "game/ui/room_ui.h"
+#include "game/ui/scene_screens.h"
 
 namespace lido {
 
@@ -86,6 +87,8 @@ GameScene::GameScene(GameSceneSettings settings)
   happiness_ = std::make_unique<HappinessEvents>(*progress_, *ship_, *economy_, *meta_, *settings_.Frames, *videos);
   port_ = std::make_unique<PortController>(*progress_, *meta_, *settings_.Clock);
   catalog_ = std::make_unique<ShipsCatalog>(*progress_, *meta_, *settings_.Frames);
+  screens_ = std::make_unique<SceneScreens>(*settings_.Frames, *meta_, *progress_, *economy_, *cruises_.Get(),
+                                            *rewards_.Get(), *prompter_, *profile_.Get());
 
   // Creation handlers.
   economy_->Init(meta_);
@@ -101,6 +104,8 @@ GameScene::GameScene(GameSceneSettings settings)
 GameScene::~GameScene() {
   host_.StopAll();
   subscriptions_.clear();
+  // The screens point at the panel, the map's configuration and the rewards.
+  screens_.reset();
   // Overlays and the panel point at rooms: they go before the ship.
   roomUIs_.clear();
   elevatorUI_.reset();
@@ -144,6 +149,7 @@ void GameScene::Start() {
   cruises_->Start();
   offline_->Start();
   rewards_->Start();
+  screens_->Start();
   host_.Start(StartActivityAfterDelay());
 }
 
@@ -235,7 +241,12 @@ void GameScene::WireSailing() {
     if (progress_->SelectedShip != id) progress_->SetSelectedShip(id);
   };
   subscriptions_.push_back(port_->ShipSelected.Subscribe(select, "ScreenController", "OnShipSelected"));
-  subscriptions_.push_back(port_->CruiseForShip.Subscribe(select, "ScreenController", "OnCruiseForShip"));
+  subscriptions_.push_back(port_->CruiseForShip.Subscribe(
+      [this](int id) {
+        if (profile_->IsShown()) profile_->Close();
+        screens_->Screens.CruiseForShip(id);
+      },
+      "ScreenController", "CruiseForShip"));
 }
 
 void GameScene::ApplicationPause(bool paused) {

@@ -44,6 +44,7 @@ class Room;
 class RoomProfile;
 class RoomUI;
 class RoomsManager;
+struct SceneScreens;
 struct CruiseData;
 struct MetaModel;
 
@@ -96,6 +97,8 @@ class GameScene {
   HappinessEvents& Happiness() const { return *happiness_; }
   PortController& Port() const { return *port_; }
   ShipsCatalog& Catalog() const { return *catalog_; }
+  // The tab bar, the screen controller, the map and its panel, the cruise completion popup.
+  SceneScreens& Screens() const { return *screens_; }
   PresentationQueue& Presentation() { return presentation_; }
   brindle::Random& Random() { return random_; }
 
@@ -142,6 +145,7 @@ class GameScene {
   std::unique_ptr<HappinessEvents> happiness_;
   std::unique_ptr<PortController> port_;
   std::unique_ptr<ShipsCatalog> catalog_;
+  std::unique_ptr<SceneScreens> screens_;
 
   std::map<const Room*, std::unique_ptr<RoomUI>> roomUIs_;
   std::unique_ptr<ElevatorUI> elevatorUI_;

@@ -14,6 +14,7 @@
 #include "game/cruises/happiness_events.h"
 #include "game/cruises/ships_catalog.h"
 #include "game/progression/cruise_progression.h"
+#include "game/cruises/cruise_controller.h"
 #include "game/progression/player_progress.h"
 #include "game/scene/game_scene.h"
 #include "game/structures/cruise_ship.h"
@@ -23,6 +24,7 @@
 #include "game/ui/room_profile.h"
 #include "game/ui/room_ui.h"
 #include "shell/terms_popup.h"
+#include "game/ui/scene_screens.h"
 
 namespace lido::app {
 namespace {
@@ -88,6 +90,17 @@ class Driver {
   Canvas canvas_;
 };
 
+// Skipping the tutorial ends the opening cruise and leaves the player in the port, where the ship is
+// not drawn: the popup is collected and the ship sails again, which brings the ship screen back.
+void SkipTutorialAndSail(Driver& d) {
+  PlayerCommands& commands = *d.Session().Commands();
+  ASSERT_TRUE(commands.Execute(SkipTutorialAction{}).ok);
+  d.Frame();
+  ASSERT_TRUE(commands.Execute(CollectCruiseRewardAction{}).ok);
+  ASSERT_TRUE(commands.Execute(StartCruiseAction{"Pebble Cove"}).ok);
+  for (int i = 0; i < 3; ++i) d.Frame(0.25);
+}
+
 void MarkPrivacyAccepted(const TempDir& dir) {
   std::filesystem::create_directories(dir / "data");
   SqlitePreferenceStore store(dir / "data" / "preferences.sqlite3");
@@ -124,8 +137,7 @@ TEST(DesktopUi, TapsOnAFloorAndOnTheShaftOpenTheRoomPanelOnThem) {
   d.PlayUntilInGame();
   ASSERT_TRUE(d.Session().InGame());
   GameScene& scene = *d.Session().Scene();
-  d.Session().Commands()->Execute(SkipTutorialAction{});
-  d.Frame();
+  SkipTutorialAndSail(d);
 
   const auto bank = d.Ui().Ship().TapArea(1);
   ASSERT_TRUE(bank.has_value());
@@ -161,7 +173,7 @@ TEST(DesktopUi, TheEmptyFloorsCoinButtonBuysIt) {
   ASSERT_TRUE(d.Session().InGame());
   GameScene& scene = *d.Session().Scene();
   PlayerCommands& commands = *d.Session().Commands();
-  commands.Execute(SkipTutorialAction{});
+  SkipTutorialAndSail(d);
   for (int i = 0; i < 12; ++i) commands.Execute(CheatAction{"double_coins"});
   d.Frame();
 
@@ -184,23 +196,52 @@ TEST(DesktopUi, TheEmptyFloorsCoinButtonBuysIt) {
   EXPECT_LT(scene.Progress().Coins, coinsBefore);
 }
 
+// The last full-width button of a window sits along its bottom edge.
+void TapBottomButton(Driver& d, const char* window) {
+  const ImGuiWindow* w = ImGui::FindWindowByName(window);
+  ASSERT_NE(w, nullptr) << window;
+  const ImGuiStyle& style = ImGui::GetStyle();
+  d.Tap(w->Pos.x + w->Size.x / 2.0f, w->Pos.y + w->Size.y - style.WindowPadding.y - 16.0f);
+}
+
+TEST(DesktopUi, TheMouseCollectsTheCompletionAndSailsFromAnIsland) {
+  TempDir dir;
+  MarkPrivacyAccepted(dir);
+  Driver d(dir);
+  d.PlayUntilInGame();
+  ASSERT_TRUE(d.Session().InGame());
+  GameScene& scene = *d.Session().Scene();
+  SceneScreens& screens = scene.Screens();
+  ASSERT_TRUE(d.Session().Commands()->Execute(SkipTutorialAction{}).ok);
+  d.Frame();
+  ASSERT_TRUE(screens.Popup.IsShown());
+  for (int i = 0; i < 3; ++i) d.Frame();  // a window sized by its content settles in a frame or two
+  TapBottomButton(d, "###completion");
+  for (int i = 0; i < 3; ++i) d.Frame(0.25);
+  EXPECT_FALSE(screens.Popup.IsShown());
+  EXPECT_EQ(screens.Screens.CurrentState(), ScreenStates::Port);
+
+  ASSERT_TRUE(d.Session().Commands()->Execute(OpenMapAction{0}).ok);
+  for (int i = 0; i < 6; ++i) d.Frame(0.25);
+  const ImGuiWindow* island = ImGui::FindWindowByName("##island0");
+  ASSERT_NE(island, nullptr);
+  d.Tap(island->Pos.x + island->Size.x / 2.0f, island->Pos.y + island->Size.y / 2.0f);
+  ASSERT_TRUE(screens.Panel.IsShown());
+  for (int i = 0; i < 3; ++i) d.Frame();
+  TapBottomButton(d, "###destination");
+  for (int i = 0; i < 6; ++i) d.Frame(0.25);
+  ASSERT_TRUE(scene.Cruises().IsInCruise());
+  EXPECT_EQ(scene.Cruises().CurrentCruiseData()->CruiseName, "Pebble Cove") << "the lowest island";
+  EXPECT_EQ(screens.Screens.CurrentState(), ScreenStates::Ship);
+  EXPECT_FALSE(screens.Map.IsShown());
+}
+
 }  // namespace
 }  // namespace lido::app
 
 namespace lido::app {
 namespace {
 
-// The skip ends the opening cruise; its completion popup sits over the middle of the screen.
-void CloseWindow(Driver& d, const char* name) {
-  // An auto-sized window takes its size over its first frames.
-  for (int i = 0; i < 3; ++i) d.Frame();
-  const ImGuiWindow* window = ImGui::FindWindowByName(name);
-  ASSERT_NE(window, nullptr) << name;
-  const float button = ImGui::GetFontSize();
-  const ImGuiStyle& style = ImGui::GetStyle();
-  d.Tap(window->Pos.x + window->Size.x - style.FramePadding.x - button / 2.0f,
-        window->Pos.y + style.FramePadding.y + button / 2.0f);
-}
 
 // During a cruise the happiness deck's panel lists the events; a tap on a bar's button buys it.
 TEST(DesktopUi, AnEventBarsButtonRaisesTheCruisesHappiness) {
@@ -211,11 +252,8 @@ TEST(DesktopUi, AnEventBarsButtonRaisesTheCruisesHappiness) {
   ASSERT_TRUE(d.Session().InGame());
   GameScene& scene = *d.Session().Scene();
   PlayerCommands& commands = *d.Session().Commands();
-  commands.Execute(SkipTutorialAction{});
   for (int i = 0; i < 12; ++i) commands.Execute(CheatAction{"double_coins"});
-  ASSERT_TRUE(commands.Execute(StartCruiseAction{"Pebble Cove"}).ok);
-  d.Frame();
-  CloseWindow(d, "Cruise completed");
+  SkipTutorialAndSail(d);
   const int deck = scene.Ship().HappinessRoom()->Floor();
   const auto area = d.Ui().Ship().TapArea(deck);
   ASSERT_TRUE(area.has_value());
@@ -244,13 +282,12 @@ TEST(DesktopUi, TheCatalogueBuysAShipThatThePortSends) {
   d.PlayUntilInGame();
   GameScene& scene = *d.Session().Scene();
   PlayerCommands& commands = *d.Session().Commands();
-  commands.Execute(SkipTutorialAction{});
   for (int i = 0; i < 18; ++i) commands.Execute(CheatAction{"double_coins"});
+  // The skip ends the opening cruise and leaves the player in the port.
+  ASSERT_TRUE(commands.Execute(SkipTutorialAction{}).ok);
   d.Frame();
-  CloseWindow(d, "Cruise completed");
-  ASSERT_TRUE(d.Ui().Sailing().portButton.has_value());
-  d.TapCentre(*d.Ui().Sailing().portButton);
-  for (int i = 0; i < 3; ++i) d.Frame();  // the port's window takes its size
+  ASSERT_TRUE(commands.Execute(CollectCruiseRewardAction{}).ok);
+  for (int i = 0; i < 3; ++i) d.Frame(0.25);  // the popup hides; the port's window takes its size
   ASSERT_TRUE(d.Ui().Sailing().plusButton.has_value());
 
   d.TapCentre(*d.Ui().Sailing().plusButton);

@@ -258,5 +258,55 @@ TEST(Scenario, AutoplayWithoutTheSkipFlagStillPlays) {
   EXPECT_GT(summary["ships"][0]["floors"].get<int>(), 4);
 }
 
+TEST(Scenario, ADestinationChosenOnTheMapIsSailedAndItsRewardShownAtArrival) {
+  TempDir home;
+  const Played p = Play(With(kOpening, {
+                                           R"({"do":"advance","seconds":1})",
+                                           R"({"do":"collect_cruise_reward"})",
+                                           R"({"do":"open_map","ship":0})",
+                                           R"({"do":"advance","seconds":1})",
+                                           R"({"do":"map_page","direction":"next"})",
+                                           R"({"do":"advance","seconds":1})",
+                                           R"({"do":"state"})",
+                                           R"({"do":"island","index":0})",
+                                           R"({"do":"map_page","direction":"previous"})",
+                                           R"({"do":"advance","seconds":1})",
+                                           R"({"do":"island","index":0})",
+                                           R"({"do":"cruise_start"})",
+                                           R"({"do":"advance","seconds":1})",
+                                           R"({"do":"state"})",
+                                           R"({"do":"advance","seconds":600})",
+                                           R"({"do":"advance","seconds":4})",
+                                           R"({"do":"state"})",
+                                           R"({"do":"collect_cruise_reward"})",
+                                       }),
+                        home);
+  const auto& a = p.answers;
+  ASSERT_EQ(a.size(), 21u);
+  // The second arena needs a larger ship: it says which, and its islands refuse with the notice.
+  const Json& larger = a[9]["map"];
+  EXPECT_EQ(larger["arena"], 1);
+  EXPECT_EQ(larger["text"], "You need \"" + Meta().ShipsMeta.Ships.at(1).Name + "\" to sail here");
+  EXPECT_FALSE(larger["can_sail"].get<bool>());
+  EXPECT_EQ(a[10], (Json{{"ok", false}, {"message", "Requires a larger ship"}}));
+
+  const Json& sailing = a[16];
+  EXPECT_EQ(sailing["screen"], "Ship");
+  EXPECT_EQ(sailing["tab"], "Ship");
+  EXPECT_TRUE(sailing["map"].is_null());
+  EXPECT_EQ(sailing["ships"][0]["cruise"]["destination"], ShortestCruise());
+
+  const Json& arrived = a[19];
+  EXPECT_EQ(arrived["screen"], "Port");
+  const Json& popup = arrived["popup"];
+  ASSERT_TRUE(popup.is_object()) << arrived.dump();
+  EXPECT_EQ(popup["destination"], ShortestCruise());
+  // Without happiness events the cruise ends at its starting quarter: the first reward.
+  EXPECT_EQ(popup["milestones_lit"], 1);
+  EXPECT_EQ(popup["reward"], popup["milestones"][0]);
+  EXPECT_EQ(popup["button"], "Collect");
+  EXPECT_EQ(a[20]["ok"], true);
+}
+
 }  // namespace
 }  // namespace lido::app

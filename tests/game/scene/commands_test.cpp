@@ -157,7 +157,7 @@ TEST_F(CommandsTest, RefusalsAreValuesAndOnlyExecuteShowsTheNotice) {
       {"NoSuchEventBar", HappinessEventAction{9}, std::nullopt, "no event bar 9; the panel lists 5"},
       {"CatalogueNotOpen", BuyCatalogShipAction{1}, std::nullopt, "the catalogue is not open"},
       {"UnaffordableShip", BuyShipAction{}, PrompterType::NoCoins, "not enough coins"},
-      {"PortSlotOfAShipNotOwned", PortCruiseAction{3}, std::nullopt, "ship 3 is not owned"},
+      {"PortSlotOfAShipNotOwned", OpenMapAction{3}, std::nullopt, "ship 3 is not owned"},
   };
   SetCoins(0.0);
   scene->Progress().ChangeGems(-scene->Progress().Gems);

@@ -395,7 +395,7 @@ TEST_F(FleetTest, ThePortShowsOwnedShipsThenOneEmptySlot) {
   EXPECT_EQ(States(), (std::vector<S>{S::Ready, S::Waiting, S::Empty}));
   EXPECT_FALSE(scene->Port().SlotOfShip(0)->SelectButtonShown);
   EXPECT_FALSE(device.commands->Query(OpenCatalogAction{}).ok);
-  EXPECT_FALSE(device.commands->Query(PortCruiseAction{1}).ok);
+  EXPECT_FALSE(device.commands->Query(OpenMapAction{1}).ok);
 }
 
 TEST_F(FleetTest, ACountdownEndsOnItsOwnAtTheDueTime) {
@@ -407,7 +407,7 @@ TEST_F(FleetTest, ACountdownEndsOnItsOwnAtTheDueTime) {
   EXPECT_EQ(ongoing.TimeLeftText, "5s");
   EXPECT_FALSE(ongoing.CruiseButtonShown);
   EXPECT_FLOAT_EQ(ongoing.ImageOpacity, 0.2f);
-  EXPECT_EQ(device.commands->Query(PortCruiseAction{0}).message, "ship 0 is on a cruise");
+  EXPECT_EQ(device.commands->Query(OpenMapAction{0}).message, "ship 0 is on a cruise");
   device.Advance(5.0);
   const PortSlot ready = *scene->Port().SlotOfShip(0);
   EXPECT_EQ(ready.State, PortSlotState::Ready);

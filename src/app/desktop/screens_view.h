@@ -1,0 +1,22 @@
+// The screens' views: the tab bar, the map with its destination panel, the cruise completion popup and
+// the screens that have no view of their own yet.
+#pragma once
+
+#include "app/desktop/canvas.h"
+#include "app/desktop/ship_view.h"
+
+namespace lido {
+class GameScene;
+class PlayerCommands;
+}  // namespace lido
+
+namespace lido::app {
+
+// Every tap runs its action; a refusal the prompter does not show is written to `refusal`.
+void DrawTabBar(GameScene& scene, PlayerCommands& commands, Box area, Refusal& refusal);
+void DrawMapScreen(GameScene& scene, PlayerCommands& commands, Box area, Canvas& canvas, Refusal& refusal);
+void DrawCompletion(GameScene& scene, PlayerCommands& commands, Box area, Refusal& refusal);
+// The store and the collection, until they have their own views.
+void DrawScreenPlaceholder(GameScene& scene, Box area);
+
+}  // namespace lido::app
