@@ -217,6 +217,7 @@ void OfflineManager::OnRewardedVideoFinished(bool success) {
 void OfflineManager::StoreNow() {
   if (services_.Store == nullptr) return;
   services_.Store->SetString(LastDatetimeKey, brindle::DateTimeText::Format(services_.Clock->Now()));
+  services_.Store->Flush();
 }
 
 void OfflineManager::OnApplicationPause(bool paused) {
