@@ -207,6 +207,7 @@ nlohmann::ordered_json StateSnapshot(const HeadlessRunner& runner) {
   const PlayerProgress& p = scene.Progress();
   const brindle::DateTime now = runner.Clock().Now();
   j["scene"] = "game";
+  j["device_clock"] = brindle::DateTimeText::Format(runner.Clock().Now());
   j["coins"] = p.Coins;
   j["gems"] = p.Gems;
   j["science"] = p.Science;
