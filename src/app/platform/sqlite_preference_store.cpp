@@ -47,7 +47,11 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file) : file_
         "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
     delete_ = Prepare("DELETE FROM prefs WHERE key = ?1");
     deleteAll_ = Prepare("DELETE FROM prefs");
+    begin_ = Prepare("BEGIN IMMEDIATE");
+    commit_ = Prepare("COMMIT");
   } catch (...) {
+    sqlite3_finalize(begin_);
+    sqlite3_finalize(commit_);
     sqlite3_finalize(select_);
     sqlite3_finalize(upsert_);
     sqlite3_finalize(delete_);
@@ -58,6 +62,10 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file) : file_
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
+  // Writes never flushed are still the owner's: keep them.
+  if (inTransaction_) sqlite3_step(commit_);
+  sqlite3_finalize(begin_);
+  sqlite3_finalize(commit_);
   sqlite3_finalize(select_);
   sqlite3_finalize(upsert_);
   sqlite3_finalize(delete_);
@@ -87,8 +95,22 @@ sqlite3_stmt* SqlitePreferenceStore::Prepare(const char* sql) {
 }
 
 void SqlitePreferenceStore::Step(sqlite3_stmt* stmt, const char* what) {
-  // Outside a transaction each statement is its own committed (and, with FULL, synced) transaction.
-  if (sqlite3_step(stmt) != SQLITE_DONE) Fail(what);
+  // Writes gather in one transaction that Flush commits, so the writes between two flushes (the
+  // progress and what goes with it) land together or not at all, with one sync.
+  if (!inTransaction_) {
+    if (sqlite3_step(begin_) != SQLITE_DONE) {
+      sqlite3_reset(begin_);
+      Fail(what);
+    }
+    sqlite3_reset(begin_);
+    inTransaction_ = true;
+  }
+  if (sqlite3_step(stmt) == SQLITE_DONE) return;
+  const std::string reason = sqlite3_errmsg(db_);
+  // Nothing half-done stays behind to be committed by a later flush.
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  inTransaction_ = false;
+  throw PreferenceStoreError("preference store '" + file_.string() + "': " + what + ": " + reason);
 }
 
 bool SqlitePreferenceStore::HasKey(const std::string& key) const {
@@ -155,8 +177,21 @@ void SqlitePreferenceStore::DeleteAll() {
 }
 
 void SqlitePreferenceStore::Flush() {
-  // Every write is already committed and synced; fold the log back into the main file.
-  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  if (!inTransaction_) return;
+  // With synchronous=FULL the commit is on the disk when it returns; the log is folded back into
+  // the main file by SQLite's own checkpoints, not once per write.
+  const int rc = sqlite3_step(commit_);
+  sqlite3_reset(commit_);
+  if (rc == SQLITE_DONE) {
+    inTransaction_ = false;
+    return;
+  }
+  const std::string reason = sqlite3_errmsg(db_);
+  // A failed commit leaves nothing half-written: the writes since the last flush are dropped and
+  // the caller writes them again.
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  inTransaction_ = false;
+  throw PreferenceStoreError("preference store '" + file_.string() + "': cannot commit: " + reason);
 }
 
 }  // namespace lido::app

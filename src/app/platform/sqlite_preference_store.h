@@ -1,4 +1,5 @@
-// Preference store kept in one SQLite file; every write is committed durably before it returns.
+// Preference store kept in one SQLite file. The writes since the last Flush form one transaction;
+// Flush commits it durably (synced) before it returns, and a killed process keeps every flushed write.
 #pragma once
 
 #include <filesystem>
@@ -35,6 +36,8 @@ class SqlitePreferenceStore final : public platform::IPreferenceStore {
   void SetInt(const std::string& key, int value) override;
   void DeleteKey(const std::string& key) override;
   void DeleteAll() override;
+  // Commits the writes since the last flush; throws PreferenceStoreError (the writes dropped) when
+  // it cannot.
   void Flush() override;
 
   const std::filesystem::path& File() const { return file_; }
@@ -51,6 +54,9 @@ class SqlitePreferenceStore final : public platform::IPreferenceStore {
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  bool inTransaction_ = false;
 };
 
 }  // namespace lido::app

@@ -73,11 +73,25 @@ void HeadlessRunner::Launch() {
   settings.Shell = shell_;
   process_ = std::make_unique<orbis::GameProcess>(std::move(settings));
   driver_ = std::make_unique<FrameDriver>(process_->Frames(), clock_);
+  sceneLoaded_ = process_->SceneLoaded.Subscribe(
+      [this](GameScene& scene) {
+        saving_ = scene.Saved().Writing.Subscribe(
+            [this](brindle::IPreferenceStore& store) {
+              store.SetString(DeviceClockKey, brindle::DateTimeText::Format(clock_.Now()));
+            },
+            "HeadlessRunner", "StoreDeviceClock");
+        saveFailed_ = scene.Saved().WriteFailed.Subscribe([this](const std::string&) { ++failedSaves_; },
+                                                          "HeadlessRunner", "OnSaveFailed");
+      },
+      "HeadlessRunner", "OnSceneLoaded");
 }
 
 void HeadlessRunner::Relaunch() { Launch(); }
 
 void HeadlessRunner::EndProcess() {
+  saving_ = {};
+  saveFailed_ = {};
+  sceneLoaded_ = {};
   driver_.reset();
   process_.reset();
 }
@@ -116,6 +130,11 @@ void HeadlessRunner::Quit() {
   if (!Running()) return;
   process_->Quit();
   EndProcess();
+}
+
+bool HeadlessRunner::WritePendingSave() {
+  GameScene* scene = Scene();
+  return scene == nullptr || scene->Saved().WritePending();
 }
 
 void HeadlessRunner::RememberDeviceClock() {
@@ -247,6 +266,7 @@ nlohmann::ordered_json StateSnapshot(const HeadlessRunner& runner) {
   const PlayerProgress& p = scene.Progress();
   const brindle::DateTime now = runner.Clock().Now();
   j["scene"] = "game";
+  j["device_clock"] = brindle::DateTimeText::Format(runner.Clock().Now());
   j["coins"] = p.Coins;
   j["gems"] = p.Gems;
   j["science"] = p.Science;
@@ -384,6 +404,25 @@ SimSession::~SimSession() {
     std::error_code ec;
     std::filesystem::remove_all(tempDir_, ec);
   }
+}
+
+}  // namespace lido::app
+
+namespace lido::app {
+
+void FinishDeviceRun(SimContext& ctx, HeadlessRunner& runner) {
+  std::string clockFailure;
+  try {
+    runner.RememberDeviceClock();
+  } catch (const std::exception& e) {
+    clockFailure = e.what();
+  }
+  if (runner.FailedSaves() == 0 && clockFailure.empty()) return;
+  if (runner.FailedSaves() > 0)
+    ctx.err << "lido-sim: " << runner.FailedSaves() << (runner.FailedSaves() == 1 ? " save" : " saves")
+            << " of the progress failed; the store may hold older progress than this run (see lido.log)\n";
+  if (!clockFailure.empty()) ctx.err << "lido-sim: the device clock was not stored: " << clockFailure << "\n";
+  if (ctx.exitCode != 2) ctx.exitCode = ExitSaveFailed;
 }
 
 }  // namespace lido::app

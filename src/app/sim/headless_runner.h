@@ -63,8 +63,13 @@ class HeadlessRunner {
   void Resume();
   // The quit notice, then the process ends; only Relaunch starts another.
   void Quit();
-  // Stores the device time (see DeviceClockKey); the run command calls it at the end.
+  // Stores the device time (see DeviceClockKey). Every save of the progress stores it too, in the
+  // same commit, so a killed run's clock never goes back behind its progress.
   void RememberDeviceClock();
+  // Writes a save the last action asked for between frames; false when it failed.
+  bool WritePendingSave();
+  // Saves of the progress that failed, over the whole device life.
+  int FailedSaves() const { return failedSaves_; }
 
   bool Running() const { return process_ != nullptr; }
   bool InGame() const;
@@ -96,8 +101,12 @@ class HeadlessRunner {
   std::unique_ptr<orbis::GameProcess> process_;
   std::unique_ptr<FrameDriver> driver_;
   brindle::Subscription cruiseFinished_;
+  brindle::Subscription sceneLoaded_;
+  brindle::Subscription saving_;
+  brindle::Subscription saveFailed_;
 
   int launches_ = 0;
+  int failedSaves_ = 0;
   int cruisesCompleted_ = 0;
   double simulatedSeconds_ = 0.0;
   std::int64_t framesStepped_ = 0;
@@ -123,6 +132,10 @@ class IUrlOpener;
 namespace lido::app {
 
 class CurlHttpClient;
+
+// The end of a run or script on a device: stores its clock, and when any save of the progress
+// failed says so in one line and sets ExitSaveFailed (a usage or read error's exit code 2 stays).
+void FinishDeviceRun(SimContext& ctx, HeadlessRunner& runner);
 
 // What run and script share: the store (in --data-dir, or a temporary folder removed at exit), the
 // quiet console and the runner.

@@ -142,7 +142,7 @@ void Run(SimContext& ctx, const RunOptions& options) {
     PrintSummary(summary, ctx.out);
   // Leaving the way a player does: the progress and the time of leaving are stored.
   runner.Quit();
-  runner.RememberDeviceClock();
+  FinishDeviceRun(ctx, runner);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ std::string PrompterName(PrompterType type) {
     case PrompterType::NoExpertPoints: return "NoExpertPoints";
     case PrompterType::MaxFloorReached: return "MaxFloorReached";
     case PrompterType::NoCrates: return "NoCrates";
+    case PrompterType::SaveFailed: return "SaveFailed";
   }
   return "?";
 }

@@ -233,6 +233,7 @@ std::string OneLine(std::string text) {
 
 int RunScript(HeadlessRunner& runner, std::istream& in, std::ostream& out) {
   int exitCode = 0;
+  bool saveFailed = false;
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
@@ -250,7 +251,14 @@ int RunScript(HeadlessRunner& runner, std::istream& in, std::ostream& out) {
       } catch (const Json::exception&) {  // a syntax error, or a number beyond a double
         throw Refusal{"line " + std::to_string(number) + " is not JSON"};
       }
+      const int failedBefore = runner.FailedSaves();
       answer = Perform(runner, action);
+      // What the action asked to save is in the store before its answer, or the answer says not.
+      runner.WritePendingSave();
+      if (runner.FailedSaves() > failedBefore) {
+        answer["saved"] = false;
+        saveFailed = true;
+      }
     } catch (const Refusal& refusal) {
       answer = Json{{"ok", false}, {"message", OneLine(refusal.message)}};
       exitCode = 1;
@@ -261,7 +269,7 @@ int RunScript(HeadlessRunner& runner, std::istream& in, std::ostream& out) {
     out << answer.dump() << "\n";
     out.flush();
   }
-  return exitCode;
+  return saveFailed ? ExitSaveFailed : exitCode;
 }
 
 void AddScriptCommand(CLI::App& app, SimContext& ctx) {
@@ -288,7 +296,7 @@ void AddScriptCommand(CLI::App& app, SimContext& ctx) {
       ctx.err << "lido-sim: reading script '" << *file << "' failed\n";
       ctx.exitCode = 2;
     }
-    runner.RememberDeviceClock();
+    FinishDeviceRun(ctx, runner);
   });
 }
 

@@ -20,6 +20,10 @@ struct SimOptions {
   std::uint64_t seed = 1;
 };
 
+// The exit code of a run or script in which a save of the progress failed: the store holds older
+// progress than the run reports.
+inline constexpr int ExitSaveFailed = 3;
+
 // A failure a subcommand reports as one line ("lido-sim: <what>") and exit code 1.
 class SimError : public std::runtime_error {
  public:

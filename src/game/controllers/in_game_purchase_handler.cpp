@@ -41,6 +41,8 @@ bool InGamePurchaseHandler::OnShipPurchased(int shipID, double price) {
   player.CreateNewShipProgress(shipID);
   if (std::isfinite(price) && price > 0.0) player.ChangeCoins(-price);
   ShipBought.Invoke(shipID);
+  // The ship and its price are saved together.
+  player.Save();
   return true;
 }
 

@@ -216,7 +216,13 @@ void OfflineManager::OnRewardedVideoFinished(bool success) {
 
 void OfflineManager::StoreNow() {
   if (services_.Store == nullptr) return;
-  services_.Store->SetString(LastDatetimeKey, brindle::DateTimeText::Format(services_.Clock->Now()));
+  try {
+    services_.Store->SetString(LastDatetimeKey, brindle::DateTimeText::Format(services_.Clock->Now()));
+    services_.Store->Flush();
+  } catch (const std::exception& e) {
+    // A pause or quit goes on; the next launch pays from the time stored before.
+    brindle::Debug::LogError(std::string("The time of leaving could not be stored: ") + e.what());
+  }
 }
 
 void OfflineManager::OnApplicationPause(bool paused) {

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <utility>
 
 #include "core/brindle/console.h"
+#include "core/brindle/frame_loop.h"
 #include "core/brindle/json_util.h"
 #include "core/brindle/player_pref_field.h"
 #include "game/progression/progress_serialization.h"
@@ -39,6 +41,11 @@ std::shared_ptr<PlayerProgress> PlayerProgress::CreateDefault(brindle::DateTime 
 }
 
 std::string PlayerProgress::ToJsonText(int indent) const {
+  if (indent <= 0) {
+    std::string text;
+    WriteProgressText(text, *this);
+    return text;
+  }
   ProgressJsonValue j;
   to_json(j, *this);
   return ProgressJson::Dump(j, indent);
@@ -70,21 +77,30 @@ std::string PlayerProgress::KeepBackup(brindle::IPreferenceStore& store, const s
 }
 
 void PlayerProgress::WriteTo(brindle::IPreferenceStore& store) const {
-  std::string text;
-  try {
-    text = ToJsonText();
-  } catch (const std::exception& e) {
-    // The last good text stays in the store.
-    brindle::Debug::LogError(brindle::JsonUtil::SerializeErrorLine("lido::PlayerProgress", e.what()));
-    return;
-  }
+  const std::string text = ToJsonText();
   store.SetString(PrefKey, text);
   store.Flush();
 }
 
 void PlayerProgress::Save() {
-  Saving.Invoke();
-  if (store_ != nullptr) WriteTo(*store_);
+  if (saver_ != nullptr) {
+    saver_->RequestSave();
+  } else if (store_ != nullptr) {
+    try {
+      Saving.Invoke();
+      WriteTo(*store_);
+    } catch (const std::exception& e) {
+      brindle::Debug::LogError(std::string("The progress could not be saved: ") + e.what());
+    }
+  }
+}
+
+PlayerProgress::SaveHold::SaveHold(SavedProgress* saver) : saver_(saver) {
+  if (saver_ != nullptr) ++saver_->holds_;
+}
+
+PlayerProgress::SaveHold::~SaveHold() {
+  if (saver_ != nullptr) saver_->Release();
 }
 
 void PlayerProgress::ChangeCoins(double delta) {
@@ -222,8 +238,9 @@ class SavedProgress::Field final : public brindle::ClassPlayerPrefField<PlayerPr
   }
 };
 
-SavedProgress::SavedProgress(brindle::IPreferenceStore& store, const brindle::IClock& clock)
-    : store_(store), clock_(clock) {
+SavedProgress::SavedProgress(brindle::IPreferenceStore& store, const brindle::IClock& clock, brindle::FrameLoop* frames)
+    : store_(store), clock_(clock), frames_(frames) {
+  if (frames_ != nullptr) host_ = std::make_unique<brindle::RoutineHost>(*frames_);
   pause_ = InjectionInstaller::ApplicationPause.Subscribe(
       [this](bool paused) {
         if (paused) SaveLoaded();
@@ -233,19 +250,117 @@ SavedProgress::SavedProgress(brindle::IPreferenceStore& store, const brindle::IC
                                                         "OnApplicationQuit");
 }
 
-SavedProgress::~SavedProgress() = default;
+SavedProgress::~SavedProgress() {
+  host_.reset();
+  // The record may outlive this saver (a caller keeps it): its saves then go to the store alone.
+  if (field_ && field_->HasValue())
+    if (const auto& progress = field_->Value(); progress && progress->saver_ == this) progress->saver_ = nullptr;
+}
 
 std::shared_ptr<PlayerProgress> SavedProgress::Record() {
   // The default is dated at the first read, when the game starts, not when the context was made.
   if (!field_) field_ = std::make_unique<Field>(store_, PlayerProgress::PrefKey, PlayerProgress::CreateDefault(clock_.Now()));
-  return field_->Value();
+  const bool first = !field_->HasValue();
+  const auto& progress = field_->Value();
+  if (first && progress) progress->saver_ = this;
+  return progress;
 }
 
 bool SavedProgress::IsLoaded() const { return field_ && field_->HasValue(); }
 
 void SavedProgress::SaveLoaded() {
+  if (IsLoaded()) WriteNow();
+}
+
+void SavedProgress::RequestSave() {
   if (!IsLoaded()) return;
-  if (const auto& progress = field_->Value()) progress->Save();
+  pending_ = true;
+  if (host_ == nullptr) {
+    WritePending();
+    return;
+  }
+  if (!endOfFrame_.IsRunning()) endOfFrame_ = host_->Start(WriteAtEndOfFrame());
+}
+
+void SavedProgress::Release() {
+  if (--holds_ == 0 && pending_) RequestSave();
+}
+
+brindle::Routine SavedProgress::WriteAtEndOfFrame() {
+  co_await brindle::EndOfFrame{};
+  if (pending_)
+    Write(false);
+  else if (autosaveDue_)
+    Write(true);
+}
+
+bool SavedProgress::WritePending() {
+  // Written here, the end-of-frame write has nothing left to do: it goes, and with it the frame it
+  // would have asked for.
+  if (host_ != nullptr && endOfFrame_.IsRunning() && !autosaveDue_) host_->Stop(endOfFrame_);
+  return pending_ ? Write(false) : true;
+}
+
+bool SavedProgress::WriteNow() {
+  if (!IsLoaded()) return true;
+  if (host_ != nullptr && endOfFrame_.IsRunning()) host_->Stop(endOfFrame_);
+  const int held = std::exchange(holds_, 0);
+  const bool written = Write(false);
+  holds_ = held;
+  return written;
+}
+
+void SavedProgress::StartAutosave() {
+  if (host_ == nullptr || autosave_.IsRunning()) return;
+  autosave_ = host_->Start(AutosaveEvery());
+}
+
+brindle::Routine SavedProgress::AutosaveEvery() {
+  while (true) {
+    co_await brindle::WaitForSeconds(AutosaveInterval);
+    autosaveDue_ = true;
+    if (!endOfFrame_.IsRunning()) endOfFrame_ = host_->Start(WriteAtEndOfFrame());
+  }
+}
+
+bool SavedProgress::Write(bool onlyIfChanged) {
+  if (holds_ > 0) {
+    // Written when the last hold ends.
+    if (!onlyIfChanged) pending_ = true;
+    autosaveDue_ = false;
+    return true;
+  }
+  const bool autosave = autosaveDue_;
+  pending_ = false;
+  autosaveDue_ = false;
+  const auto& progress = field_->Value();
+  if (!progress) return true;
+  // Running cycles put their progress into the record just before it is written.
+  progress->Saving.Invoke();
+  std::string reason;
+  try {
+    std::string text;
+    text.reserve(lastText_.size() + 64);
+    WriteProgressText(text, *progress);
+    if (onlyIfChanged && !lastFailed_ && text == lastText_) return true;
+    Writing.Invoke(store_);
+    store_.SetString(PlayerProgress::PrefKey, text);
+    store_.Flush();
+    lastText_ = std::move(text);
+    lastFailed_ = false;
+    ++writes_;
+    return true;
+  } catch (const std::exception& e) {
+    reason = e.what();
+  }
+  // The store keeps the last text that was written; the next save tries again.
+  lastFailed_ = true;
+  ++failures_;
+  lastFailure_ = reason;
+  brindle::Debug::LogError(std::string(autosave ? "The autosave" : "The save") +
+                           " of the progress failed, the stored progress is older than the game: " + reason);
+  WriteFailed.InvokeIsolated(lastFailure_);
+  return false;
 }
 
 }  // namespace lido

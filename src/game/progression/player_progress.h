@@ -5,15 +5,19 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/brindle/date_time.h"
 #include "core/brindle/event.h"
 #include "core/brindle/preference_store.h"
+#include "core/brindle/routine.h"
 #include "game/progression/player_inventory.h"
 #include "game/progression/ship_progress.h"
 #include "game/progression/tutorial_progress.h"
 
 namespace lido {
+
+class SavedProgress;
 
 class PlayerProgress {
  public:
@@ -102,24 +106,53 @@ class PlayerProgress {
   // Replaces the tutorial record, writes the store, then raises TutorialProgressChanged.
   void SetTutorialProgress(std::shared_ptr<lido::TutorialProgress> progress);
 
-  // Writes the whole record under PrefKey of its store and flushes. A record that belongs to no
-  // store (read for display, made by a test) writes nothing.
+  // Asks for the whole record to be written. The game's saved progress writes it once at the end
+  // of the frame with every other save asked in that frame; a record bound to a store alone
+  // writes it now; a record that belongs to neither (read for display, made by a test) writes
+  // nothing. A write that fails is logged as an error, never thrown.
   void Save();
-  // The store Save writes to; SavedProgress binds every record it hands out. Not owned.
+  // While one lives, saves asked of the record wait for its end (a pause or quit still writes), so
+  // a price and what it buys reach the store together. Move-only; the saved progress must outlive it.
+  class [[nodiscard]] SaveHold {
+   public:
+    SaveHold() = default;
+    explicit SaveHold(SavedProgress* saver);
+    SaveHold(SaveHold&& other) noexcept : saver_(std::exchange(other.saver_, nullptr)) {}
+    SaveHold& operator=(SaveHold&&) = delete;
+    SaveHold(const SaveHold&) = delete;
+    ~SaveHold();
+
+   private:
+    SavedProgress* saver_ = nullptr;
+  };
+  SaveHold HoldSaves() { return SaveHold(saver_); }
+
+  // The store Save writes to when no saved progress takes the record. Not owned.
   void BindStore(brindle::IPreferenceStore& store) { store_ = &store; }
 
  private:
+  friend class SavedProgress;
+  // Writes PrefKey and flushes; throws what the serialisation or the store throws.
   void WriteTo(brindle::IPreferenceStore& store) const;
 
   brindle::IPreferenceStore* store_ = nullptr;
+  SavedProgress* saver_ = nullptr;
 };
 
 // The saved progress of one game: the record under PlayerProgress::PrefKey of its store, loaded at
-// the first read, written on the application's pause and quit while it lives. Neither the store
-// nor the clock is owned; both must outlive it.
+// the first read, written on the application's pause and quit while it lives. Neither the store,
+// the clock nor the frame loop is owned; all must outlive it.
+//
+// With a frame loop, every save asked during a frame is written once, at the end of that frame,
+// and committed before the next frame starts; a save asked between frames is written by
+// WritePending (the caller of an action) or at the end of the next frame. A write that fails is
+// logged as an error, raised on WriteFailed and retried at the next save.
 class SavedProgress {
  public:
-  SavedProgress(brindle::IPreferenceStore& store, const brindle::IClock& clock);
+  // Seconds of game time between two autosaves.
+  static constexpr double AutosaveInterval = 30.0;
+
+  SavedProgress(brindle::IPreferenceStore& store, const brindle::IClock& clock, brindle::FrameLoop* frames = nullptr);
   ~SavedProgress();
   SavedProgress(const SavedProgress&) = delete;
   SavedProgress& operator=(const SavedProgress&) = delete;
@@ -130,13 +163,51 @@ class SavedProgress {
   // True once a record is loaded that a pause or quit would write.
   bool IsLoaded() const;
 
+  // What the record's Save does: a write at the end of the frame (at once without a frame loop).
+  void RequestSave();
+  bool SavePending() const { return pending_; }
+  // Writes a pending save now. False when that write failed; true when it succeeded or nothing was pending.
+  bool WritePending();
+  // Writes the record now, pending or not; false when the write failed.
+  bool WriteNow();
+  // Every AutosaveInterval of game time, writes at the end of that frame when the text differs
+  // from the last one written (or the last write failed). Needs the frame loop; once per scene.
+  void StartAutosave();
+
+  // Since construction.
+  int Writes() const { return writes_; }
+  int FailedWrites() const { return failures_; }
+  const std::string& LastFailure() const { return lastFailure_; }
+
+  // Raised before each write of the record; what a listener stores here commits with it.
+  brindle::Event<brindle::IPreferenceStore&> Writing;
+  // Raised after a write failed, with the reason.
+  brindle::Event<const std::string&> WriteFailed;
+
  private:
+  friend class PlayerProgress::SaveHold;
   class Field;
   void SaveLoaded();
+  void Release();
+  bool Write(bool onlyIfChanged);
+  brindle::Routine WriteAtEndOfFrame();
+  brindle::Routine AutosaveEvery();
 
   brindle::IPreferenceStore& store_;
   const brindle::IClock& clock_;
+  brindle::FrameLoop* frames_;
   std::unique_ptr<Field> field_;
+  std::unique_ptr<brindle::RoutineHost> host_;
+  brindle::RoutineHandle endOfFrame_;
+  brindle::RoutineHandle autosave_;
+  bool pending_ = false;
+  bool autosaveDue_ = false;
+  int holds_ = 0;
+  bool lastFailed_ = false;
+  std::string lastText_;
+  int writes_ = 0;
+  int failures_ = 0;
+  std::string lastFailure_;
   brindle::Subscription pause_;
   brindle::Subscription quit_;
 };

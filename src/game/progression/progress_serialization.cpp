@@ -1,9 +1,11 @@
 #include "game/progression/progress_serialization.h"
 
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 
@@ -172,6 +174,101 @@ Json WriteRecord(const T& value) {
   return j;
 }
 
+// --- Writing straight to text: the same bytes as the tree above, without building or copying it ---
+
+void AppendText(std::string& out, std::string_view text) {
+  // Plain printable ASCII needs no escaping; anything else goes through the library's escaping.
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') {
+      out += Json(std::string(text)).dump();
+      return;
+    }
+  }
+  out += '"';
+  out += text;
+  out += '"';
+}
+
+template <brindle::HasFields T>
+void StreamRecord(std::string& out, const T& value);
+
+template <class T>
+void StreamValue(std::string& out, const T& value, const char* name, const FieldRules& rules) {
+  if constexpr (std::is_same_v<T, double>) {
+    out += ProgressJson::FormatNumber(Finite(value, name));
+  } else if constexpr (std::is_same_v<T, float>) {
+    out += ProgressJson::FormatNumber(Finite(ProgressJson::FloatAsStoredDouble(value), name));
+  } else if constexpr (std::is_same_v<T, bool>) {
+    out += value ? "true" : "false";
+  } else if constexpr (std::is_same_v<T, int>) {
+    char buffer[16];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    out.append(buffer, end);
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    if (rules.EmptyIsNone && value.empty())
+      out += "null";
+    else
+      AppendText(out, value);
+  } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+    if (value)
+      AppendText(out, *value);
+    else
+      out += "null";
+  } else if constexpr (std::is_same_v<T, brindle::DateTime>) {
+    AppendText(out, brindle::DateTimeText::Format(value));
+  } else if constexpr (IsSharedPtr<T>::value) {
+    if (value)
+      StreamValue(out, *value, name, rules);
+    else
+      out += "null";
+  } else if constexpr (brindle::HasFields<T>) {
+    StreamRecord(out, value);
+  } else if constexpr (requires { value.begin()->second; }) {  // maps: int keys in decimal
+    out += '{';
+    bool first = true;
+    for (const auto& [key, item] : value) {
+      if (!first) out += ',';
+      first = false;
+      if constexpr (std::is_same_v<std::decay_t<decltype(key)>, int>) {
+        out += '"';
+        StreamValue(out, key, name, rules);
+        out += '"';
+      } else {
+        AppendText(out, key);
+      }
+      out += ':';
+      StreamValue(out, item, name, rules);
+    }
+    out += '}';
+  } else if constexpr (requires { value.begin(); }) {  // lists
+    out += '[';
+    bool first = true;
+    for (const auto& item : value) {
+      if (!first) out += ',';
+      first = false;
+      StreamValue(out, item, name, rules);
+    }
+    out += ']';
+  } else {
+    static_assert(sizeof(T) == 0, "a stored member of a type the writer does not know");
+  }
+}
+
+template <brindle::HasFields T>
+void StreamRecord(std::string& out, const T& value) {
+  out += '{';
+  bool first = true;
+  brindle::ForEachField<T>([&](const auto& field) {
+    if (!first) out += ',';
+    first = false;
+    AppendText(out, field.Name);
+    out += ':';
+    StreamValue(out, field.Of(value), field.Name, field.Rules);
+  });
+  out += '}';
+}
+
 // --- Reading: missing members and members holding null keep the value they had ---
 
 template <brindle::HasFields T>
@@ -255,6 +352,8 @@ void to_json(Json& j, const TutorialProgress& value) { j = WriteRecord(value); }
 void to_json(Json& j, const PlayerProgress& value) { j = WriteRecord(value); }
 
 // The stored progress: one unreadable date must not cost the player everything else.
+void WriteProgressText(std::string& out, const PlayerProgress& value) { StreamRecord(out, value); }
+
 void from_json(const Json& j, PlayerProgress& value) { ReadRecord(j, value, "", true); }
 
 void ReadProgressStrictly(const Json& j, PlayerProgress& value) { ReadRecord(j, value, "", false); }

@@ -18,6 +18,10 @@ void to_json(ProgressJsonValue& j, const PlayerInventory& value);
 void to_json(ProgressJsonValue& j, const TutorialProgress& value);
 void to_json(ProgressJsonValue& j, const PlayerProgress& value);
 
+// Appends the compact stored text, byte for byte what Dump of to_json gives, written member by
+// member without a tree. Throws std::domain_error naming a member that is not a finite number.
+void WriteProgressText(std::string& out, const PlayerProgress& value);
+
 // Reading throws ProgressReadError naming the member's path. Missing members keep the target's values.
 // A date-time that cannot be read is logged and keeps its value, so the rest of the progress loads.
 void from_json(const ProgressJsonValue& j, PlayerProgress& value);

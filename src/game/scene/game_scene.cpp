@@ -60,7 +60,7 @@ GameScene::GameScene(GameSceneSettings settings)
   services_.Rewards = rewards_.Address();
   services_.Rooms = rooms_.Address();
   // The first read loads the saved progress (or stores the default one).
-  saved_ = std::make_unique<SavedProgress>(*settings_.Store, *settings_.Clock);
+  saved_ = std::make_unique<SavedProgress>(*settings_.Store, *settings_.Clock, settings_.Frames);
   progress_ = saved_->Record();
   services_.Progress = progress_.get();
 
@@ -142,6 +142,13 @@ void GameScene::Start() {
   subscriptions_.push_back(InGamePurchaseHandler::RoomAdded.Subscribe(
       [this](const RoomData*, int floor) { OnRoomAdded(floor); }, "GameScene", "OnRoomAdded"));
   WireSailing();
+
+  // A save that did not reach the store is the player's to know about.
+  subscriptions_.push_back(saved_->WriteFailed.Subscribe(
+      [this](const std::string&) { prompter_->ShowMessage(PrompterType::SaveFailed, MessagePrompter::DefaultDuration); },
+      "GameScene", "OnSaveFailed"));
+  // A killed process loses at most one interval of play.
+  saved_->StartAutosave();
 
   rooms_->Start();
   purchases_->Start();

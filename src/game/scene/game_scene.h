@@ -86,6 +86,8 @@ class GameScene {
   const Services& GetServices() const { return services_; }
   const MetaModel& Meta() const { return *meta_; }
   PlayerProgress& Progress() const { return *progress_; }
+  // Where the progress's saves go: coalesced per frame, the autosave, failures.
+  SavedProgress& Saved() const { return *saved_; }
   EconomyManager& Economy() const { return *economy_; }
   CruiseShip& Ship() const { return *ship_; }
   CruiseController& Cruises() const { return *cruises_; }

@@ -30,6 +30,7 @@ const std::string& MessagePrompter::TextFor(PrompterType type) const {
     case PrompterType::NoExpertPoints: return NoExpertPointsMessage;
     case PrompterType::MaxFloorReached: return MaxFloorReachedMessage;
     case PrompterType::NoCrates: return NoCratesMessage;
+    case PrompterType::SaveFailed: return SaveFailedMessage;
   }
   return empty;
 }

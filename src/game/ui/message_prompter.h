@@ -24,6 +24,7 @@ enum class PrompterType {
   NoExpertPoints,
   MaxFloorReached,
   NoCrates,
+  SaveFailed,
 };
 
 // The banner body's tint, channels from 0 to 1.
@@ -76,6 +77,7 @@ class MessagePrompter : public brindle::MonoSingleton<MessagePrompter> {
   std::string NoExpertPointsMessage = "Not enough experts' juice";
   std::string MaxFloorReachedMessage = "Cruise ship completed!";
   std::string NoCratesMessage = "No crates to open";
+  std::string SaveFailedMessage = "Progress could not be saved";
   PrompterColor GoodColor{0.30f, 0.80f, 0.35f, 1.0f};
   PrompterColor BadColor{0.90f, 0.25f, 0.25f, 1.0f};
   bool HasCelebrationParticles = true;

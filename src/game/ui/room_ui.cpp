@@ -155,6 +155,8 @@ void RoomUI::StartPurchaseSequence(CurrencyTypes currency) {
 }
 
 brindle::Routine RoomUI::PurchaseSequence(int floor) {
+  // The price was charged just before: it is saved only with the floor it buys.
+  const auto hold = services_.Progress->HoldSaves();
   purchasePanelShown_ = false;
   for (int step = 1; step <= 10; ++step) {
     co_await brindle::WaitForSecondsRealtime(PurchaseFlashStep);

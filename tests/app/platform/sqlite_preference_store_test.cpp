@@ -55,7 +55,7 @@ TEST(SqlitePreferenceStore, ValuesSurviveReopen) {
   EXPECT_FALSE(reopened.HasKey("gone"));
 }
 
-TEST(SqlitePreferenceStore, WriteSurvivesProcessKilledRightAfterIt) {
+TEST(SqlitePreferenceStore, FlushedWritesSurviveAKillTogetherAndUnflushedOnesGoTogether) {
   TempDir dir;
   const auto file = dir / "prefs.sqlite3";
   {
@@ -68,6 +68,10 @@ TEST(SqlitePreferenceStore, WriteSurvivesProcessKilledRightAfterIt) {
     SqlitePreferenceStore store(file);
     store.SetString("PlayerProgress3", "new");
     store.SetInt("LastKilled", 1);
+    store.Flush();
+    // Half of a batch never reaches the file: neither of these does.
+    store.SetString("PlayerProgress3", "unflushed");
+    store.SetString("LidoSimDeviceClock", "unflushed");
     kill(getpid(), SIGKILL);  // no destructor, no close, no exit handlers
     _exit(3);
   }
@@ -78,6 +82,7 @@ TEST(SqlitePreferenceStore, WriteSurvivesProcessKilledRightAfterIt) {
   SqlitePreferenceStore reopened(file);
   EXPECT_EQ(reopened.GetString("PlayerProgress3"), "new");
   EXPECT_EQ(reopened.GetInt("LastKilled"), 1);
+  EXPECT_FALSE(reopened.HasKey("LidoSimDeviceClock"));
 }
 
 TEST(SqlitePreferenceStore, OpenFailureNamesTheFileAndKeepsItsContent) {

@@ -36,6 +36,7 @@ TEST(FastForward, SavesTheCycleProgressFixedFramesSave) {
     device.Play(44.0, fast == 1);
     PlayerProgress& progress = device.Scene().Progress();
     progress.Save();
+    device.Scene().Saved().WritePending();  // what the end of the frame would write
     for (const auto& [floor, record] : progress.GetSelectedShipProgress()->Floors)
       for (const auto& [index, work] : record->WorkProgressions) saved[fast].push_back(work->CycleProgression);
   }
