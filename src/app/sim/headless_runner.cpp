@@ -42,8 +42,6 @@ HeadlessRunner::HeadlessRunner(std::shared_ptr<const MetaModel> meta, brindle::I
   } else if (auto left = store_.GetString(OfflineManager::LastDatetimeKey)) {
     if (auto at = OfflineManager::ParseLastDatetime(*left)) clock_.Set(*at);
   }
-  cruiseFinished_ = CruiseController::CruiseFinished.Subscribe([this](auto) { ++cruisesCompleted_; },
-                                                               "HeadlessRunner", "OnCruiseFinished");
 }
 
 HeadlessRunner::~HeadlessRunner() {
@@ -63,12 +61,20 @@ void HeadlessRunner::Launch() {
   settings.Notifications = &notifications_;
   settings.Seed = seed_ + static_cast<std::uint64_t>(launches_ - 1);
   process_ = std::make_unique<orbis::GameProcess>(std::move(settings));
+  sceneLoaded_ = process_->SceneLoaded.Subscribe(
+      [this](GameScene& scene) {
+        cruiseFinished_ = scene.Events().CruiseFinished.Subscribe([this](auto) { ++cruisesCompleted_; },
+                                                                  "HeadlessRunner", "OnCruiseFinished");
+      },
+      "HeadlessRunner", "OnSceneLoaded");
   driver_ = std::make_unique<FrameDriver>(process_->Frames(), clock_);
 }
 
 void HeadlessRunner::Relaunch() { Launch(); }
 
 void HeadlessRunner::EndProcess() {
+  cruiseFinished_ = {};
+  sceneLoaded_ = {};
   driver_.reset();
   process_.reset();
 }

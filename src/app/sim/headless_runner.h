@@ -90,6 +90,7 @@ class HeadlessRunner {
 
   std::unique_ptr<orbis::GameProcess> process_;
   std::unique_ptr<FrameDriver> driver_;
+  brindle::Subscription sceneLoaded_;
   brindle::Subscription cruiseFinished_;
 
   int launches_ = 0;

@@ -11,7 +11,7 @@
 #include "game/progression/floor_progression.h"
 #include "game/progression/offline_manager.h"
 #include "game/progression/player_progress.h"
-#include "game/scene/cruise_info_panel.h"
+#include "game/data/game_events.h"
 #include "game/scene/game_scene.h"
 #include "game/structures/cruise_ship.h"
 #include "game/structures/elevator.h"
@@ -230,7 +230,7 @@ CommandResult StartCruiseAction::Query(const GameScene& scene) const {
 
 CommandResult StartCruiseAction::Execute(GameScene& scene, const CommandResult&) const {
   const CruiseData* cruise = scene.Meta().CruisesMeta.GetCruiseByName(Destination);
-  CruiseInfoPanel::CruiseStarted.Invoke(*cruise);
+  scene.Events().CruiseInfoPanel.CruiseStarted.Invoke(*cruise);
   return CommandResult::Done("cruise to " + cruise->CruiseName + " started");
 }
 

@@ -1,3 +1,4 @@
+#include "game/data/game_events.h"
 #include "game/controllers/in_game_purchase_handler.h"
 
 #include <cmath>
@@ -18,7 +19,7 @@ InGamePurchaseHandler::InGamePurchaseHandler(const Services& services) : service
 }
 
 void InGamePurchaseHandler::Start() {
-  floorPurchased_ = RoomUI::FloorPurchased.Subscribe(
+  floorPurchased_ = services_.Events->FloorPurchased.Subscribe(
       [this](int floor, RoomCategory category) { OnFloorPurchased(floor, category); }, "InGamePurchaseHandler",
       "OnFloorPurchased");
 }
@@ -27,7 +28,7 @@ const RoomData* InGamePurchaseHandler::OnFloorPurchased(int floor, RoomCategory 
   const RoomData* type = services_.Rewards->GetRoomResult(floor, category);
   if (type == nullptr) return nullptr;
   if (services_.Ship != nullptr) services_.Ship->ChangeEmptyRoomToType(type, floor);
-  RoomAdded.InvokeIsolated(type, floor);
+  services_.Events->RoomAdded.InvokeIsolated(type, floor);
   return type;
 }
 
@@ -40,7 +41,7 @@ bool InGamePurchaseHandler::OnShipPurchased(int shipID, double price) {
   }
   player.CreateNewShipProgress(shipID);
   if (std::isfinite(price) && price > 0.0) player.ChangeCoins(-price);
-  ShipBought.Invoke(shipID);
+  services_.Events->ShipBought.Invoke(shipID);
   return true;
 }
 

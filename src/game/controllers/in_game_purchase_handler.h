@@ -14,10 +14,6 @@ class InGamePurchaseHandler {
   InGamePurchaseHandler(const InGamePurchaseHandler&) = delete;
   InGamePurchaseHandler& operator=(const InGamePurchaseHandler&) = delete;
 
-  // Class-wide: a floor took its room type (raised with each listener isolated); a ship was bought.
-  static inline brindle::Event<const RoomData*, int> RoomAdded;
-  static inline brindle::Event<int> ShipBought;
-
   // Follows the floor panels' purchases.
   void Start();
 

@@ -1,3 +1,4 @@
+#include "game/data/game_events.h"
 #include "game/controllers/reward_manager.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ RewardManager::RewardManager(const Services& services) : services_(services) {
 }
 
 void RewardManager::Start() {
-  cruiseFinished_ = CruiseController::CruiseFinished.Subscribe(
+  cruiseFinished_ = services_.Events->CruiseFinished.Subscribe(
       [this](std::shared_ptr<CruiseProgression> p) { GrantCruiseReward(p); }, "RewardManager", "OnCruiseFinished");
 }
 

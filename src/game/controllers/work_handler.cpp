@@ -1,3 +1,4 @@
+#include "game/data/game_events.h"
 #include "game/controllers/work_handler.h"
 
 #include <string>
@@ -189,7 +190,7 @@ void WorkHandler::AtContainer() {
     room_->RoomProgression()->SetCoinsInContainer(container->CurrentAmount());
   }
   workProgression_->CoinsHeld = 0.0;
-  CoinsAddedInFloor.Invoke(room_);
+  services_.Events->CoinsAddedInFloor.Invoke(room_);
   state_ = LoopState::Unloading;
   host_->Start(AfterDeposit());
 }

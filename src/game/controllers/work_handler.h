@@ -39,9 +39,6 @@ class WorkHandler {
   WorkHandler(const WorkHandler&) = delete;
   WorkHandler& operator=(const WorkHandler&) = delete;
 
-  // Class-wide: coins were put into a floor's container.
-  static inline brindle::Event<Room*> CoinsAddedInFloor;
-
   // The services come from the room that creates the handler, before Init.
   void Initialize(const Services& services);
   void Init();

@@ -1,3 +1,4 @@
+#include "game/data/game_events.h"
 #include "game/cruises/crate_opening.h"
 
 #include <algorithm>
@@ -187,7 +188,7 @@ void CrateOpening::Finish() {
     services_.Progress->Inventory->BoxesChanged.Invoke();
   }
   crate_.reset();
-  BoxOpened.Invoke();
+  services_.Events->BoxOpened.Invoke();
 }
 
 std::optional<std::vector<PrizeResult>> CrateOpening::OpenNewestCrate() {

@@ -28,9 +28,6 @@ class CrateOpening {
  public:
   explicit CrateOpening(const Services& services);
 
-  // Class-wide: a crate was opened to its summary and consumed.
-  static inline brindle::Event<> BoxOpened;
-
   // The prizes of a chest, ordered by rarity, then prize type (generation order among equals).
   std::vector<PrizeResult> GenerateContent(const RewardChest& chest, int arenaIndex);
   void GrantPrize(const PrizeResult& prize);

@@ -1,3 +1,4 @@
+#include "game/data/game_events.h"
 #include "game/cruises/cruise_controller.h"
 
 #include <chrono>
@@ -73,7 +74,7 @@ void CruiseController::CheckCruiseStatus() {
     currentCruiseData_ = services_.Meta->CruisesMeta.GetCruiseByName(currentCruise_->DestinationName);
     secondsLeft_ = SecondsUntilDue();
     if (BannerAllowed()) banner_->Attach(currentCruise_, currentCruiseData_);
-    CruiseResumed.Invoke(currentCruise_);
+    services_.Events->CruiseResumed.Invoke(currentCruise_);
     return;
   }
   if (player.TutorialProgress->DidCruiseStart) {
@@ -89,13 +90,13 @@ void CruiseController::CheckCruiseStatus() {
     return;
   }
   RegisterCruise(*all.front());
-  CruiseStarted.Invoke(currentCruise_);
+  services_.Events->CruiseStarted.Invoke(currentCruise_);
 }
 
 void CruiseController::StartCruise(const CruiseData& cruiseData) {
   RegisterCruise(cruiseData);
   active_ = true;
-  CruiseStarted.Invoke(currentCruise_);
+  services_.Events->CruiseStarted.Invoke(currentCruise_);
 }
 
 void CruiseController::RegisterCruise(const CruiseData& cruiseData) {
@@ -169,7 +170,7 @@ void CruiseController::EndCruise() {
     ship->RemoveCruise();
     // Listeners see the controller already without a cruise, so a reward popup or a new
     // registration from a listener starts from a clean state.
-    if (ending) CruiseFinished.Invoke(ending);
+    if (ending) services_.Events->CruiseFinished.Invoke(ending);
   }
 }
 

@@ -22,12 +22,6 @@ class CruiseController {
   CruiseController(const CruiseController&) = delete;
   CruiseController& operator=(const CruiseController&) = delete;
 
-  // Class-wide, in this order: the current cruise ended, a new one was registered, a stored one
-  // became the current one.
-  static inline brindle::Event<std::shared_ptr<CruiseProgression>> CruiseFinished;
-  static inline brindle::Event<std::shared_ptr<CruiseProgression>> CruiseStarted;
-  static inline brindle::Event<std::shared_ptr<CruiseProgression>> CruiseResumed;
-
   // Subscribes, then resumes the stored cruise once the ship is built plus one frame.
   void Start();
 

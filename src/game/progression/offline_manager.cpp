@@ -1,3 +1,4 @@
+#include "game/data/game_events.h"
 #include "game/progression/offline_manager.h"
 
 #include <algorithm>
@@ -70,7 +71,7 @@ OfflineManager::OfflineManager(const Services& services)
   if (services_.Clock == nullptr || services_.Progress == nullptr)
     throw std::invalid_argument("OfflineManager: Services.Clock and Progress are required");
   // From construction, so an arrival ended by a component that starts first is still seen.
-  cruiseFinished_ = CruiseController::CruiseFinished.Subscribe(
+  cruiseFinished_ = services_.Events->CruiseFinished.Subscribe(
       [this](std::shared_ptr<CruiseProgression> cruise) { OnCruiseFinished(cruise); }, "OfflineManager",
       "OnCruiseFinished");
 }

@@ -9,7 +9,7 @@
 #include "core/brindle/player_pref_field.h"
 #include "game/progression/progress_serialization.h"
 #include "game/progression/saturating.h"
-#include "game/scene/application_events.h"
+#include "game/data/game_events.h"
 
 namespace lido {
 
@@ -221,14 +221,14 @@ class SavedProgress::Field final : public brindle::ClassPlayerPrefField<PlayerPr
   }
 };
 
-SavedProgress::SavedProgress(brindle::IPreferenceStore& store, const brindle::IClock& clock)
+SavedProgress::SavedProgress(brindle::IPreferenceStore& store, const brindle::IClock& clock, GameEvents& events)
     : store_(store), clock_(clock) {
-  pause_ = InjectionInstaller::ApplicationPause.Subscribe(
+  pause_ = events.ApplicationPause.Subscribe(
       [this](bool paused) {
         if (paused) SaveLoaded();
       },
       "PlayerProgress", "OnApplicationPause");
-  quit_ = InjectionInstaller::ApplicationQuit.Subscribe([this] { SaveLoaded(); }, "PlayerProgress",
+  quit_ = events.ApplicationQuit.Subscribe([this] { SaveLoaded(); }, "PlayerProgress",
                                                         "OnApplicationQuit");
 }
 

@@ -15,6 +15,8 @@
 
 namespace lido {
 
+struct GameEvents;
+
 class PlayerProgress {
  public:
   static constexpr const char* PrefKey = "PlayerProgress3";
@@ -117,7 +119,7 @@ class PlayerProgress {
 // nor the clock is owned; both must outlive it.
 class SavedProgress {
  public:
-  SavedProgress(brindle::IPreferenceStore& store, const brindle::IClock& clock);
+  SavedProgress(brindle::IPreferenceStore& store, const brindle::IClock& clock, GameEvents& events);
   ~SavedProgress();
   SavedProgress(const SavedProgress&) = delete;
   SavedProgress& operator=(const SavedProgress&) = delete;

@@ -9,12 +9,11 @@
 #include "game/controllers/reward_manager.h"
 #include "game/cruises/crate_opening.h"
 #include "game/cruises/cruise_controller.h"
+#include "game/data/game_events.h"
 #include "game/data/meta_model.h"
 #include "game/economy/economy_manager.h"
 #include "game/progression/offline_manager.h"
 #include "game/progression/player_progress.h"
-#include "game/scene/application_events.h"
-#include "game/scene/cruise_info_panel.h"
 #include "game/structures/cruise_ship.h"
 #include "game/structures/room.h"
 #include "game/structures/rooms_manager.h"
@@ -42,6 +41,7 @@ GameScene::GameScene(GameSceneSettings settings)
   services_.Store = settings_.Store;
   services_.Notifications = settings_.Notifications;
   services_.Presentation = &presentation_;
+  services_.Events = &events_;
 
   // Bindings, in their fixed order. Components get their places first and are constructed once
   // every binding is known, since several of them need each other.
@@ -55,7 +55,7 @@ GameScene::GameScene(GameSceneSettings settings)
   services_.Rewards = rewards_.Address();
   services_.Rooms = rooms_.Address();
   // The first read loads the saved progress (or stores the default one).
-  saved_ = std::make_unique<SavedProgress>(*settings_.Store, *settings_.Clock);
+  saved_ = std::make_unique<SavedProgress>(*settings_.Store, *settings_.Clock, events_);
   progress_ = saved_->Record();
   services_.Progress = progress_.get();
 
@@ -71,7 +71,7 @@ GameScene::GameScene(GameSceneSettings settings)
   ship_.Emplace(services_);
   cruises_.Emplace(services_);
   rewards_.Emplace(services_);
-  rooms_.Emplace();
+  rooms_.Emplace(events_);
   profile_.Emplace(services_);
   crates_ = std::make_unique<CrateOpening>(services_);
 
@@ -110,7 +110,7 @@ void GameScene::Start() {
   if (started_) return;
   started_ = true;
   // The scene's own wiring goes first, so its listeners see the ship's first build.
-  subscriptions_.push_back(CruiseInfoPanel::CruiseStarted.Subscribe(
+  subscriptions_.push_back(events_.CruiseInfoPanel.CruiseStarted.Subscribe(
       [this](const CruiseData& cruise) { cruises_->StartCruise(cruise); }, "CruiseController", "StartCruise"));
 
   // Before the ship's own listener: the overlays let go of the rooms a switch destroys.
@@ -119,7 +119,7 @@ void GameScene::Start() {
   subscriptions_.push_back(ship_->ShipBuilt.Subscribe([this] { SyncOverlays(); }, "GameScene", "SyncOverlays"));
   subscriptions_.push_back(
       ship_->EmptyFloorAdded.Subscribe([this](int) { SyncOverlays(); }, "GameScene", "SyncOverlays"));
-  subscriptions_.push_back(InGamePurchaseHandler::RoomAdded.Subscribe(
+  subscriptions_.push_back(events_.RoomAdded.Subscribe(
       [this](const RoomData*, int floor) { OnRoomAdded(floor); }, "GameScene", "OnRoomAdded"));
 
   rooms_->Start();
@@ -170,12 +170,12 @@ void GameScene::OnRoomAdded(int floor) {
 }
 
 void GameScene::ApplicationPause(bool paused) {
-  InjectionInstaller::ApplicationPause.Invoke(paused);
+  events_.ApplicationPause.Invoke(paused);
   settings_.Frames->NotifyApplicationPause(paused);
 }
 
 void GameScene::ApplicationQuit() {
-  InjectionInstaller::ApplicationQuit.Invoke();
+  events_.ApplicationQuit.Invoke();
   settings_.Frames->NotifyApplicationQuit();
 }
 

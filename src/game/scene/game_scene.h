@@ -9,6 +9,7 @@
 #include "core/brindle/event.h"
 #include "core/brindle/random.h"
 #include "core/brindle/routine.h"
+#include "game/data/game_events.h"
 #include "game/scene/presentation_queue.h"
 #include "game/scene/reserved_slot.h"
 #include "game/scene/services.h"
@@ -72,12 +73,13 @@ class GameScene {
 
   void Start();
 
-  // The platform's notices: raised to InjectionInstaller's static events and to the frame loop's,
-  // which the components that follow the application themselves listen to.
+  // The platform's notices: raised on the scene's hub and to the frame loop's, which the components
+  // that follow the application themselves listen to.
   void ApplicationPause(bool paused);
   void ApplicationQuit();
 
   const Services& GetServices() const { return services_; }
+  GameEvents& Events() { return events_; }
   const MetaModel& Meta() const { return *meta_; }
   PlayerProgress& Progress() const { return *progress_; }
   EconomyManager& Economy() const { return *economy_; }
@@ -112,6 +114,7 @@ class GameScene {
 
   GameSceneSettings settings_;
   brindle::Random random_;
+  GameEvents events_;  // before the components, so it outlives their subscriptions
   PresentationQueue presentation_;
   Services services_;
 

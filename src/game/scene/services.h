@@ -10,6 +10,7 @@ class IPreferenceStore;
 
 namespace lido {
 
+struct GameEvents;
 class MetaModel;
 class EconomyManager;
 class PlayerProgress;
@@ -36,6 +37,7 @@ struct Services {
   const brindle::IClock* Clock = nullptr;
   brindle::IPreferenceStore* Store = nullptr;
   platform::ILocalNotifications* Notifications = nullptr;
+  GameEvents* Events = nullptr;
 
   CruiseShip* Ship = nullptr;
   MetaModel* Meta = nullptr;

@@ -1,3 +1,4 @@
+#include "game/data/game_events.h"
 #include "game/structures/elevator.h"
 
 #include <algorithm>
@@ -28,7 +29,7 @@ void Elevator::Init(lido::CruiseShip* ship, float width, std::shared_ptr<Elevato
   elevatorProgression_ = elevatorProgression ? std::move(elevatorProgression) : std::make_shared<ElevatorProgression>();
   width_ = width;
   ship_ = ship;
-  roomChanged_ = Room::RoomChanged.Subscribe([this] { BuildContainerList(); }, "Elevator", "OnRoomChanged");
+  roomChanged_ = services_.Events->RoomChanged.Subscribe([this] { BuildContainerList(); }, "Elevator", "OnRoomChanged");
   heightOffsetY_ = ship_ ? ship_->WallsThickness() * 0.5f : 0.0f;
   floorHeight_ = ship_ ? ship_->FloorHeight() : 3.0f;
   SetupFromRecord();
@@ -141,7 +142,7 @@ brindle::Routine Elevator::Run(bool waitOneFrame) {
 
 void Elevator::OnUnloadingFinished() {
   elevatorState_ = ElevatorStates::WaitingForUnload;
-  FinishedLoadingCoins.Invoke(gatheredCoins_);
+  services_.Events->FinishedLoadingCoins.Invoke(gatheredCoins_);
   StartRoutine(false);
 }
 
@@ -168,7 +169,7 @@ brindle::Routine Elevator::MoveToFloorCor(int floor) {
   currentFloor_ = floor;
   co_await brindle::WaitForSeconds(2.0 / static_cast<double>(speed_));
   isMoving_ = false;
-  ArrivedFloor.Invoke(currentFloor_);
+  services_.Events->ArrivedFloor.Invoke(currentFloor_);
   elevatorProgression_->ChangeFloor(currentFloor_);
   if (currentFloor_ != 1) CollectAtCurrentFloor();
 }

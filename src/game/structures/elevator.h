@@ -28,11 +28,6 @@ class Elevator : public IRoomWalls, public IUpgradeable {
   Elevator(const Elevator&) = delete;
   Elevator& operator=(const Elevator&) = delete;
 
-  // Class-wide: raised at every arrival.
-  static inline brindle::Event<int> ArrivedFloor;
-  // Class-wide: an unloading cycle at floor 1 ended; the bank takes the coins.
-  static inline brindle::Event<double> FinishedLoadingCoins;
-
   void Init(CruiseShip* ship, float width, std::shared_ptr<ElevatorProgression> elevatorProgression);
   // Lets the routine run (the tutorial's basic loop, or skipping it).
   void Activate();

@@ -1,3 +1,4 @@
+#include "game/data/game_events.h"
 #include "game/structures/room.h"
 
 #include <algorithm>
@@ -112,7 +113,7 @@ void Room::SetRoomBehavior() {
   // The bank takes the elevator's deliveries whether or not its type names an interior.
   if (roomData_->RoomCategory == lido::RoomCategory::Bank && !finishedLoading_.Active())
     finishedLoading_ =
-        Elevator::FinishedLoadingCoins.Subscribe([this](double coins) { OnFinishedLoadingCoins(coins); }, "Room",
+        services_.Events->FinishedLoadingCoins.Subscribe([this](double coins) { OnFinishedLoadingCoins(coins); }, "Room",
                                                  "OnFinishedLoadingCoins");
   host_.Start(FurnishNextFrame());
 }
@@ -122,7 +123,7 @@ brindle::Routine Room::FurnishNextFrame() {
   if (!roomData_) co_return;
   switch (roomData_->RoomCategory) {
     case lido::RoomCategory::Happiness:
-      cruiseStarted_ = CruiseController::CruiseStarted.Subscribe(
+      cruiseStarted_ = services_.Events->CruiseStarted.Subscribe(
           [this](std::shared_ptr<CruiseProgression> cruise) { OnCruiseStarted(cruise); }, "Room", "OnCruiseStarted");
       happinessEvent_ = SubscribeHappinessEvents(*this);
       break;
@@ -139,7 +140,7 @@ brindle::Routine Room::FurnishNextFrame() {
     default:
       break;
   }
-  RoomProgressionSet.Invoke(floor_, this);
+  services_.Events->RoomProgressionSet.Invoke(floor_, this);
 }
 
 int Room::WorkersParameter() const {
@@ -164,7 +165,7 @@ brindle::Routine Room::CreateWorkers(HumanBehaviors behavior) {
     workHandlers_.push_back(MakeWorkHandler(behavior, i));
     co_await brindle::WaitForSeconds(0.1);
   }
-  RoomChanged.Invoke();
+  services_.Events->RoomChanged.Invoke();
 }
 
 void Room::RefreshWorkers() {

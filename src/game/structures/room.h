@@ -33,10 +33,6 @@ class Room : public IRoomWalls, public IUpgradeable {
   Room(const Room&) = delete;
   Room& operator=(const Room&) = delete;
 
-  // Class-wide: a room has finished creating its workers (the elevator rebuilds its list).
-  static inline brindle::Event<> RoomChanged;
-  // Class-wide: the room's behaviour for its type is in place.
-  static inline brindle::Event<int, Room*> RoomProgressionSet;
   brindle::Event<> RoomUpgraded;
   brindle::Event<> ExpertsChanged;
   brindle::Event<> HeightChanged;

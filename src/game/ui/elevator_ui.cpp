@@ -1,3 +1,4 @@
+#include "game/data/game_events.h"
 #include "game/ui/elevator_ui.h"
 
 #include "core/brindle/fast_tween.h"
@@ -21,7 +22,7 @@ ElevatorUI::ElevatorUI(const Services& services)
 ElevatorUI::~ElevatorUI() = default;
 
 void ElevatorUI::Init() {
-  levelClicks_ = levelButton_.Clicked.Subscribe([] { LevelButtonClicked.Invoke(); }, "ElevatorUI", "OnLevelButton");
+  levelClicks_ = levelButton_.Clicked.Subscribe([this] { services_.Events->LevelButtonClicked.Invoke(); }, "ElevatorUI", "OnLevelButton");
 }
 
 std::shared_ptr<ElevatorProgression> ElevatorUI::Progression() const {

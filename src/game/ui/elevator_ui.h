@@ -24,9 +24,6 @@ class ElevatorUI : public IBlockable {
   ElevatorUI(const ElevatorUI&) = delete;
   ElevatorUI& operator=(const ElevatorUI&) = delete;
 
-  // Class-wide: the level button was tapped.
-  static inline brindle::Event<> LevelButtonClicked;
-
   // Called by the elevator when it is built: the level button raises LevelButtonClicked.
   void Init();
 

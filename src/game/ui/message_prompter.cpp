@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "game/data/game_events.h"
 #include "game/scene/presentation_queue.h"
 #include "game/scene/services.h"
 
@@ -12,10 +13,14 @@ brindle::FrameLoop& RequireFrames(const Services& services) {
   if (services.Frames == nullptr) throw std::invalid_argument("MessagePrompter: Services.Frames is missing");
   return *services.Frames;
 }
+GameEvents& RequireEvents(const Services& services) {
+  if (services.Events == nullptr) throw std::invalid_argument("MessagePrompter: Services.Events is missing");
+  return *services.Events;
+}
 }  // namespace
 
 MessagePrompter::MessagePrompter(const Services& services)
-    : MonoSingleton(RequireFrames(services)), presentation_(services.Presentation), routines_(*services.Frames) {}
+    : MonoSingleton(RequireFrames(services)), events_(RequireEvents(services)), presentation_(services.Presentation), routines_(*services.Frames) {}
 
 const std::string& MessagePrompter::TextFor(PrompterType type) const {
   static const std::string empty;
@@ -48,7 +53,7 @@ void MessagePrompter::ShowMessage(PrompterType messageType, float duration) {
   shown_ = true;
   if (presentation_ != nullptr) presentation_->Push({"slide_in", "MessagePrompter", 0.0});
   hide_ = routines_.Start(HideAfter(duration));
-  MessageShown.Invoke(messageType);
+  events_.MessageShown.Invoke(messageType);
 }
 
 void MessagePrompter::OnDevelopmentKey() { ShowMessage(PrompterType::NoSlots, DefaultDuration); }

@@ -11,6 +11,7 @@
 namespace lido {
 
 struct Services;
+struct GameEvents;
 class PresentationQueue;
 
 enum class PrompterType {
@@ -52,9 +53,6 @@ class MessagePrompter : public brindle::MonoSingleton<MessagePrompter> {
   // The development key: the M key shows NoSlots.
   void OnDevelopmentKey();
 
-  // Raised after a notice is shown.
-  static inline brindle::Event<PrompterType> MessageShown;
-
   // The text of a type; a type outside the list gives the empty text.
   const std::string& TextFor(PrompterType type) const;
 
@@ -84,6 +82,7 @@ class MessagePrompter : public brindle::MonoSingleton<MessagePrompter> {
   brindle::Routine HideAfter(float duration);
   brindle::Routine CelebrateAfterDelay();
 
+  GameEvents& events_;
   PresentationQueue* presentation_ = nullptr;
   brindle::RoutineHost routines_;
   brindle::RoutineHandle hide_;

@@ -1,3 +1,4 @@
+#include "game/data/game_events.h"
 #include "game/ui/room_profile.h"
 
 #include <algorithm>
@@ -144,12 +145,12 @@ void RoomProfile::CelebrateMilestone() {
 void RoomProfile::OpenAnimation() {
   shown_ = true;
   if (services_.Presentation != nullptr) services_.Presentation->Push({"trigger", "RoomProfile.Show", 0.0});
-  ProfileOpened.Invoke();
+  services_.Events->ProfileOpened.Invoke();
 }
 
 void RoomProfile::Close() {
   host_.StopAll();
-  ProfileClosed.Invoke();
+  services_.Events->ProfileClosed.Invoke();
   if (services_.Presentation != nullptr) services_.Presentation->Push({"trigger", "RoomProfile.Hide", 0.0});
   hide_ = host_.Start(HideAfterDelay());
 }
@@ -162,7 +163,7 @@ brindle::Routine RoomProfile::HideAfterDelay() {
 
 void RoomProfile::DropTarget() {
   host_.StopAll();
-  if (shown_) ProfileClosed.Invoke();
+  if (shown_) services_.Events->ProfileClosed.Invoke();
   shown_ = false;
   expectedFill_ = 0.0f;
   upgradeable_ = nullptr;

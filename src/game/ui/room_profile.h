@@ -56,10 +56,6 @@ class RoomProfile : public UITransformFollowerBase {
   RoomProfile(const RoomProfile&) = delete;
   RoomProfile& operator=(const RoomProfile&) = delete;
 
-  // Class-wide.
-  static inline brindle::Event<> ProfileOpened;
-  static inline brindle::Event<> ProfileClosed;
-
   void ShowOnRoom(Room* room, IUpgradeable* upgradeable);
   void ShowOnElevator(IUpgradeable* elevator);
   // Whether ShowOnRoom / ShowOnElevator would open the panel on that target now.

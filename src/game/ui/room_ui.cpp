@@ -1,3 +1,4 @@
+#include "game/data/game_events.h"
 #include "game/ui/room_ui.h"
 
 #include <string>
@@ -31,11 +32,11 @@ RoomUI::RoomUI(const Services& services)
     button->Start();
   }
   blockerButton_.Shown = false;
-  levelClicks_ = levelButton_.Clicked.Subscribe([this] { RoomClicked.Invoke(room_); }, "RoomUI", "OnLevelButton");
+  levelClicks_ = levelButton_.Clicked.Subscribe([this] { services_.Events->RoomClicked.Invoke(room_); }, "RoomUI", "OnLevelButton");
   happinessClicks_ =
-      happinessButton_.Clicked.Subscribe([this] { RoomClicked.Invoke(room_); }, "RoomUI", "OnHappinessButton");
+      happinessButton_.Clicked.Subscribe([this] { services_.Events->RoomClicked.Invoke(room_); }, "RoomUI", "OnHappinessButton");
   expertClicks_ =
-      expertButton_.Clicked.Subscribe([this] { RoomExpertsClicked.Invoke(room_); }, "RoomUI", "OnExpertButton");
+      expertButton_.Clicked.Subscribe([this] { services_.Events->RoomExpertsClicked.Invoke(room_); }, "RoomUI", "OnExpertButton");
 }
 
 RoomUI::~RoomUI() = default;
@@ -48,7 +49,7 @@ void RoomUI::Init(Room* room) {
   gemPurchaseButton_.Interactable = true;
   SetViewByState();
   if (!boxOpened_.Active())
-    boxOpened_ = CrateOpening::BoxOpened.Subscribe([this] { SetViewByState(); }, "RoomUI", "OnBoxOpened");
+    boxOpened_ = services_.Events->BoxOpened.Subscribe([this] { SetViewByState(); }, "RoomUI", "OnBoxOpened");
 }
 
 void RoomUI::SetViewByState() {
@@ -164,7 +165,7 @@ brindle::Routine RoomUI::PurchaseSequence(int floor) {
   // The listeners retype the floor (and may re-initialise this overlay): read the services first.
   CruiseController* cruises = services_.Cruises;
   const EconomyManager* economy = services_.Economy;
-  FloorPurchased.InvokeIsolated(floor, RoomCategory::Commercial);
+  services_.Events->FloorPurchased.InvokeIsolated(floor, RoomCategory::Commercial);
   if (cruises != nullptr && economy != nullptr) cruises->AddHappiness(nullptr, -economy->HappinessReducedFromNewFloor());
 }
 
@@ -175,24 +176,24 @@ void RoomUI::SetBlocker(bool block) {
 
 void RoomUI::OnBeginDrag() { dragging_ = true; }
 
-void RoomUI::OnDrag(brindle::Vec2 delta) { OnRoomDragged.Invoke(delta); }
+void RoomUI::OnDrag(brindle::Vec2 delta) { services_.Events->OnRoomDragged.Invoke(delta); }
 
 void RoomUI::OnEndDrag(brindle::Vec2 delta) {
   dragging_ = false;
-  OnRoomEndDrag.Invoke(delta);
+  services_.Events->OnRoomEndDrag.Invoke(delta);
 }
 
 void RoomUI::OnPointerTap() {
   if (dragging_) return;
-  RoomClicked.Invoke(room_);
+  services_.Events->RoomClicked.Invoke(room_);
 }
 
 void RoomUI::SetTypeCommercial() {
-  if (room_ != nullptr) FloorPurchased.InvokeIsolated(room_->Floor(), RoomCategory::Commercial);
+  if (room_ != nullptr) services_.Events->FloorPurchased.InvokeIsolated(room_->Floor(), RoomCategory::Commercial);
 }
 
 void RoomUI::SetTypeFun() {
-  if (room_ != nullptr) FloorPurchased.InvokeIsolated(room_->Floor(), RoomCategory::Happiness);
+  if (room_ != nullptr) services_.Events->FloorPurchased.InvokeIsolated(room_->Floor(), RoomCategory::Happiness);
 }
 
 }  // namespace lido

@@ -29,14 +29,6 @@ class RoomUI : public IBlockable {
   RoomUI(const RoomUI&) = delete;
   RoomUI& operator=(const RoomUI&) = delete;
 
-  // Class-wide.
-  static inline brindle::Event<brindle::Vec2> OnRoomDragged;
-  static inline brindle::Event<brindle::Vec2> OnRoomEndDrag;
-  static inline brindle::Event<Room*> RoomClicked;
-  static inline brindle::Event<Room*> RoomExpertsClicked;
-  // Raised with each listener isolated once a floor was paid for.
-  static inline brindle::Event<int, RoomCategory> FloorPurchased;
-
   // Called by the floor when it is created and whenever its type changes.
   void Init(Room* room);
   // The view's offer: the empty floor's prices and whether its background shows they are affordable.

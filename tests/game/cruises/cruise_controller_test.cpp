@@ -20,7 +20,7 @@ using std::chrono::minutes;
 class CruiseControllerTest : public ::testing::Test {
  protected:
   CruiseControllerTest() {
-    finished = CruiseController::CruiseFinished.Subscribe([this](std::shared_ptr<CruiseProgression> p) {
+    finished = scene.events.CruiseFinished.Subscribe([this](std::shared_ptr<CruiseProgression> p) {
       ++finishedCount;
       lastFinished = p;
     });
@@ -129,7 +129,7 @@ TEST_F(CruiseControllerTest, AnotherShipsFinishedCruiseIsPaidWhenThatShipIsSelec
 
 TEST_F(CruiseControllerTest, NewPlayerGetsAnOpeningCruiseThatWaitsForTheTutorial) {
   std::shared_ptr<CruiseProgression> started;
-  auto sub = CruiseController::CruiseStarted.Subscribe([&](std::shared_ptr<CruiseProgression> p) { started = p; });
+  auto sub = scene.events.CruiseStarted.Subscribe([&](std::shared_ptr<CruiseProgression> p) { started = p; });
   scene.Start();
   scene.Frames(2);
   ASSERT_TRUE(scene.cruises->IsInCruise());

@@ -20,7 +20,7 @@ CruiseScene::~CruiseScene() { Destroy(); }
 void CruiseScene::Launch() {
   Destroy();
   saved.reset();
-  saved = std::make_unique<SavedProgress>(store, clock);
+  saved = std::make_unique<SavedProgress>(store, clock, events);
   progress = saved->Record();
   economy = std::make_unique<EconomyManager>();
   economy->Init(meta);
@@ -28,6 +28,7 @@ void CruiseScene::Launch() {
 
   services = {};
   services.Frames = &frames;
+  services.Events = &events;
   services.Random = &random;
   services.Clock = &clock;
   services.Store = &store;

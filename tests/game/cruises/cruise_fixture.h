@@ -13,6 +13,7 @@
 #include "game/controllers/reward_manager.h"
 #include "game/cruises/crate_opening.h"
 #include "game/cruises/cruise_controller.h"
+#include "game/data/game_events.h"
 #include "game/data/meta_model.h"
 #include "game/economy/economy_manager.h"
 #include "game/progression/offline_manager.h"
@@ -62,6 +63,7 @@ class CruiseScene {
   std::shared_ptr<PlayerProgress> progress;
   std::unique_ptr<EconomyManager> economy;
   PresentationQueue presentation;
+  GameEvents events;
   Services services;
   std::unique_ptr<MessagePrompter> prompter;
   std::unique_ptr<RewardManager> rewards;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/brindle/frame_loop.h"
+#include "game/data/game_events.h"
 #include "game/scene/services.h"
 #include "support/test_support.h"
 
@@ -17,6 +18,7 @@ class PrompterTest : public ::testing::Test {
  protected:
   PrompterTest() {
     services.Frames = &frames;
+    services.Events = &events;
     prompter = std::make_unique<MessagePrompter>(services);
   }
   void Advance(double seconds, double step = 0.1) {
@@ -24,6 +26,7 @@ class PrompterTest : public ::testing::Test {
   }
 
   brindle::FrameLoop frames;
+  GameEvents events;
   Services services;
   std::unique_ptr<MessagePrompter> prompter;
 };
@@ -47,7 +50,7 @@ TEST_F(PrompterTest, EveryTypeShowsItsDefaultTextAndColour) {
       {PrompterType::NoCrates, "No crates to open", false},
   };
   std::vector<PrompterType> raised;
-  auto sub = MessagePrompter::MessageShown.Subscribe([&](PrompterType t) { raised.push_back(t); });
+  auto sub = events.MessageShown.Subscribe([&](PrompterType t) { raised.push_back(t); });
   for (const auto& c : cases) {
     prompter->ShowMessage(c.type, 2.6f);
     EXPECT_TRUE(prompter->IsShown());

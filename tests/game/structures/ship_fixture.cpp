@@ -116,6 +116,7 @@ ShipFixture::ShipFixture(const TinyConfig& cfg) : config(cfg), meta(MakeTinyMeta
   economy.SetServices({progress, meta, nullptr});
   economy.Init(meta);
   services.Frames = &frames;
+  services.Events = &events;
   services.Random = &random;
   services.Clock = &clock;
   services.Store = &store;

@@ -9,6 +9,7 @@
 #include "core/brindle/frame_loop.h"
 #include "core/brindle/random.h"
 #include "game/cruises/cruise_controller.h"
+#include "game/data/game_events.h"
 #include "game/data/meta_model.h"
 #include "game/economy/economy_manager.h"
 #include "game/progression/player_progress.h"
@@ -67,6 +68,7 @@ class ShipFixture {
   Room& RoomAt(int floor) const;
 
   TinyConfig config;
+  GameEvents events;  // before everything that listens
   CapturedConsole quiet;  // the economy's notes about the tiny tables stay out of the test output
   brindle::FrameLoop frames;
   brindle::Random random{1234};
@@ -76,7 +78,7 @@ class ShipFixture {
   std::shared_ptr<PlayerProgress> progress;
   EconomyManager economy;
   PresentationQueue presentation;
-  RoomsManager roomsManager;
+  RoomsManager roomsManager{events};
   Services services;
   std::unique_ptr<MessagePrompter> prompter;
   std::unique_ptr<CruiseController> cruises;

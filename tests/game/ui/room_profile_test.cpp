@@ -248,8 +248,8 @@ TEST_F(RoomProfileTest, RefusedOpeningsLeaveThePanelAsItWas) {
 
 TEST_F(RoomProfileTest, CloseHidesAfterItsDelayUnlessReopened) {
   int opened = 0, closed = 0;
-  auto o = RoomProfile::ProfileOpened.Subscribe([&] { ++opened; });
-  auto c = RoomProfile::ProfileClosed.Subscribe([&] { ++closed; });
+  auto o = ui.events.ProfileOpened.Subscribe([&] { ++opened; });
+  auto c = ui.events.ProfileClosed.Subscribe([&] { ++closed; });
   Room& shop = Open(2, "Shop");
   EXPECT_EQ(opened, 1);
 

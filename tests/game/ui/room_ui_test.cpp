@@ -25,7 +25,7 @@ class RoomUITest : public ::testing::Test {
     cruise->HappinessRequirement = 1000.0f;
     cruise->HappinessGathered = 300.0f;
     ui.progress->GetSelectedShipProgress()->CurrentCruiseProgression = cruise;
-    purchases = RoomUI::FloorPurchased.Subscribe(
+    purchases = ui.events.FloorPurchased.Subscribe(
         [this](int floor, RoomCategory category) { raised.emplace_back(floor, category); });
     emptyFloor = ui.MakeRoom(3, "");
     overlay = std::make_unique<RoomUI>(ui.services);
@@ -78,10 +78,10 @@ TEST_F(RoomUITest, PurchaseFlashesTheOutlineInRealTime) {
 }
 
 TEST_F(RoomUITest, AFailingListenerDoesNotStopTheOthersOrTheHappinessLoss) {
-  auto failing = RoomUI::FloorPurchased.Subscribe([](int, RoomCategory) { throw std::runtime_error("boom"); },
+  auto failing = ui.events.FloorPurchased.Subscribe([](int, RoomCategory) { throw std::runtime_error("boom"); },
                                                   "Store", "OnFloorPurchased");
   // Resubscribe ours after the failing one.
-  purchases = RoomUI::FloorPurchased.Subscribe(
+  purchases = ui.events.FloorPurchased.Subscribe(
       [this](int floor, RoomCategory category) { raised.emplace_back(floor, category); });
   overlay->StartPurchaseSequence(CurrencyTypes::Coins);
   ui.Advance(1.0);
@@ -108,7 +108,7 @@ TEST_F(RoomUITest, TypedFloorShowsNameLevelAndItsButtons) {
   EXPECT_TRUE(view.UpgradeIconShown());
 
   Room* clicked = nullptr;
-  auto sub = RoomUI::RoomClicked.Subscribe([&](Room* r) { clicked = r; });
+  auto sub = ui.events.RoomClicked.Subscribe([&](Room* r) { clicked = r; });
   view.OnBeginDrag();
   view.OnPointerTap();
   EXPECT_EQ(clicked, nullptr) << "a drag is no tap";
@@ -131,7 +131,7 @@ TEST_F(RoomUITest, ElevatorOverlayFollowsCoinsAndLevel) {
   ElevatorUI lift(ui.services);
   lift.Init();
   int taps = 0;
-  auto sub = ElevatorUI::LevelButtonClicked.Subscribe([&] { ++taps; });
+  auto sub = ui.events.LevelButtonClicked.Subscribe([&] { ++taps; });
   // Elevator levels cost 10 each.
   ui.SetCoins(9);
   EXPECT_FALSE(lift.UpgradeIconShown());

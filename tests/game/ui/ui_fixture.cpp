@@ -82,6 +82,7 @@ UiFixture::UiFixture() : meta(MakeUiMeta()), progress(std::make_shared<PlayerPro
   economy.SetServices({progress, meta, nullptr});
   economy.Init(meta);
   services.Frames = &frames;
+  services.Events = &events;
   services.Clock = &clock;
   services.Store = &store;
   services.Meta = meta.get();

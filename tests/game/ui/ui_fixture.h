@@ -9,6 +9,7 @@
 #include "core/brindle/frame_loop.h"
 #include "core/brindle/preference_store.h"
 #include "game/cruises/cruise_controller.h"
+#include "game/data/game_events.h"
 #include "game/data/meta_model.h"
 #include "game/economy/economy_manager.h"
 #include "game/progression/player_progress.h"
@@ -56,6 +57,7 @@ class UiFixture {
   std::shared_ptr<PlayerProgress> progress;
   EconomyManager economy;
   PresentationQueue presentation;
+  GameEvents events;
   Services services;
   std::unique_ptr<MessagePrompter> prompter;
   std::unique_ptr<CruiseController> cruises;
