@@ -29,4 +29,4 @@ lint: configure
 	@git ls-files 'src/*.cpp' | xargs clang-tidy -p $(BUILD_DIR) --quiet
 
 clean:
-	@rm -rf build build-debug build-asan build-ci
+	@rm -rf build build-debug build-asan build-tsan build-ci
