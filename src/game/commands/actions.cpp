@@ -112,7 +112,7 @@ CommandResult SkipTutorialAction::Query(const GameScene& scene) const {
 }
 
 CommandResult SkipTutorialAction::Execute(GameScene& scene, const CommandResult&) const {
-  lido::SkipTutorial(scene.GetServices());
+  lido::SkipTutorial(scene.Progress(), scene.Ship(), scene.Cruises());
   return CommandResult::Done();
 }
 

@@ -7,12 +7,10 @@
 #include "core/brindle/console.h"
 #include "game/controllers/work_handler.h"
 #include "game/economy/number_conversion.h"
-#include "game/entities/require_service.h"
 
 namespace lido {
 
-WorkCycle::WorkCycle(const Services& services) : services_(services) {
-  auto& frames = RequireService(services.Frames, "WorkCycle", "Frames");
+WorkCycle::WorkCycle(brindle::FrameLoop& frames) : frames_(frames) {
   update_ = frames.Schedule([this] { Step(); }, [this] { return NextDue(); }, "WorkCycle.Update");
 }
 
@@ -41,7 +39,7 @@ void WorkCycle::StartCycle(std::function<void()> callback) {
   if (!isInitialized_) return;
   callback_ = std::move(callback);
   isWorking_ = true;
-  dueTime_ = services_.Frames->Time() + static_cast<double>(cycleDuration_);
+  dueTime_ = frames_.Time() + static_cast<double>(cycleDuration_);
   barShown_ = true;
   update_.Reschedule();
 }
@@ -57,7 +55,7 @@ void WorkCycle::FinishCycle() {
 
 float WorkCycle::ProgressFill() const {
   if (!isInitialized_ || !isWorking_ || dueTime_ == 0.0 || !(cycleDuration_ > 0.0f)) return fill_;
-  const double now = services_.Frames->Time();
+  const double now = frames_.Time();
   if (TimeReached(now, dueTime_)) return fill_;  // finishes in this frame's update
   return static_cast<float>((now - dueTime_ + cycleDuration_) / cycleDuration_);
 }
@@ -69,7 +67,7 @@ std::optional<brindle::DueTime> WorkCycle::NextDue() const {
 
 void WorkCycle::Step() {
   if (!isInitialized_ || !isWorking_ || dueTime_ == 0.0) return;
-  const double now = services_.Frames->Time();
+  const double now = frames_.Time();
   if (TimeReached(now, dueTime_)) {
     WorkHandler* handler = handler_;
     FinishCycle();

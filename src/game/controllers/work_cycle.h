@@ -6,7 +6,6 @@
 
 #include "core/brindle/event.h"
 #include "core/brindle/frame_loop.h"
-#include "game/scene/services.h"
 
 namespace lido {
 
@@ -21,7 +20,7 @@ inline bool TimeReached(double now, double due) {
 
 class WorkCycle {
  public:
-  explicit WorkCycle(const Services& services);
+  explicit WorkCycle(brindle::FrameLoop& frames);
   WorkCycle(const WorkCycle&) = delete;
   WorkCycle& operator=(const WorkCycle&) = delete;
 
@@ -47,7 +46,7 @@ class WorkCycle {
   void Step();
   std::optional<brindle::DueTime> NextDue() const;
 
-  Services services_;
+  brindle::FrameLoop& frames_;
   WorkHandler* handler_ = nullptr;
   float cycleDuration_ = 1.0f;
   bool isWorking_ = false;

@@ -4,23 +4,11 @@
 
 #include "game/data/game_events.h"
 #include "game/scene/presentation_queue.h"
-#include "game/scene/services.h"
 
 namespace lido {
 
-namespace {
-brindle::FrameLoop& RequireFrames(const Services& services) {
-  if (services.Frames == nullptr) throw std::invalid_argument("MessagePrompter: Services.Frames is missing");
-  return *services.Frames;
-}
-GameEvents& RequireEvents(const Services& services) {
-  if (services.Events == nullptr) throw std::invalid_argument("MessagePrompter: Services.Events is missing");
-  return *services.Events;
-}
-}  // namespace
-
-MessagePrompter::MessagePrompter(const Services& services)
-    : MonoSingleton(RequireFrames(services)), events_(RequireEvents(services)), presentation_(services.Presentation), routines_(*services.Frames) {}
+MessagePrompter::MessagePrompter(brindle::FrameLoop& frames, GameEvents& events, PresentationQueue& presentation)
+    : MonoSingleton(frames), events_(events), presentation_(presentation), routines_(frames) {}
 
 const std::string& MessagePrompter::TextFor(PrompterType type) const {
   static const std::string empty;
@@ -51,7 +39,7 @@ void MessagePrompter::ShowMessage(PrompterType messageType, float duration) {
 
   // The banner slides in from off screen each time, so a new notice restarts the appearance.
   shown_ = true;
-  if (presentation_ != nullptr) presentation_->Push({"slide_in", "MessagePrompter", 0.0});
+  presentation_.Push({"slide_in", "MessagePrompter", 0.0});
   hide_ = routines_.Start(HideAfter(duration));
   events_.MessageShown.Invoke(messageType);
 }
@@ -61,14 +49,14 @@ void MessagePrompter::OnDevelopmentKey() { ShowMessage(PrompterType::NoSlots, De
 brindle::Routine MessagePrompter::HideAfter(float duration) {
   co_await brindle::WaitForSecondsRealtime(duration);
   shown_ = false;
-  if (presentation_ != nullptr) presentation_->Push({"slide_out", "MessagePrompter", 0.0});
+  presentation_.Push({"slide_out", "MessagePrompter", 0.0});
 }
 
 brindle::Routine MessagePrompter::CelebrateAfterDelay() {
   co_await brindle::WaitForSecondsRealtime(CelebrationDelay);
   if (!HasCelebrationParticles) co_return;
   ++celebrations_;
-  if (presentation_ != nullptr) presentation_->Push({"particles", "MessagePrompter.Celebration", 0.0});
+  presentation_.Push({"particles", "MessagePrompter.Celebration", 0.0});
 }
 
 }  // namespace lido

@@ -7,10 +7,10 @@
 #include "core/brindle/event.h"
 #include "core/brindle/mono_singleton.h"
 #include "core/brindle/routine.h"
+#include "game/data/notices.h"
 
 namespace lido {
 
-struct Services;
 struct GameEvents;
 class PresentationQueue;
 
@@ -36,7 +36,7 @@ struct PrompterColor {
   friend bool operator==(const PrompterColor&, const PrompterColor&) = default;
 };
 
-class MessagePrompter : public brindle::MonoSingleton<MessagePrompter> {
+class MessagePrompter : public brindle::MonoSingleton<MessagePrompter>, public INotices {
  public:
   static constexpr std::string_view SingletonTypeName = "MessagePrompter";
   // The usual time a refusal stays on screen; the finished-ship notice stays longer.
@@ -44,12 +44,12 @@ class MessagePrompter : public brindle::MonoSingleton<MessagePrompter> {
   static constexpr float MaxFloorReachedDuration = 5.0f;
   static constexpr double CelebrationDelay = 0.26;
 
-  explicit MessagePrompter(const Services& services);
+  MessagePrompter(brindle::FrameLoop& frames, GameEvents& events, PresentationQueue& presentation);
   MessagePrompter(const MessagePrompter&) = delete;
   MessagePrompter& operator=(const MessagePrompter&) = delete;
 
   // Replaces whatever is on screen at once; the banner hides after duration seconds of real time.
-  void ShowMessage(PrompterType messageType, float duration);
+  void ShowMessage(PrompterType messageType, float duration) override;
   // The development key: the M key shows NoSlots.
   void OnDevelopmentKey();
 
@@ -83,7 +83,7 @@ class MessagePrompter : public brindle::MonoSingleton<MessagePrompter> {
   brindle::Routine CelebrateAfterDelay();
 
   GameEvents& events_;
-  PresentationQueue* presentation_ = nullptr;
+  PresentationQueue& presentation_;
   brindle::RoutineHost routines_;
   brindle::RoutineHandle hide_;
   bool shown_ = false;

@@ -8,7 +8,7 @@
 
 #include "core/brindle/frame_loop.h"
 #include "game/data/game_events.h"
-#include "game/scene/services.h"
+#include "game/scene/presentation_queue.h"
 #include "support/test_support.h"
 
 namespace lido {
@@ -17,9 +17,7 @@ namespace {
 class PrompterTest : public ::testing::Test {
  protected:
   PrompterTest() {
-    services.Frames = &frames;
-    services.Events = &events;
-    prompter = std::make_unique<MessagePrompter>(services);
+    prompter = std::make_unique<MessagePrompter>(frames, events, presentation);
   }
   void Advance(double seconds, double step = 0.1) {
     for (double t = 0; t < seconds - 1e-9; t += step) frames.Step(step);
@@ -27,7 +25,7 @@ class PrompterTest : public ::testing::Test {
 
   brindle::FrameLoop frames;
   GameEvents events;
-  Services services;
+  PresentationQueue presentation;
   std::unique_ptr<MessagePrompter> prompter;
 };
 

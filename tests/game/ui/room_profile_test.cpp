@@ -29,7 +29,7 @@ class FakeLift : public IUpgradeable {
 
 class RoomProfileTest : public ::testing::Test {
  protected:
-  RoomProfileTest() { profile = std::make_unique<RoomProfile>(ui.services); }
+  RoomProfileTest() { profile = ui.MakeProfile(); }
 
   // Opens the panel on a room of that floor.
   Room& Open(int floor, const std::string& name) {

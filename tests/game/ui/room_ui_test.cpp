@@ -28,7 +28,7 @@ class RoomUITest : public ::testing::Test {
     purchases = ui.events.FloorPurchased.Subscribe(
         [this](int floor, RoomCategory category) { raised.emplace_back(floor, category); });
     emptyFloor = ui.MakeRoom(3, "");
-    overlay = std::make_unique<RoomUI>(ui.services);
+    overlay = ui.MakeOverlay();
     overlay->Init(emptyFloor.get());
   }
 
@@ -92,7 +92,8 @@ TEST_F(RoomUITest, AFailingListenerDoesNotStopTheOthersOrTheHappinessLoss) {
 
 TEST_F(RoomUITest, TypedFloorShowsNameLevelAndItsButtons) {
   auto shop = ui.MakeRoom(2, "Shop");
-  RoomUI view(ui.services);
+  auto overlayOwned = ui.MakeOverlay();
+  RoomUI& view = *overlayOwned;
   view.Init(shop.get());
   EXPECT_EQ(view.State(), RoomUIStates::Active);
   EXPECT_EQ(view.TitleText(), "Shop");
@@ -128,7 +129,8 @@ TEST_F(RoomUITest, TypedFloorShowsNameLevelAndItsButtons) {
 }
 
 TEST_F(RoomUITest, ElevatorOverlayFollowsCoinsAndLevel) {
-  ElevatorUI lift(ui.services);
+  auto liftOwned = ui.MakeElevatorOverlay();
+  ElevatorUI& lift = *liftOwned;
   lift.Init();
   int taps = 0;
   auto sub = ui.events.LevelButtonClicked.Subscribe([&] { ++taps; });

@@ -1,0 +1,14 @@
+// Where a component lower than the screens shows a notice (the prompter implements it).
+#pragma once
+
+namespace lido {
+
+enum class PrompterType;
+
+class INotices {
+ public:
+  virtual ~INotices() = default;
+  virtual void ShowMessage(PrompterType messageType, float duration) = 0;
+};
+
+}  // namespace lido
