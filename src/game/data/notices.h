@@ -3,7 +3,18 @@
 
 namespace lido {
 
-enum class PrompterType;
+enum class PrompterType {
+  NoCoins,
+  NoGems,
+  NoSlots,
+  NoVideos,
+  NoInternet,
+  LargerShip,
+  NoCards,
+  NoExpertPoints,
+  MaxFloorReached,
+  NoCrates,
+};
 
 class INotices {
  public:

@@ -10,13 +10,12 @@
 #include "core/brindle/console.h"
 #include "core/brindle/date_time_text.h"
 #include "core/brindle/preference_store.h"
-#include "game/cruises/cruise_controller.h"
 #include "game/economy/economy_manager.h"
 #include "game/economy/economy_utils.h"
 #include "game/economy/number_conversion.h"
 #include "game/progression/player_progress.h"
 #include "game/scene/presentation_queue.h"
-#include "game/ui/message_prompter.h"
+#include "game/data/notices.h"
 #include "platform/local_notifications.h"
 
 namespace lido {

@@ -6,7 +6,6 @@
 
 #include "core/brindle/random.h"
 #include "game/controllers/work_handler.h"
-#include "game/cruises/cruise_controller.h"
 #include "game/data/happiness_events_meta.h"
 #include "game/data/meta_model.h"
 #include "game/economy/economy_manager.h"

@@ -14,19 +14,6 @@ namespace lido {
 struct GameEvents;
 class PresentationQueue;
 
-enum class PrompterType {
-  NoCoins,
-  NoGems,
-  NoSlots,
-  NoVideos,
-  NoInternet,
-  LargerShip,
-  NoCards,
-  NoExpertPoints,
-  MaxFloorReached,
-  NoCrates,
-};
-
 // The banner body's tint, channels from 0 to 1.
 struct PrompterColor {
   float R = 1.0f;
