@@ -17,7 +17,7 @@ class Room;
 class RoomUI;
 struct CruiseData;
 
-// Lifecycle: constructed (bindings installed, services supplied, creation handlers run), Start (start
+// Lifecycle: constructed (its parts built in dependency order, creation handlers run), Start (start
 // handlers, then the deferred starts run on the frame loop), paused and resumed any number of times,
 // quit, destroyed. Destroying it ends every routine and subscription of its components.
 class GameScene {

@@ -12,8 +12,8 @@ namespace lido {
 ElevatorUI::ElevatorUI(brindle::FrameLoop& frames, EconomyManager& economy, PlayerProgress& progress,
                        PresentationQueue& presentation, GameEvents& events)
     : economy_(economy), progress_(progress), presentation_(presentation), events_(events), host_(frames) {
-  levelButton_.SetPresentation((&presentation_));
-  blockerButton_.SetPresentation((&presentation_));
+  levelButton_.SetPresentation(&presentation_);
+  blockerButton_.SetPresentation(&presentation_);
   levelButton_.Start();
   blockerButton_.Start();
   blockerButton_.Shown = false;

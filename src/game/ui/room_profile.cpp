@@ -32,14 +32,14 @@ RoomProfile::RoomProfile(brindle::FrameLoop& frames, MetaModel& meta, EconomyMan
       events_(events), host_(frames) {
   upgradesMeta_ = &meta_.UpgradesMeta;
   for (std::size_t i = 0; i < powerButtons_.size(); ++i) {
-    powerButtons_[i].SetPresentation((&presentation_));
+    powerButtons_[i].SetPresentation(&presentation_);
     powerButtons_[i].Start();
     const auto power = static_cast<UpgradePower>(i);
     clicks_.push_back(powerButtons_[i].Clicked.Subscribe([this, power] { SelectPower(power); }, "RoomProfile", "SelectPower"));
   }
-  upgradeButton_.SetPresentation((&presentation_));
+  upgradeButton_.SetPresentation(&presentation_);
   upgradeButton_.Start();
-  closeButton_.SetPresentation((&presentation_));
+  closeButton_.SetPresentation(&presentation_);
   clicks_.push_back(closeButton_.Clicked.Subscribe([this] { Close(); }, "RoomProfile", "Close"));
   {
     goldChanged_ = progress_.GoldChanged.Subscribe([this](double, double) { WalletRefresh(); }, "RoomProfile",
@@ -56,7 +56,7 @@ RoomProfile::~RoomProfile() = default;
 void RoomProfile::ShowOnRoom(Room* room, IUpgradeable* upgradeable) {
   if (upgradeable == nullptr || !CanShowOnRoom(room)) return;
   if (expectedUpgradable_ != nullptr && expectedUpgradable_ != upgradeable) return;
-  const auto& progress = (&progress_);
+  const auto& progress = &progress_;
 
   // A reopening cancels the hide still pending from a close.
   host_.Stop(hide_);
@@ -115,7 +115,7 @@ void RoomProfile::ShowOnElevator(IUpgradeable* elevator) {
   bottomPanelShown_ = true;
   SelectPower(UpgradePower::x1);
   powerButtonsShown_ = true;
-  const auto& progress = (&progress_);
+  const auto& progress = &progress_;
   prizeIconShown_ = progress != nullptr && progress->TutorialProgress != nullptr && progress->TutorialProgress->DidCruiseStart;
   titleIcon_ = meta_.StylingMeta.TitleIconOf(RoomCategory::Elevator);
   OpenAnimation();
@@ -123,7 +123,7 @@ void RoomProfile::ShowOnElevator(IUpgradeable* elevator) {
 
 bool RoomProfile::CanShowOnRoom(const Room* room) const {
   if (room == nullptr) return false;
-  const auto& progress = (&progress_);
+  const auto& progress = &progress_;
   const bool didSecondFloor = progress != nullptr && progress->TutorialProgress != nullptr &&
                               progress->TutorialProgress->DidSecondCommecialFloor;
   if (room->Category() == RoomCategory::Happiness && !didSecondFloor) return false;
@@ -255,7 +255,7 @@ std::string RoomProfile::ServiceNameText() const {
 }
 
 std::string RoomProfile::ServiceValueText() const {
-  const EconomyManager* economy = (&economy_);
+  const EconomyManager* economy = &economy_;
   if (economy == nullptr || upgradeable_ == nullptr) return {};
   const RoomCategory c = Category();
   const int level = RoomLevel();
@@ -282,7 +282,7 @@ std::string RoomProfile::ServiceValueText() const {
 
 std::vector<UpgradeParameterBar> RoomProfile::ParameterRows() const {
   std::vector<UpgradeParameterBar> rows;
-  const EconomyManager* economy = (&economy_);
+  const EconomyManager* economy = &economy_;
   if (upgradesMeta_ == nullptr || economy == nullptr || upgradeable_ == nullptr) return rows;
   const RoomCategory c = Category();
   const int level = RoomLevel();
@@ -324,7 +324,7 @@ float RoomProfile::Band::FillAt(int level) const {
 }
 
 RoomProfile::Band RoomProfile::BandOf(int level) const {
-  const EconomyManager* economy = (&economy_);
+  const EconomyManager* economy = &economy_;
   if (economy == nullptr) return {};
   const RoomCategory c = Category();
   Band band;

@@ -29,7 +29,7 @@ RoomUI::RoomUI(brindle::FrameLoop& frames, MetaModel& meta, EconomyManager& econ
       events_(events), host_(frames) {
   for (AvailabilityButton* button :
        {&coinPurchaseButton_, &gemPurchaseButton_, &expertButton_, &levelButton_, &happinessButton_, &blockerButton_}) {
-    button->SetPresentation((&presentation_));
+    button->SetPresentation(&presentation_);
     button->Start();
   }
   blockerButton_.Shown = false;
@@ -71,7 +71,7 @@ RoomCategory RoomUI::Category() const {
 }
 
 void RoomUI::ComputePrices() {
-  const EconomyManager* economy = (&economy_);
+  const EconomyManager* economy = &economy_;
   if (economy == nullptr || room_ == nullptr) return;
   const FloorPrice price = upgrade_rules::PriceOfNewFloor(*economy, room_->Floor());
   coinPrice_ = price.Coins;
@@ -79,7 +79,7 @@ void RoomUI::ComputePrices() {
 }
 
 bool RoomUI::CanAfford(CurrencyTypes currency) const {
-  const PlayerProgress* progress = (&progress_);
+  const PlayerProgress* progress = &progress_;
   if (progress == nullptr) return false;
   return currency == CurrencyTypes::Gems ? progress->Gems >= gemPrice_ : coinPrice_ <= progress->Coins;
 }
@@ -103,7 +103,7 @@ AvailabilityButton& RoomUI::LevelButton() {
 }
 
 AvailabilityButton& RoomUI::HappinessButton() {
-  const auto& progress = (&progress_);
+  const auto& progress = &progress_;
   happinessButton_.Shown = Typed() && Category() == RoomCategory::Happiness && progress != nullptr &&
                            progress->TutorialProgress != nullptr && progress->TutorialProgress->DidSecondCommecialFloor;
   return happinessButton_;
@@ -111,7 +111,7 @@ AvailabilityButton& RoomUI::HappinessButton() {
 
 AvailabilityButton& RoomUI::ExpertButton() {
   const RoomCategory c = Category();
-  const auto& progress = (&progress_);
+  const auto& progress = &progress_;
   expertButton_.Shown = Typed() && (c == RoomCategory::Bank || c == RoomCategory::Commercial || c == RoomCategory::Happiness) &&
                         progress != nullptr && progress->Inventory != nullptr &&
                         !meta_.GetAvailableExpertsForRoom(c, progress->Inventory->Experts).empty();
@@ -134,7 +134,7 @@ std::string RoomUI::CoinPriceText() const { return EconomyUtils::BigNumberToStri
 std::string RoomUI::GemPriceText() const { return EconomyUtils::BigNumberToString(gemPrice_, "N0"); }
 
 bool RoomUI::UpgradeIconShown() const {
-  const PlayerProgress* progress = (&progress_);
+  const PlayerProgress* progress = &progress_;
   if (!Typed() || progress == nullptr) return false;
   const auto record = room_->RoomProgression();
   const int level = record != nullptr ? record->Level : 1;
@@ -163,9 +163,9 @@ brindle::Routine RoomUI::PurchaseSequence(int floor) {
     outlineShown_ = step % 2 == 1;
   }
   co_await brindle::WaitForSecondsRealtime(PurchaseFinalWait);
-  // The listeners retype the floor (and may re-initialise this overlay): read the services first.
-  CruiseController* cruises = (&cruises_);
-  const EconomyManager* economy = (&economy_);
+  // The listeners retype the floor (and may re-initialise this overlay): read what it needs first.
+  CruiseController* cruises = &cruises_;
+  const EconomyManager* economy = &economy_;
   events_.FloorPurchased.InvokeIsolated(floor, RoomCategory::Commercial);
   if (cruises != nullptr && economy != nullptr) cruises->AddHappiness(nullptr, -economy->HappinessReducedFromNewFloor());
 }
