@@ -35,4 +35,4 @@ lint: configure
 	@git ls-files 'src/*.cpp' | xargs clang-tidy -p $(BUILD_DIR) --quiet
 
 clean:
-	@rm -rf build build-debug build-asan build-ci build-fuzz
+	@rm -rf build build-debug build-asan build-tsan build-ci build-fuzz

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
+#include "game/data/game_events.h"
 #include "game/progression/player_progress.h"
 #include "platform/testing/manual_clock.h"
 #include "platform/testing/memory_preference_store.h"
@@ -30,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   lido::platform::MemoryPreferenceStore store;
   lido::platform::ManualClock clock(lido::platform::ManualClock::At(2026, 1, 1, 9, 0, 0));
   store.SetString(lido::PlayerProgress::PrefKey, text);
-  lido::SavedProgress saved(store, clock);
+  lido::GameEvents events;
+  lido::SavedProgress saved(store, clock, events);
   if (saved.Record() == nullptr) std::abort();
   return 0;
 }

@@ -7,7 +7,7 @@
 #include "game/data/meta_model.h"
 #include "game/progression/floor_progression.h"
 #include "game/progression/player_progress.h"
-#include "game/scene/cruise_info_panel.h"
+#include "game/data/game_events.h"
 
 namespace lido::bench {
 
@@ -66,7 +66,7 @@ MidGameDevice::MidGameDevice() {
   scene_->Start();
   driver_->Step(0.0);
   driver_->Step(0.0);
-  CruiseInfoPanel::CruiseStarted.Invoke(*meta.CruisesMeta.GetCruiseByName(LongCruise));
+  scene_->Events().CruiseInfoPanel.CruiseStarted.Invoke(*meta.CruisesMeta.GetCruiseByName(LongCruise));
 }
 
 MidGameDevice::~MidGameDevice() {

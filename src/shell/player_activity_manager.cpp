@@ -1,5 +1,7 @@
 #include "shell/player_activity_manager.h"
 
+#include "game/data/game_events.h"
+
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -73,22 +75,21 @@ PlayerActivityManager::PlayerActivityManager(lido::GameScene& scene, AnalyticsMa
 }
 
 void PlayerActivityManager::Start() {
-  using lido::CruiseController;
-  using lido::InGamePurchaseHandler;
-  listeners_.push_back(CruiseController::CruiseStarted.Subscribe(
+  lido::GameEvents& events = scene_.Events();
+  listeners_.push_back(events.CruiseStarted.Subscribe(
       [this](std::shared_ptr<lido::CruiseProgression> c) { OnCruiseStarted(c); }, "PlayerActivityManager",
       "OnCruiseStarted"));
-  listeners_.push_back(CruiseController::CruiseFinished.Subscribe(
+  listeners_.push_back(events.CruiseFinished.Subscribe(
       [this](std::shared_ptr<lido::CruiseProgression> c) { OnCruiseFinished(c); }, "PlayerActivityManager",
       "OnCruiseFinished"));
-  listeners_.push_back(InGamePurchaseHandler::RoomAdded.Subscribe(
+  listeners_.push_back(events.RoomAdded.Subscribe(
       [this](const lido::RoomData*, int floor) {
         RefreshSuperProperties();
         DebugLine("FloorBought " + std::to_string(floor));
         analytics_.FloorBought(floor);
       },
       "PlayerActivityManager", "OnRoomAdded"));
-  listeners_.push_back(InGamePurchaseHandler::ShipBought.Subscribe(
+  listeners_.push_back(events.ShipBought.Subscribe(
       [this](int id) {
         RefreshSuperProperties();
         DebugLine("ShipBought " + std::to_string(id));

@@ -50,8 +50,6 @@ HeadlessRunner::HeadlessRunner(std::shared_ptr<const MetaModel> meta, brindle::I
   } else if (auto left = store_.GetString(OfflineManager::LastDatetimeKey)) {
     if (auto at = OfflineManager::ParseLastDatetime(*left)) clock_.Set(*at);
   }
-  cruiseFinished_ = CruiseController::CruiseFinished.Subscribe([this](auto) { ++cruisesCompleted_; },
-                                                               "HeadlessRunner", "OnCruiseFinished");
 }
 
 HeadlessRunner::~HeadlessRunner() {
@@ -75,6 +73,8 @@ void HeadlessRunner::Launch() {
   driver_ = std::make_unique<FrameDriver>(process_->Frames(), clock_);
   sceneLoaded_ = process_->SceneLoaded.Subscribe(
       [this](GameScene& scene) {
+        cruiseFinished_ = scene.Events().CruiseFinished.Subscribe([this](auto) { ++cruisesCompleted_; },
+                                                                  "HeadlessRunner", "OnCruiseFinished");
         saving_ = scene.Saved().Writing.Subscribe(
             [this](brindle::IPreferenceStore& store) {
               store.SetString(DeviceClockKey, brindle::DateTimeText::Format(clock_.Now()));
@@ -91,6 +91,7 @@ void HeadlessRunner::Relaunch() { Launch(); }
 void HeadlessRunner::EndProcess() {
   saving_ = {};
   saveFailed_ = {};
+  cruiseFinished_ = {};
   sceneLoaded_ = {};
   driver_.reset();
   process_.reset();

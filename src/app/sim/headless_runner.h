@@ -100,8 +100,8 @@ class HeadlessRunner {
   const orbis::ShellConfig* shell_ = nullptr;
   std::unique_ptr<orbis::GameProcess> process_;
   std::unique_ptr<FrameDriver> driver_;
-  brindle::Subscription cruiseFinished_;
   brindle::Subscription sceneLoaded_;
+  brindle::Subscription cruiseFinished_;
   brindle::Subscription saving_;
   brindle::Subscription saveFailed_;
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/brindle/preference_store.h"
+#include "game/data/game_events.h"
 #include "game/data/config_loader.h"
 #include "game/progression/player_progress.h"
 
@@ -28,7 +29,8 @@ brindle::IPreferenceStore& Open(SimContext& ctx) { return ctx.Store(); }
 
 // Reads the stored progress as the game would at start: an absent text is replaced by the default.
 std::shared_ptr<PlayerProgress> LoadAsTheGame(SimContext& ctx) {
-  SavedProgress saved(ctx.Store(), ctx.Clock());
+  GameEvents events;  // no scene: nobody pauses or quits
+  SavedProgress saved(ctx.Store(), ctx.Clock(), events);
   return saved.Record();
 }
 

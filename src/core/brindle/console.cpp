@@ -22,7 +22,8 @@ StdErrConsole& Fallback() {
   return console;
 }
 
-IConsole* current = nullptr;
+// Each thread runs its own games and writes to its own console.
+thread_local IConsole* current = nullptr;
 
 }  // namespace
 

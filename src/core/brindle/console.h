@@ -1,4 +1,4 @@
-// The platform console (information, warning, error) and the process-wide facade that writes to it.
+// The platform console (information, warning, error) and the facade that writes to the calling thread's.
 #pragma once
 
 #include <string>
@@ -18,7 +18,8 @@ class IConsole {
 // Without an installed console, lines go to standard error.
 class Debug {
  public:
-  static void SetConsole(IConsole* console);  // nullptr restores the standard-error console
+  // The calling thread's console; nullptr restores the standard-error console.
+  static void SetConsole(IConsole* console);
   static IConsole& Console();
   static void Log(std::string_view line) { Console().Info(line); }
   static void LogWarning(std::string_view line) { Console().Warning(line); }

@@ -70,14 +70,28 @@ class ObjectPool : public std::enable_shared_from_this<ObjectPool<T>> {
   struct Key {};
 
  public:
-  // One pool per template, per pooled type.
-  static inline std::unordered_map<std::uint64_t, std::shared_ptr<ObjectPool<T>>> Pools;
+  using PoolMap = std::unordered_map<std::uint64_t, std::shared_ptr<ObjectPool<T>>>;
 
-  // The template's pool, made on the first request; later requests only add their owner.
+  // One pool per template: the registry of one scene. A pool leaves it when it is cleaned.
+  class Registry {
+   public:
+    std::size_t count(std::uint64_t templateId) const { return pools_->count(templateId); }
+    const std::shared_ptr<ObjectPool>& at(std::uint64_t templateId) const { return pools_->at(templateId); }
+    // A copy: cleaning a pool changes the registry.
+    PoolMap Pools() const { return *pools_; }
+
+   private:
+    friend class ObjectPool;
+    std::shared_ptr<PoolMap> pools_ = std::make_shared<PoolMap>();
+  };
+
+  // The template's pool in the registry, made on the first request; later requests only add their owner.
   // maxCount is only checked (0 means no maximum); a pool grows as far as it is asked to.
-  static std::shared_ptr<ObjectPool> GetOrCreatePool(const PoolTemplate<T>& prefab, int startingCount, int maxCount,
-                                                     bool isUiElement, const void* owner) {
+  static std::shared_ptr<ObjectPool> GetOrCreatePool(Registry& registry, const PoolTemplate<T>& prefab,
+                                                     int startingCount, int maxCount, bool isUiElement,
+                                                     const void* owner) {
     static_assert(std::is_base_of_v<PoolableComponent<T>, T>, "pooled types derive from PoolableComponent<T>");
+    PoolMap& Pools = *registry.pools_;
     if (auto found = Pools.find(prefab.Id()); found != Pools.end()) {
       if (owner) found->second->owners_.insert(owner);
       return found->second;
@@ -87,6 +101,7 @@ class ObjectPool : public std::enable_shared_from_this<ObjectPool<T>> {
       return nullptr;
     }
     auto pool = std::make_shared<ObjectPool>(Key{}, prefab, isUiElement);
+    pool->registry_ = registry.pools_;
     if (owner) pool->owners_.insert(owner);
     std::weak_ptr<ObjectPool> weak = pool;
     pool->containerDestroyed_ = pool->container_.Destroyed.Subscribe(
@@ -175,8 +190,11 @@ class ObjectPool : public std::enable_shared_from_this<ObjectPool<T>> {
   }
   void OnContainerDestroyed() {
     Clean();
-    if (auto it = Pools.find(key_); it != Pools.end() && it->second.get() == this) Pools.erase(it);
+    if (auto pools = registry_.lock())
+      if (auto it = pools->find(key_); it != pools->end() && it->second.get() == this) pools->erase(it);
   }
+
+  std::weak_ptr<PoolMap> registry_;  // the registry may go first
 
   std::uint64_t key_;
   std::function<std::shared_ptr<T>()> factory_;

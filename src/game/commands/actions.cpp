@@ -12,7 +12,7 @@
 #include "game/progression/floor_progression.h"
 #include "game/progression/offline_manager.h"
 #include "game/progression/player_progress.h"
-#include "game/scene/cruise_info_panel.h"
+#include "game/data/game_events.h"
 #include "game/scene/game_scene.h"
 #include "game/structures/cruise_ship.h"
 #include "game/structures/elevator.h"
@@ -113,7 +113,7 @@ CommandResult SkipTutorialAction::Query(const GameScene& scene) const {
 }
 
 CommandResult SkipTutorialAction::Execute(GameScene& scene, const CommandResult&) const {
-  lido::SkipTutorial(scene.GetServices());
+  lido::SkipTutorial(scene.Progress(), scene.Ship(), scene.Cruises());
   return CommandResult::Done();
 }
 
@@ -231,7 +231,7 @@ CommandResult StartCruiseAction::Query(const GameScene& scene) const {
 
 CommandResult StartCruiseAction::Execute(GameScene& scene, const CommandResult&) const {
   const CruiseData* cruise = scene.Meta().CruisesMeta.GetCruiseByName(Destination);
-  CruiseInfoPanel::CruiseStarted.Invoke(*cruise);
+  scene.Events().CruiseInfoPanel.CruiseStarted.Invoke(*cruise);
   return CommandResult::Done("cruise to " + cruise->CruiseName + " started");
 }
 

@@ -9,7 +9,7 @@
 namespace lido {
 
 PlayerCommands::PlayerCommands(GameScene& scene)
-    : scene_(scene), router_(std::make_unique<ScreenRouter>(scene.Profile(), scene.Ship())) {}
+    : scene_(scene), router_(std::make_unique<ScreenRouter>(scene.Events(), scene.Profile(), scene.Ship())) {}
 
 PlayerCommands::~PlayerCommands() = default;
 

@@ -7,7 +7,6 @@
 #include "game/data/meta_model.h"
 #include "game/progression/player_progress.h"
 #include "game/scene/game_scene.h"
-#include "game/scene/services.h"
 #include "game/ui/scene_screens.h"
 #include "game/progression/cruise_progression.h"
 

@@ -1,3 +1,4 @@
+#include "game/data/game_events.h"
 #include "game/controllers/in_game_purchase_handler.h"
 
 #include <cmath>
@@ -12,27 +13,26 @@
 
 namespace lido {
 
-InGamePurchaseHandler::InGamePurchaseHandler(const Services& services) : services_(services) {
-  if (services_.Progress == nullptr || services_.Rewards == nullptr)
-    throw std::invalid_argument("InGamePurchaseHandler: Services.Progress and Rewards are required");
-}
+InGamePurchaseHandler::InGamePurchaseHandler(PlayerProgress& progress, RewardManager& rewards, CruiseShip& ship,
+                                             GameEvents& events)
+    : progress_(progress), rewards_(rewards), ship_(ship), events_(events) {}
 
 void InGamePurchaseHandler::Start() {
-  floorPurchased_ = RoomUI::FloorPurchased.Subscribe(
+  floorPurchased_ = events_.FloorPurchased.Subscribe(
       [this](int floor, RoomCategory category) { OnFloorPurchased(floor, category); }, "InGamePurchaseHandler",
       "OnFloorPurchased");
 }
 
 const RoomData* InGamePurchaseHandler::OnFloorPurchased(int floor, RoomCategory category) {
-  const RoomData* type = services_.Rewards->GetRoomResult(floor, category);
+  const RoomData* type = rewards_.GetRoomResult(floor, category);
   if (type == nullptr) return nullptr;
-  if (services_.Ship != nullptr) services_.Ship->ChangeEmptyRoomToType(type, floor);
-  RoomAdded.InvokeIsolated(type, floor);
+  ship_.ChangeEmptyRoomToType(type, floor);
+  events_.RoomAdded.InvokeIsolated(type, floor);
   return type;
 }
 
 bool InGamePurchaseHandler::OnShipPurchased(int shipID, double price) {
-  PlayerProgress& player = *services_.Progress;
+  PlayerProgress& player = progress_;
   // A second purchase of an owned ship would replace its floors and cruise with a new ship's.
   if (player.GetShipProgress(shipID) != nullptr) {
     brindle::Debug::LogWarning("Ship " + std::to_string(shipID) + " is owned already; nothing was bought");
@@ -40,7 +40,7 @@ bool InGamePurchaseHandler::OnShipPurchased(int shipID, double price) {
   }
   player.CreateNewShipProgress(shipID);
   if (std::isfinite(price) && price > 0.0) player.ChangeCoins(-price);
-  ShipBought.Invoke(shipID);
+  events_.ShipBought.Invoke(shipID);
   // The ship and its price are saved together.
   player.Save();
   return true;

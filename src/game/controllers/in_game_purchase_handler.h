@@ -4,19 +4,19 @@
 #include "core/brindle/event.h"
 #include "game/data/enums.h"
 #include "game/data/rooms_meta.h"
-#include "game/scene/services.h"
 
 namespace lido {
 
+class CruiseShip;
+class PlayerProgress;
+class RewardManager;
+struct GameEvents;
+
 class InGamePurchaseHandler {
  public:
-  explicit InGamePurchaseHandler(const Services& services);
+  InGamePurchaseHandler(PlayerProgress& progress, RewardManager& rewards, CruiseShip& ship, GameEvents& events);
   InGamePurchaseHandler(const InGamePurchaseHandler&) = delete;
   InGamePurchaseHandler& operator=(const InGamePurchaseHandler&) = delete;
-
-  // Class-wide: a floor took its room type (raised with each listener isolated); a ship was bought.
-  static inline brindle::Event<const RoomData*, int> RoomAdded;
-  static inline brindle::Event<int> ShipBought;
 
   // Follows the floor panels' purchases.
   void Start();
@@ -27,7 +27,10 @@ class InGamePurchaseHandler {
   bool OnShipPurchased(int shipID, double price);
 
  private:
-  Services services_;
+  PlayerProgress& progress_;
+  RewardManager& rewards_;
+  CruiseShip& ship_;
+  GameEvents& events_;
   brindle::Subscription floorPurchased_;
 };
 

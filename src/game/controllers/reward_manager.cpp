@@ -1,3 +1,4 @@
+#include "game/data/game_events.h"
 #include "game/controllers/reward_manager.h"
 
 #include <algorithm>
@@ -20,13 +21,12 @@ constexpr int MinEligibilityBound = 5;
 constexpr int MaxEligibilityBound = 2000000;
 }  // namespace
 
-RewardManager::RewardManager(const Services& services) : services_(services) {
-  if (services_.Meta == nullptr || services_.Progress == nullptr || services_.Random == nullptr)
-    throw std::invalid_argument("RewardManager: Services.Meta, Progress and Random are required");
-}
+RewardManager::RewardManager(MetaModel& meta, PlayerProgress& progress, brindle::Random& random, EconomyManager& economy,
+                             GameEvents& events)
+    : meta_(meta), progress_(progress), random_(random), economy_(economy), events_(events) {}
 
 void RewardManager::Start() {
-  cruiseFinished_ = CruiseController::CruiseFinished.Subscribe(
+  cruiseFinished_ = events_.CruiseFinished.Subscribe(
       [this](std::shared_ptr<CruiseProgression> p) { GrantCruiseReward(p); }, "RewardManager", "OnCruiseFinished");
 }
 
@@ -45,7 +45,7 @@ const CruiseReward* RewardManager::GetCruiseCompletionRewardAtPercentage(const C
 }
 
 const CruiseData* RewardManager::GetCruiseDataOfCruise(const CruiseProgression& progression) const {
-  return services_.Meta->CruisesMeta.GetCruiseByName(progression.DestinationName);
+  return meta_.CruisesMeta.GetCruiseByName(progression.DestinationName);
 }
 
 const CruiseReward* RewardManager::GetCruiseCompletionReward(const CruiseProgression& progression) const {
@@ -59,9 +59,9 @@ const CruiseReward* RewardManager::GetCruiseCompletionReward(const CruiseProgres
 
 void RewardManager::GrantCruiseReward(const std::shared_ptr<CruiseProgression>& progression) {
   if (!progression) return;
-  PlayerProgress& player = *services_.Progress;
+  PlayerProgress& player = progress_;
   const CruiseReward* reward = GetCruiseCompletionReward(*progression);
-  const int arena = services_.Meta->CruisesMeta.GetArenaIndexOfCruise(progression->DestinationName);
+  const int arena = meta_.CruisesMeta.GetArenaIndexOfCruise(progression->DestinationName);
 
   if (reward != nullptr) {
     if (reward->IsCrates()) {
@@ -70,8 +70,8 @@ void RewardManager::GrantCruiseReward(const std::shared_ptr<CruiseProgression>& 
       const int crateArena = std::max(arena, 0);
       for (int added = 0; static_cast<float>(added) < reward->Amount; ++added)
         player.Inventory->AddCrate(crateArena, static_cast<int>(reward->Rarity));
-    } else if (reward->Currency == CurrencyTypes::Coins && services_.Economy != nullptr) {
-      player.ChangeCoins(services_.Economy->GetShipRevenue(progression->ShipID) *
+    } else if (reward->Currency == CurrencyTypes::Coins) {
+      player.ChangeCoins(economy_.GetShipRevenue(progression->ShipID) *
                          (static_cast<double>(reward->Amount) * 60.0));
     }
   }
@@ -80,7 +80,7 @@ void RewardManager::GrantCruiseReward(const std::shared_ptr<CruiseProgression>& 
 }
 
 int RewardManager::EligibilityBound() const {
-  return std::clamp(services_.Progress->HighestFloor - 3, MinEligibilityBound, MaxEligibilityBound);
+  return std::clamp(progress_.HighestFloor - 3, MinEligibilityBound, MaxEligibilityBound);
 }
 
 std::vector<const ExpertMeta*> RewardManager::GetEligableExperts(Rarity rarity, int arena) const {
@@ -88,7 +88,7 @@ std::vector<const ExpertMeta*> RewardManager::GetEligableExperts(Rarity rarity, 
   int c1 = 0;
   int c0 = 0;
   std::vector<const ExpertMeta*> eligible;
-  const auto& arenas = services_.Meta->RewardsMeta.ArenaExperts;
+  const auto& arenas = meta_.RewardsMeta.ArenaExperts;
   const int last = std::min(arena, static_cast<int>(arenas.size()) - 1);
   for (int a = 0; a <= last; ++a) {
     for (const ExpertMeta& expert : arenas[static_cast<std::size_t>(a)].Experts) {
@@ -112,23 +112,23 @@ std::vector<const ExpertMeta*> RewardManager::GetEligableExperts(Rarity rarity, 
 }
 
 const ExpertMeta* RewardManager::GetExpertByRarity(Rarity rarity, int arena) const {
-  const auto& arenas = services_.Meta->RewardsMeta.ArenaExperts;
+  const auto& arenas = meta_.RewardsMeta.ArenaExperts;
   if (arena < 0 || arena >= static_cast<int>(arenas.size())) return nullptr;
   std::vector<const ExpertMeta*> ofRarity;
   for (const ExpertMeta& e : arenas[static_cast<std::size_t>(arena)].Experts)
     if (e.Rarity == rarity) ofRarity.push_back(&e);
   if (ofRarity.empty()) return nullptr;
-  return ofRarity[static_cast<std::size_t>(services_.Random->Range(0, static_cast<int>(ofRarity.size())))];
+  return ofRarity[static_cast<std::size_t>(random_.Range(0, static_cast<int>(ofRarity.size())))];
 }
 
 std::optional<std::string> RewardManager::GetFavoriteExpertRoom(const ExpertMeta& expert) const {
-  const auto commercial = services_.Meta->RoomsMeta.CommercialRooms();
+  const auto commercial = meta_.RoomsMeta.CommercialRooms();
   if (commercial.empty()) return std::nullopt;
   const int rooms = static_cast<int>(commercial.size());
   const int n = EligibilityBound();
   int c1 = 0;
   int c0 = 0;
-  for (const auto& arena : services_.Meta->RewardsMeta.ArenaExperts) {
+  for (const auto& arena : meta_.RewardsMeta.ArenaExperts) {
     for (const ExpertMeta& e : arena.Experts) {
       const bool asked = e.Name == expert.Name;
       if (e.Parameter == BoostableUpgradeTypes::DeckIncome) {
@@ -146,17 +146,17 @@ std::optional<std::string> RewardManager::GetFavoriteExpertRoom(const ExpertMeta
 }
 
 const RoomData* RewardManager::GetRoomResult(int floor, RoomCategory) const {
-  const auto commercial = services_.Meta->RoomsMeta.CommercialRooms();
+  const auto commercial = meta_.RoomsMeta.CommercialRooms();
   const int count = static_cast<int>(commercial.size());
   if (count == 0) {
     brindle::Debug::LogError("GetRoomResult: the configuration has no commercial room");
     return nullptr;
   }
-  auto randomRoom = [&] { return commercial[static_cast<std::size_t>(services_.Random->Range(0, count))]; };
+  auto randomRoom = [&] { return commercial[static_cast<std::size_t>(random_.Range(0, count))]; };
 
   int k = floor - 1;
   if (k > count - 1) return randomRoom();
-  const ShipProduct* ship = services_.Meta->ShipsMeta.FindShip(services_.Progress->SelectedShip);
+  const ShipProduct* ship = meta_.ShipsMeta.FindShip(progress_.SelectedShip);
   if (ship != nullptr && k > ship->UniqueFloors) k = k + ship->UniqueFloors - ship->MaxFloors;
   if (k - 1 < 0 || k - 1 >= count) {
     // The floor names no configured type (the bank's floor, or more floors than twice the unique
@@ -165,19 +165,19 @@ const RoomData* RewardManager::GetRoomResult(int floor, RoomCategory) const {
                                " names no commercial room; choosing one at random");
     return randomRoom();
   }
-  services_.Progress->Save();
+  progress_.Save();
   return commercial[static_cast<std::size_t>(k - 1)];
 }
 
 void RewardManager::DebugAddAllExperts() {
-  for (const ExpertMeta* e : services_.Meta->RewardsMeta.GetAllExperts())
-    services_.Progress->Inventory->AddExpert(e->Name, 50, static_cast<int>(e->Parameter));
+  for (const ExpertMeta* e : meta_.RewardsMeta.GetAllExperts())
+    progress_.Inventory->AddExpert(e->Name, 50, static_cast<int>(e->Parameter));
 }
 
 void RewardManager::DebugAddRandomCrate() {
-  const int arena = services_.Random->Range(0, 6);
-  const int rarity = services_.Random->Range(0, 3);
-  services_.Progress->Inventory->AddCrate(arena, rarity);
+  const int arena = random_.Range(0, 6);
+  const int rarity = random_.Range(0, 3);
+  progress_.Inventory->AddCrate(arena, rarity);
 }
 
 }  // namespace lido

@@ -11,15 +11,16 @@
 #include "game/data/enums.h"
 #include "game/data/rewards_meta.h"
 #include "game/data/rooms_meta.h"
-#include "game/scene/services.h"
+#include "game/structures/ship_context.h"
 
 namespace lido {
 
 class CruiseProgression;
 
-class RewardManager {
+class RewardManager : public IFavouriteRooms {
  public:
-  explicit RewardManager(const Services& services);
+  RewardManager(MetaModel& meta, PlayerProgress& progress, brindle::Random& random, EconomyManager& economy,
+                GameEvents& events);
   RewardManager(const RewardManager&) = delete;
   RewardManager& operator=(const RewardManager&) = delete;
 
@@ -44,7 +45,7 @@ class RewardManager {
   // A uniformly random expert of that rarity from the arena's own list, or none.
   const ExpertMeta* GetExpertByRarity(Rarity rarity, int arena) const;
   // The commercial room type the expert prefers, or none.
-  std::optional<std::string> GetFavoriteExpertRoom(const ExpertMeta& expert) const;
+  std::optional<std::string> GetFavoriteExpertRoom(const ExpertMeta& expert) const override;
   // The commercial room type a newly bought floor becomes (the category is not read).
   const RoomData* GetRoomResult(int floor, RoomCategory category) const;
 
@@ -54,7 +55,11 @@ class RewardManager {
  private:
   int EligibilityBound() const;
 
-  Services services_;
+  MetaModel& meta_;
+  PlayerProgress& progress_;
+  brindle::Random& random_;
+  EconomyManager& economy_;
+  GameEvents& events_;
   brindle::Subscription cruiseFinished_;
 };
 

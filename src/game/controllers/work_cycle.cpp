@@ -6,13 +6,11 @@
 
 #include "core/brindle/console.h"
 #include "game/controllers/work_handler.h"
-#include "game/entities/require_service.h"
 #include "game/progression/player_progress.h"
 
 namespace lido {
 
-WorkCycle::WorkCycle(const Services& services) : services_(services) {
-  auto& frames = RequireService(services.Frames, "WorkCycle", "Frames");
+WorkCycle::WorkCycle(brindle::FrameLoop& frames, PlayerProgress* progress) : frames_(frames), progress_(progress) {
   timer_ = brindle::Timer(frames, [this] { Finish(); }, "WorkCycle");
 }
 
@@ -26,8 +24,8 @@ void WorkCycle::Init(WorkHandler* handler, FloorProgression* /*roomProgression*/
   fill_ = 0.0f;
   isInitialized_ = true;
   saving_.Reset();
-  if (handler_ && services_.Progress)
-    saving_ = services_.Progress->Saving.Subscribe([this] { SaveProgressNow(); }, "WorkCycle", "SaveProgressNow");
+  if (handler_ && progress_)
+    saving_ = progress_->Saving.Subscribe([this] { SaveProgressNow(); }, "WorkCycle", "SaveProgressNow");
 }
 
 void WorkCycle::SetCycleDuration(float cycleDuration) {
@@ -43,7 +41,7 @@ void WorkCycle::StartCycle(std::function<void()> callback) {
   if (!isInitialized_) return;
   callback_ = std::move(callback);
   isWorking_ = true;
-  startTime_ = services_.Frames->Time();
+  startTime_ = frames_.Time();
   dueTime_ = startTime_ + static_cast<double>(cycleDuration_);
   fill_ = 0.0f;
   barShown_ = true;
@@ -69,7 +67,7 @@ void WorkCycle::Finish() {
 
 float WorkCycle::ProgressFill() const {
   if (!isInitialized_ || !isWorking_ || dueTime_ == 0.0 || !(cycleDuration_ > 0.0f)) return fill_;
-  const double now = services_.Frames->Time();
+  const double now = frames_.Time();
   if (TimeReached(now, dueTime_)) return 1.0f;
   return static_cast<float>((now - dueTime_ + cycleDuration_) / cycleDuration_);
 }
@@ -77,7 +75,7 @@ float WorkCycle::ProgressFill() const {
 void WorkCycle::SaveProgressNow() {
   if (!handler_ || !isWorking_ || !(cycleDuration_ > 0.0f)) return;
   // Game time passes to the nearest whole second n at n - 0.5.
-  const double now = services_.Frames->Time();
+  const double now = frames_.Time();
   const double passed = std::floor(now + 0.5) - 0.5;
   const double at = passed > startTime_ ? passed : startTime_;
   handler_->SaveCycleProgression(static_cast<float>((at - dueTime_ + cycleDuration_) / cycleDuration_));

@@ -5,9 +5,10 @@
 
 #include "core/brindle/event.h"
 #include "core/brindle/frame_loop.h"
-#include "game/scene/services.h"
 
 namespace lido {
+
+class PlayerProgress;
 
 class WorkHandler;
 class FloorProgression;
@@ -20,7 +21,8 @@ inline bool TimeReached(double now, double due) {
 
 class WorkCycle {
  public:
-  explicit WorkCycle(const Services& services);
+  // The progress, when given, takes the running cycle's progress just before it is saved.
+  explicit WorkCycle(brindle::FrameLoop& frames, PlayerProgress* progress = nullptr);
   WorkCycle(const WorkCycle&) = delete;
   WorkCycle& operator=(const WorkCycle&) = delete;
 
@@ -49,7 +51,8 @@ class WorkCycle {
  private:
   void Finish();
 
-  Services services_;
+  brindle::FrameLoop& frames_;
+  PlayerProgress* progress_ = nullptr;
   WorkHandler* handler_ = nullptr;
   float cycleDuration_ = 1.0f;
   bool isWorking_ = false;

@@ -1,3 +1,4 @@
+#include "game/data/game_events.h"
 #include "game/controllers/work_handler.h"
 
 #include <string>
@@ -10,7 +11,6 @@
 #include "game/economy/number_conversion.h"
 #include "game/entities/coins_container.h"
 #include "game/entities/human.h"
-#include "game/entities/require_service.h"
 #include "game/progression/floor_progression.h"
 #include "game/progression/player_progress.h"
 #include "game/scene/presentation_queue.h"
@@ -24,10 +24,9 @@ WorkHandler::WorkHandler(Room* room, HumanBehaviors behavior, int workerIndex)
 
 WorkHandler::~WorkHandler() { Dismiss(); }
 
-void WorkHandler::Initialize(const Services& services) {
-  services_ = services;
-  wait_ = brindle::Timer(RequireService(services.Frames, "WorkHandler", "Frames"), [this] { OnWaitOver(); },
-                         "WorkHandler.Wait");
+void WorkHandler::Initialize(const ShipContext& context) {
+  ctx_ = &context;
+  wait_ = brindle::Timer(context.Frames, [this] { OnWaitOver(); }, "WorkHandler.Wait");
 }
 
 void WorkHandler::Dismiss() {
@@ -40,23 +39,20 @@ void WorkHandler::Dismiss() {
   dismissed_ = true;
 }
 
-float WorkHandler::CoinsHappinessMultiplier(const Services& services) {
-  if (!services.Cruises) return 1.0f;
-  auto cruise = services.Cruises->CurrentCruise();
+float WorkHandler::CoinsHappinessMultiplier(const ICruiseState& cruises, const EconomyManager& economy) {
+  auto cruise = cruises.CurrentCruise();
   if (!cruise || cruise->HappinessGathered >= cruise->HappinessCoinPentalyThreshold) return 1.0f;
-  const float reduction =
-      services.Economy ? services.Economy->GetBoostableUpgradeTypeForCurrentShip(BoostableUpgradeTypes::CoinPenaltyReduction, false)
-                       : 0.0f;
+  const float reduction = economy.GetBoostableUpgradeTypeForCurrentShip(BoostableUpgradeTypes::CoinPenaltyReduction, false);
   return 0.75f + reduction;
 }
 
-bool WorkHandler::InCruise() const { return services_.Cruises && services_.Cruises->IsInCruise(); }
+bool WorkHandler::InCruise() const { return ctx_->Cruise.IsInCruise(); }
 
 void WorkHandler::GetRoomParameters() {
   const RoomCategory category = room_->GetRoomCategory();
   const int level = room_->RoomProgression()->Level;
   const int floor = room_->Floor();
-  auto value = [&](UpgradeTypes type) { return services_.Economy->GetParameterValue(category, type, level, floor); };
+  auto value = [&](UpgradeTypes type) { return ctx_->Economy.GetParameterValue(category, type, level, floor); };
   const float deckIncome = room_->GetExpertMultiplier(BoostableUpgradeTypes::DeckIncome);
   workersAmount_ = TruncateToInt(value(UpgradeTypes::Workers));
   const double c = value(UpgradeTypes::CoinsPerCycle);
@@ -72,7 +68,7 @@ void WorkHandler::SetStandPoints() {
   workerStandPoint_ = room_->GetWorkerStandplace(workerIndex_, workersAmount_);
   brindle::Vec3 offset{};
   if (workersAmount_ > 1) {
-    const float jitter = services_.Random ? services_.Random->Range(-0.2f, 0.2f) : 0.0f;
+    const float jitter = ctx_->Random.Range(-0.2f, 0.2f);
     offset = brindle::Vec3{0.0f, 0.0f, 1.0f} * (static_cast<float>(workerIndex_) - room_->RoomSize().z * 0.25f) +
              brindle::Vec3{1.0f, 0.0f, 0.0f} * jitter;
   }
@@ -98,7 +94,7 @@ void WorkHandler::TryLoadRoomWorkProgression() {
 }
 
 void WorkHandler::CreateWorker() {
-  worker_ = std::make_unique<Human>(services_, room_->Name() + " Worker " + std::to_string(workerIndex_));
+  worker_ = std::make_unique<Human>(ctx_->Frames, room_->Name() + " Worker " + std::to_string(workerIndex_));
   worker_->Init(room_, HumanTypes::Worker, behavior_, workerSpeed_);
   worker_->WarpTo(workerStandPoint_);
   if (!room_->RoomProgression()->WorkProgressions.empty() && workProgression_->CoinsHeld > 0.0)
@@ -106,7 +102,7 @@ void WorkHandler::CreateWorker() {
 }
 
 void WorkHandler::CreateWorkCycle() {
-  workCycle_ = std::make_unique<lido::WorkCycle>(services_);
+  workCycle_ = std::make_unique<lido::WorkCycle>(ctx_->Frames, &ctx_->Progress);
   workCycle_->Init(this, room_->RoomProgression().get(), hideCycleProgression_, -0.3f);
   workCycle_->SetCycleDuration(cycleDuration_);
 }
@@ -179,7 +175,7 @@ void WorkHandler::StartProduction() {
 
 void WorkHandler::ProduceCycleFinished() {
   worker_->SetWorking(false);
-  worker_->HoldCoins(coinsPerService_ * static_cast<double>(CoinsHappinessMultiplier(services_)));
+  worker_->HoldCoins(coinsPerService_ * static_cast<double>(CoinsHappinessMultiplier(ctx_->Cruise, ctx_->Economy)));
   workProgression_->CoinsHeld = worker_->CoinsHeld();
   state_ = LoopState::Carrying;
   worker_->WalkTo(destinationStandPoint_, [this] { AtContainer(); });
@@ -192,7 +188,7 @@ void WorkHandler::AtContainer() {
     room_->RoomProgression()->SetCoinsInContainer(container->CurrentAmount());
   }
   workProgression_->CoinsHeld = 0.0;
-  CoinsAddedInFloor.Invoke(room_);
+  ctx_->Events.CoinsAddedInFloor.Invoke(room_);
   state_ = LoopState::Unloading;
   WaitThen(0.1, Next::ReturnFromContainer);
 }
@@ -238,7 +234,7 @@ void WorkHandler::OnWaitOver() {
 void WorkHandler::SetUpDepositWork() {
   TryLoadRoomWorkProgression();
   SetStandPoints();
-  elevator_ = services_.Ship ? services_.Ship->Elevator() : nullptr;
+  elevator_ = room_->Ship().Elevator();
   CreateWorker();
   CreateWorkCycle();
   StartDepositLoop();
@@ -301,12 +297,11 @@ void WorkHandler::AtSafe() {
 }
 
 void WorkHandler::Unloaded() {
-  Room* general = services_.Ship ? services_.Ship->GeneralExpertsRoom() : nullptr;
+  Room* general = room_->Ship().GeneralExpertsRoom();
   const float income = general ? general->GetExpertMultiplier(BoostableUpgradeTypes::TotalShipIncome) : 1.0f;
   workProgression_->CoinsHeld = workProgression_->CoinsHeld * static_cast<double>(income);
-  if (services_.Progress) services_.Progress->ChangeCoins(workProgression_->CoinsHeld);
-  if (services_.Presentation)
-    services_.Presentation->Push({"floating_text", room_->Name() + " Safe", workProgression_->CoinsHeld});
+  ctx_->Progress.ChangeCoins(workProgression_->CoinsHeld);
+  ctx_->Presentation.Push({"floating_text", room_->Name() + " Safe", workProgression_->CoinsHeld});
   workProgression_->CoinsHeld = 0.0;
   worker_->HoldCoins(0.0);
   StartDeposit();

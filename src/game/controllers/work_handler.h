@@ -7,7 +7,7 @@
 #include "core/brindle/math.h"
 #include "core/brindle/frame_loop.h"
 #include "game/data/enums.h"
-#include "game/scene/services.h"
+#include "game/structures/ship_context.h"
 
 namespace lido {
 
@@ -39,11 +39,8 @@ class WorkHandler {
   WorkHandler(const WorkHandler&) = delete;
   WorkHandler& operator=(const WorkHandler&) = delete;
 
-  // Class-wide: coins were put into a floor's container.
-  static inline brindle::Event<Room*> CoinsAddedInFloor;
-
-  // The services come from the room that creates the handler, before Init.
-  void Initialize(const Services& services);
+  // The context comes from the room that creates the handler, before Init.
+  void Initialize(const ShipContext& context);
   void Init();
   // Leaves the room's events and ends every wait, walk and cycle of the loop.
   void Dismiss();
@@ -52,7 +49,7 @@ class WorkHandler {
 
   // 1 outside a cruise or at or above the cruise's penalty threshold; below it 0.75 plus the
   // ship-wide penalty-reduction boost.
-  static float CoinsHappinessMultiplier(const Services& services);
+  static float CoinsHappinessMultiplier(const ICruiseState& cruises, const EconomyManager& economy);
 
   Human* Worker() const { return worker_.get(); }
   Room* GetRoom() const { return room_; }
@@ -98,7 +95,7 @@ class WorkHandler {
   void OnWaitOver();
   bool InCruise() const;
 
-  Services services_;
+  const ShipContext* ctx_ = nullptr;  // the room's, from Initialize on
   Room* room_;
   HumanBehaviors behavior_;
   int workerIndex_;

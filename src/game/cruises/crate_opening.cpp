@@ -1,3 +1,4 @@
+#include "game/data/game_events.h"
 #include "game/cruises/crate_opening.h"
 
 #include <algorithm>
@@ -15,15 +16,13 @@
 
 namespace lido {
 
-CrateOpening::CrateOpening(const Services& services) : services_(services) {
-  if (services_.Meta == nullptr || services_.Progress == nullptr || services_.Random == nullptr ||
-      services_.Rewards == nullptr)
-    throw std::invalid_argument("CrateOpening: Services.Meta, Progress, Random and Rewards are required");
-}
+CrateOpening::CrateOpening(MetaModel& meta, PlayerProgress& progress, brindle::Random& random, EconomyManager& economy,
+                           RewardManager& rewards, GameEvents& events)
+    : meta_(meta), progress_(progress), random_(random), economy_(economy), rewards_(rewards), events_(events) {}
 
 std::vector<PrizeResult> CrateOpening::GenerateContent(const RewardChest& chest, int arenaIndex) {
-  brindle::Random& random = *services_.Random;
-  const auto& images = services_.Meta->RewardsMeta.OtherRewards;
+  brindle::Random& random = random_;
+  const auto& images = meta_.RewardsMeta.OtherRewards;
   std::vector<PrizeResult> prizes;
 
   for (const CurrencyPrize& currency : chest.CurrencyPrizes) {
@@ -32,9 +31,7 @@ std::vector<PrizeResult> CrateOpening::GenerateContent(const RewardChest& chest,
     prize.Rarity = Rarity::Common;
     switch (currency.CurrencyType) {
       case PrizeTypes::Coins:
-        prize.Amount = services_.Economy != nullptr
-                           ? services_.Economy->GetAllShipsRevenue() * static_cast<double>(currency.MinAmount)
-                           : 0.0;
+        prize.Amount = economy_.GetAllShipsRevenue() * static_cast<double>(currency.MinAmount);
         break;
       case PrizeTypes::Gems:
         prize.Amount = random.Range(currency.MinAmount, currency.MaxAmount + 1.0f);
@@ -77,13 +74,13 @@ std::vector<PrizeResult> CrateOpening::GenerateContent(const RewardChest& chest,
         }
       }
 
-      const auto eligible = services_.Rewards->GetEligableExperts(rarity, arenaIndex);
+      const auto eligible = rewards_.GetEligableExperts(rarity, arenaIndex);
       const ExpertMeta* expert = nullptr;
       bool alwaysNew = false;
       if (!eligible.empty()) {
         expert = eligible[static_cast<std::size_t>(random.Range(0, static_cast<int>(eligible.size())))];
       } else {
-        expert = services_.Rewards->GetExpertByRarity(rarity, arenaIndex);
+        expert = rewards_.GetExpertByRarity(rarity, arenaIndex);
         brindle::Debug::Log("Expert is null for " + ToString(rarity) + " At arena " + std::to_string(arenaIndex));
         alwaysNew = true;
       }
@@ -119,7 +116,7 @@ std::vector<PrizeResult> CrateOpening::GenerateContent(const RewardChest& chest,
 }
 
 void CrateOpening::GrantPrize(const PrizeResult& prize) {
-  PlayerProgress& player = *services_.Progress;
+  PlayerProgress& player = progress_;
   switch (prize.PrizeType) {
     case PrizeTypes::Coins:
       player.ChangeCoins(prize.Amount);
@@ -139,7 +136,7 @@ void CrateOpening::GrantPrize(const PrizeResult& prize) {
 }
 
 const RewardChest* CrateOpening::ChestFor(const CrateProgression& crate, int& arenaIndex) const {
-  const auto& rewards = services_.Meta->RewardsMeta;
+  const auto& rewards = meta_.RewardsMeta;
   arenaIndex = crate.ArenaIndex;
   if (!IsDefined<Rarity>(crate.Rarity)) return nullptr;
   const auto rarity = static_cast<Rarity>(crate.Rarity);
@@ -155,7 +152,7 @@ bool CrateOpening::Load() {
   crate_.reset();
   content_.clear();
   revealed_ = 0;
-  auto crate = services_.Progress->Inventory->GetLastCrate();
+  auto crate = progress_.Inventory->GetLastCrate();
   if (crate == nullptr) return false;
   int arena = 0;
   const RewardChest* chest = ChestFor(*crate, arena);
@@ -179,15 +176,15 @@ bool CrateOpening::RevealNext() {
 void CrateOpening::Finish() {
   if (crate_ == nullptr) return;
   // The crate shown is the inventory's last one unless something added a crate meanwhile.
-  auto& crates = services_.Progress->Inventory->Crates;
+  auto& crates = progress_.Inventory->Crates;
   if (!crates.empty() && crates.back() == crate_) {
-    services_.Progress->Inventory->ConsumeLastCrate();
+    progress_.Inventory->ConsumeLastCrate();
   } else if (auto it = std::find(crates.begin(), crates.end(), crate_); it != crates.end()) {
     crates.erase(it);
-    services_.Progress->Inventory->BoxesChanged.Invoke();
+    progress_.Inventory->BoxesChanged.Invoke();
   }
   crate_.reset();
-  BoxOpened.Invoke();
+  events_.BoxOpened.Invoke();
 }
 
 std::optional<std::vector<PrizeResult>> CrateOpening::OpenNewestCrate() {

@@ -6,14 +6,19 @@
 #include <vector>
 
 #include "core/brindle/event.h"
+#include "core/brindle/random.h"
 #include "game/data/color.h"
 #include "game/data/enums.h"
 #include "game/data/rewards_meta.h"
-#include "game/scene/services.h"
 
 namespace lido {
 
 class CrateProgression;
+class EconomyManager;
+class PlayerProgress;
+class RewardManager;
+struct GameEvents;
+struct MetaModel;
 
 // One card of a crate.
 struct PrizeResult {
@@ -26,10 +31,8 @@ struct PrizeResult {
 
 class CrateOpening {
  public:
-  explicit CrateOpening(const Services& services);
-
-  // Class-wide: a crate was opened to its summary and consumed.
-  static inline brindle::Event<> BoxOpened;
+  CrateOpening(MetaModel& meta, PlayerProgress& progress, brindle::Random& random, EconomyManager& economy,
+               RewardManager& rewards, GameEvents& events);
 
   // The prizes of a chest, ordered by rarity, then prize type (generation order among equals).
   std::vector<PrizeResult> GenerateContent(const RewardChest& chest, int arenaIndex);
@@ -53,7 +56,12 @@ class CrateOpening {
  private:
   const RewardChest* ChestFor(const CrateProgression& crate, int& arenaIndex) const;
 
-  Services services_;
+  MetaModel& meta_;
+  PlayerProgress& progress_;
+  brindle::Random& random_;
+  EconomyManager& economy_;
+  RewardManager& rewards_;
+  GameEvents& events_;
   std::shared_ptr<CrateProgression> crate_;
   std::vector<PrizeResult> content_;
   int revealed_ = 0;

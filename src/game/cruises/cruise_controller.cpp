@@ -1,3 +1,4 @@
+#include "game/data/game_events.h"
 #include "game/cruises/cruise_controller.h"
 
 #include <chrono>
@@ -25,27 +26,25 @@ brindle::Milliseconds ToMilliseconds(double seconds) {
   return brindle::Milliseconds(static_cast<std::int64_t>(std::clamp(ms, -limit, limit)));
 }
 
-const Services& Required(const Services& services) {
-  if (services.Frames == nullptr || services.Clock == nullptr || services.Progress == nullptr ||
-      services.Meta == nullptr)
-    throw std::invalid_argument("CruiseController: Services.Frames, Clock, Progress and Meta are required");
-  return services;
-}
 }  // namespace
 
-CruiseController::CruiseController(const Services& services) : services_(Required(services)), host_(*services.Frames) {}
+CruiseController::CruiseController(brindle::FrameLoop& frames, const brindle::IClock& clock, MetaModel& meta,
+                                   EconomyManager& economy, PlayerProgress& progress, GameEvents& events,
+                                   const CruiseShip& ship)
+    : frames_(frames), clock_(clock), meta_(meta), economy_(economy), progress_(progress), events_(events),
+      ship_(ship), host_(frames) {}
 
 void CruiseController::Start() {
-  shipSelected_ = services_.Progress->ShipSelected.Subscribe([this](int) { CheckCruiseStatus(); },
+  shipSelected_ = progress_.ShipSelected.Subscribe([this](int) { CheckCruiseStatus(); },
                                                              "CruiseController", "CheckCruiseStatus");
-  update_ = services_.Frames->OnUpdate([this] { Update(); }, [this] { return NextDueTime(); },
+  update_ = frames_.OnUpdate([this] { Update(); }, [this] { return NextDueTime(); },
                                        "CruiseController.Update");
   host_.Start(ResumeWhenShipBuilt());
 }
 
 brindle::Routine CruiseController::ResumeWhenShipBuilt() {
-  if (services_.Ship != nullptr && !services_.Ship->IsBuilt())
-    co_await brindle::WaitUntil([ship = services_.Ship] { return ship->IsBuilt(); });
+  if (!ship_.IsBuilt())
+    co_await brindle::WaitUntil([ship = &ship_] { return ship->IsBuilt(); });
   co_await brindle::NextFrame();
   CheckCruiseStatus();
   resumed_ = true;
@@ -53,27 +52,27 @@ brindle::Routine CruiseController::ResumeWhenShipBuilt() {
 
 const CruiseData* CruiseController::CurrentCruiseData() const {
   if (currentCruiseData_ == nullptr && currentCruise_ != nullptr)
-    return services_.Meta->CruisesMeta.GetCruiseByName(currentCruise_->DestinationName);
+    return meta_.CruisesMeta.GetCruiseByName(currentCruise_->DestinationName);
   return currentCruiseData_;
 }
 
 bool CruiseController::BannerAllowed() const {
-  return banner_ != nullptr && services_.Progress->TutorialProgress->DidSecondCommecialFloor;
+  return banner_ != nullptr && progress_.TutorialProgress->DidSecondCommecialFloor;
 }
 
 bool CruiseController::CountdownRuns() const {
-  return currentCruise_ != nullptr && services_.Progress->TutorialProgress->DidCruiseStart;
+  return currentCruise_ != nullptr && progress_.TutorialProgress->DidCruiseStart;
 }
 
 void CruiseController::CheckCruiseStatus() {
-  PlayerProgress& player = *services_.Progress;
+  PlayerProgress& player = progress_;
   auto ship = player.GetSelectedShipProgress();
   if (ship != nullptr && ship->CurrentCruiseProgression != nullptr) {
     currentCruise_ = ship->CurrentCruiseProgression;
-    currentCruiseData_ = services_.Meta->CruisesMeta.GetCruiseByName(currentCruise_->DestinationName);
+    currentCruiseData_ = meta_.CruisesMeta.GetCruiseByName(currentCruise_->DestinationName);
     secondsLeft_ = SecondsUntilDue();
     if (BannerAllowed()) banner_->Attach(currentCruise_, currentCruiseData_);
-    CruiseResumed.Invoke(currentCruise_);
+    events_.CruiseResumed.Invoke(currentCruise_);
     return;
   }
   if (player.TutorialProgress->DidCruiseStart) {
@@ -83,34 +82,34 @@ void CruiseController::CheckCruiseStatus() {
     return;
   }
   // A new player sails the first destination at once; its countdown waits for the tutorial.
-  const auto all = services_.Meta->CruisesMeta.GetAllCruiseData();
+  const auto all = meta_.CruisesMeta.GetAllCruiseData();
   if (all.empty()) {
     brindle::Debug::LogError("CruiseController: the configuration has no cruise to open the game with");
     return;
   }
   RegisterCruise(*all.front());
-  CruiseStarted.Invoke(currentCruise_);
+  events_.CruiseStarted.Invoke(currentCruise_);
 }
 
 void CruiseController::StartCruise(const CruiseData& cruiseData) {
   RegisterCruise(cruiseData);
   active_ = true;
-  CruiseStarted.Invoke(currentCruise_);
+  events_.CruiseStarted.Invoke(currentCruise_);
 }
 
 void CruiseController::RegisterCruise(const CruiseData& cruiseData) {
-  PlayerProgress& player = *services_.Progress;
+  PlayerProgress& player = progress_;
   const double minutes = static_cast<double>(GetTravelTimeMultiplier()) * cruiseData.MinutesDuration;
-  const brindle::DateTime due = services_.Clock->Now() + ToMilliseconds(minutes * 60.0);
+  const brindle::DateTime due = clock_.Now() + ToMilliseconds(minutes * 60.0);
 
   float requirement = 0.0f;
   float starting = 0.0f;
   float threshold = 0.0f;
-  if (services_.Economy != nullptr) {
+  {
     // Read while the ship still holds its previous cruise: the requirement depends on it.
-    requirement = services_.Economy->GetMaxHappinessCapForCruise(cruiseData);
-    starting = services_.Economy->GetStartingHappinessForCruise(cruiseData);
-    threshold = services_.Economy->GetHappinessCoinPentalyThresholdForCruise(cruiseData);
+    requirement = economy_.GetMaxHappinessCapForCruise(cruiseData);
+    starting = economy_.GetStartingHappinessForCruise(cruiseData);
+    threshold = economy_.GetHappinessCoinPentalyThresholdForCruise(cruiseData);
   }
 
   auto ship = player.GetSelectedShipProgress();
@@ -118,14 +117,14 @@ void CruiseController::RegisterCruise(const CruiseData& cruiseData) {
   currentCruise_ =
       ship->RegisterCruise(player.SelectedShip, cruiseData.CruiseName, due, requirement, starting, threshold);
 
-  if (services_.Economy != nullptr) {
+  {
     int highestFloorExpected = 0;
-    auto prices = services_.Economy->GenerateEventsPricing(cruiseData, highestFloorExpected);
+    auto prices = economy_.GenerateEventsPricing(cruiseData, highestFloorExpected);
     currentCruise_->SetEventsCost(std::move(prices), highestFloorExpected);
   }
 
   currentCruiseData_ = &cruiseData;
-  const int arena = services_.Meta->CruisesMeta.GetArenaIndexOfCruise(cruiseData);
+  const int arena = meta_.CruisesMeta.GetArenaIndexOfCruise(cruiseData);
   currentCruise_->ArenaIndex = arena;
   if (arena >= 0) player.SetMaxArena(arena);
   secondsLeft_ = SecondsUntilDue();
@@ -133,7 +132,7 @@ void CruiseController::RegisterCruise(const CruiseData& cruiseData) {
 }
 
 void CruiseController::AddHappiness(const HappinessEventMeta*, float happiness) {
-  auto ship = services_.Progress->GetSelectedShipProgress();
+  auto ship = progress_.GetSelectedShipProgress();
   if (ship != nullptr && ship->CurrentCruiseProgression != nullptr && std::isfinite(happiness))
     ship->CurrentCruiseProgression->AddHappiness(happiness);
   if (banner_ != nullptr) banner_->Refresh();
@@ -145,15 +144,15 @@ void CruiseController::GeneratePricingForCurrentCruise() {
     return;
   }
   const CruiseData* data = CurrentCruiseData();
-  if (data == nullptr || services_.Economy == nullptr) return;
+  if (data == nullptr) return;
   int highestFloorExpected = 0;
-  auto prices = services_.Economy->GenerateEventsPricing(*data, highestFloorExpected);
+  auto prices = economy_.GenerateEventsPricing(*data, highestFloorExpected);
   currentCruise_->SetEventsCost(std::move(prices), highestFloorExpected);
 }
 
 float CruiseController::GetTravelTimeMultiplier() const {
-  if (services_.Ship == nullptr || services_.Ship->BankRoom() == nullptr) return 1.0f;
-  const float factor = services_.Ship->BankRoom()->GetExpertMultiplier(BoostableUpgradeTypes::TravelTime);
+  if (ship_.BankRoom() == nullptr) return 1.0f;
+  const float factor = ship_.BankRoom()->GetExpertMultiplier(BoostableUpgradeTypes::TravelTime);
   // A factor that is not a positive finite number would put the arrival nowhere sensible.
   return std::isfinite(factor) && factor > 0.0f ? factor : 1.0f;
 }
@@ -161,7 +160,7 @@ float CruiseController::GetTravelTimeMultiplier() const {
 void CruiseController::EndCruise() {
   if (banner_ != nullptr) banner_->Detach();
   auto ending = currentCruise_;
-  auto ship = services_.Progress->GetSelectedShipProgress();
+  auto ship = progress_.GetSelectedShipProgress();
   currentCruise_.reset();
   currentCruiseData_ = nullptr;
   if (ship != nullptr) {
@@ -169,7 +168,7 @@ void CruiseController::EndCruise() {
     ship->RemoveCruise();
     // Listeners see the controller already without a cruise, so a reward popup or a new
     // registration from a listener starts from a clean state.
-    if (ending) CruiseFinished.Invoke(ending);
+    if (ending) events_.CruiseFinished.Invoke(ending);
   }
 }
 
@@ -180,13 +179,13 @@ void CruiseController::DebugAddHappiness() {
 
 double CruiseController::SecondsUntilDue() const {
   if (currentCruise_ == nullptr) return 0.0;
-  const auto left = currentCruise_->DueTime - services_.Clock->Now();
+  const auto left = currentCruise_->DueTime - clock_.Now();
   return std::chrono::duration<double>(left).count();
 }
 
 void CruiseController::Update() {
   if (!CountdownRuns()) return;
-  const brindle::FrameLoop& frames = *services_.Frames;
+  const brindle::FrameLoop& frames = frames_;
   if (frames.TimeScale() > 1.0 && secondsLeft_ > FastForwardMinSecondsLeft)
     currentCruise_->ReduceDueTime(ToMilliseconds(frames.DeltaTime() * frames.TimeScale()));
   secondsLeft_ = SecondsUntilDue();
@@ -196,7 +195,7 @@ void CruiseController::Update() {
 std::optional<brindle::DueTime> CruiseController::NextDueTime() const {
   if (!CountdownRuns()) return std::nullopt;
   const double left = std::max(0.0, SecondsUntilDue());
-  return brindle::DueTime{services_.Frames->RealtimeSinceStartup() + left, brindle::TimeKind::Realtime};
+  return brindle::DueTime{frames_.RealtimeSinceStartup() + left, brindle::TimeKind::Realtime};
 }
 
 }  // namespace lido

@@ -8,31 +8,30 @@
 #include "core/brindle/frame_loop.h"
 #include "core/brindle/routine.h"
 #include "game/data/cruises_meta.h"
-#include "game/scene/services.h"
+#include "game/structures/ship_context.h"
 
 namespace lido {
 
 class CruiseProgression;
+class CruiseShip;
+class EconomyManager;
+class PlayerProgress;
 class CruiseInfoDisplay;
 struct HappinessEventMeta;
 
-class CruiseController {
+class CruiseController : public ICruiseState {
  public:
-  explicit CruiseController(const Services& services);
+  // The ship is only read from Start on, so its place may be reserved before it is built.
+  CruiseController(brindle::FrameLoop& frames, const brindle::IClock& clock, MetaModel& meta, EconomyManager& economy,
+                   PlayerProgress& progress, GameEvents& events, const CruiseShip& ship);
   CruiseController(const CruiseController&) = delete;
   CruiseController& operator=(const CruiseController&) = delete;
-
-  // Class-wide, in this order: the current cruise ended, a new one was registered, a stored one
-  // became the current one.
-  static inline brindle::Event<std::shared_ptr<CruiseProgression>> CruiseFinished;
-  static inline brindle::Event<std::shared_ptr<CruiseProgression>> CruiseStarted;
-  static inline brindle::Event<std::shared_ptr<CruiseProgression>> CruiseResumed;
 
   // Subscribes, then resumes the stored cruise once the ship is built plus one frame.
   void Start();
 
-  bool IsInCruise() const { return currentCruise_ != nullptr; }
-  std::shared_ptr<CruiseProgression> CurrentCruise() const { return currentCruise_; }
+  bool IsInCruise() const override { return currentCruise_ != nullptr; }
+  std::shared_ptr<CruiseProgression> CurrentCruise() const override { return currentCruise_; }
   const CruiseData* CurrentCruiseData() const;
   double SecondsLeft() const { return secondsLeft_; }
   bool IsActive() const { return active_; }
@@ -45,7 +44,7 @@ class CruiseController {
   void StartCruise(const CruiseData& cruiseData);
   void CheckCruiseStatus();
   // The meta is not read; it names the happiness event when there is one.
-  void AddHappiness(const HappinessEventMeta* meta, float happiness);
+  void AddHappiness(const HappinessEventMeta* meta, float happiness) override;
   void GeneratePricingForCurrentCruise();
   float GetTravelTimeMultiplier() const;
   void EndCruise();
@@ -65,7 +64,13 @@ class CruiseController {
   bool BannerAllowed() const;
   double SecondsUntilDue() const;
 
-  Services services_;
+  brindle::FrameLoop& frames_;
+  const brindle::IClock& clock_;
+  MetaModel& meta_;
+  EconomyManager& economy_;
+  PlayerProgress& progress_;
+  GameEvents& events_;
+  const CruiseShip& ship_;
   std::shared_ptr<CruiseProgression> currentCruise_;
   const CruiseData* currentCruiseData_ = nullptr;
   double secondsLeft_ = 0.0;

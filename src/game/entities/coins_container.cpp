@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "core/brindle/console.h"
-#include "game/entities/require_service.h"
 #include "game/scene/presentation_queue.h"
 
 namespace lido {
@@ -25,12 +24,13 @@ int FloorCoinContainerDisplay::RemoveSacks(int sacks) {
   return removed;
 }
 
-CoinsContainer::CoinsContainer(const Services& services, bool isBank, brindle::Vec3 position, std::string owner)
-    : services_(services),
+CoinsContainer::CoinsContainer(brindle::FrameLoop& frames, PresentationQueue& presentation, bool isBank,
+                               brindle::Vec3 position, std::string owner)
+    : presentation_(presentation),
       isBank_(isBank),
       position_(position),
       owner_(std::move(owner)),
-      host_(RequireService(services.Frames, "CoinsContainer", "Frames")) {}
+      host_(frames) {}
 
 void CoinsContainer::Init() { initialized_ = true; }
 
@@ -55,8 +55,8 @@ double CoinsContainer::PullCoins(double pullAmount, const std::string& puller) {
   if (currentAmount_ < pull) pull = currentAmount_;
   currentAmount_ -= pull;
   const int flown = display_.RemoveSacks(currentAmount_ > 0.0 ? 1 : -1);
-  if (flown > 0 && services_.Presentation)
-    services_.Presentation->Push({"coin_sacks_fly", puller.empty() ? owner_ : puller, static_cast<double>(flown)});
+  if (flown > 0)
+    presentation_.Push({"coin_sacks_fly", puller.empty() ? owner_ : puller, static_cast<double>(flown)});
   CoinsPulled.Invoke();
   return pull;
 }
@@ -80,7 +80,7 @@ brindle::Routine CoinsContainer::ShowSacks(int sacks) {
 }
 
 void CoinsContainer::Present(const char* kind, double value) const {
-  if (services_.Presentation) services_.Presentation->Push({kind, owner_, value});
+  presentation_.Push({kind, owner_, value});
 }
 
 }  // namespace lido

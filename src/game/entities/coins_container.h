@@ -6,9 +6,11 @@
 #include "core/brindle/event.h"
 #include "core/brindle/math.h"
 #include "core/brindle/routine.h"
-#include "game/scene/services.h"
+
 
 namespace lido {
+
+class PresentationQueue;
 
 // The sacks shown beside a container: only their number is state; the throws and flights are
 // presentation events.
@@ -36,7 +38,8 @@ class FloorCoinContainerDisplay {
 class CoinsContainer {
  public:
   // owner names the container in presentation events ("Floor 3").
-  CoinsContainer(const Services& services, bool isBank, brindle::Vec3 position, std::string owner);
+  CoinsContainer(brindle::FrameLoop& frames, PresentationQueue& presentation, bool isBank, brindle::Vec3 position,
+                 std::string owner);
   CoinsContainer(const CoinsContainer&) = delete;
   CoinsContainer& operator=(const CoinsContainer&) = delete;
 
@@ -64,7 +67,7 @@ class CoinsContainer {
   brindle::Routine ShowSacks(int sacks);
   void Present(const char* kind, double value) const;
 
-  Services services_;
+  PresentationQueue& presentation_;
   bool isBank_;
   brindle::Vec3 position_;
   std::string owner_;

@@ -5,14 +5,11 @@
 #include <utility>
 
 #include "core/brindle/frame_loop.h"
-#include "game/entities/require_service.h"
 
 namespace lido {
 
-Human::Human(const Services& services, std::string name)
-    : services_(services),
-      name_(std::move(name)),
-      walk_(RequireService(services.Frames, "Human", "Frames"), [this] { Arrive(); }, "Human.Walk") {}
+Human::Human(brindle::FrameLoop& frames, std::string name)
+    : frames_(frames), name_(std::move(name)), walk_(frames, [this] { Arrive(); }, "Human.Walk") {}
 
 void Human::Init(Room* room, HumanTypes type, HumanBehaviors behavior, double speed) {
   room_ = room;
@@ -35,7 +32,7 @@ void Human::StopWalking() {
 
 void Human::WalkTo(brindle::Vec3 destination, std::function<void()> onArrival) {
   StopWalking();
-  const double now = services_.Frames->Time();
+  const double now = frames_.Time();
   double seconds = WalkDuration();
   if (!std::isfinite(seconds) || seconds < 0.0) seconds = 0.0;
   start_ = position_;
@@ -59,7 +56,7 @@ brindle::Vec3 Human::Position() const {
   if (!walking_) return position_;
   const double length = walkEnd_ - walkStart_;
   if (!(length > 0.0)) return start_;
-  const double t = std::clamp((services_.Frames->Time() - walkStart_) / length, 0.0, 1.0);
+  const double t = std::clamp((frames_.Time() - walkStart_) / length, 0.0, 1.0);
   return brindle::Vec3::LerpUnclamped(start_, destination_, static_cast<float>(t));
 }
 

@@ -8,7 +8,6 @@
 #include "core/brindle/math.h"
 #include "core/brindle/frame_loop.h"
 #include "game/data/enums.h"
-#include "game/scene/services.h"
 
 namespace lido {
 
@@ -22,7 +21,7 @@ enum class Facing { Left, Right };
 // seats, dances) hooks onto Init's behaviour and the arrival action.
 class Human {
  public:
-  Human(const Services& services, std::string name);
+  Human(brindle::FrameLoop& frames, std::string name);
   Human(const Human&) = delete;
   Human& operator=(const Human&) = delete;
 
@@ -59,7 +58,7 @@ class Human {
  private:
   void Arrive();
 
-  Services services_;
+  brindle::FrameLoop& frames_;
   std::string name_;
   Room* room_ = nullptr;
   HumanTypes type_ = HumanTypes::Guest;

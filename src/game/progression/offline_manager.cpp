@@ -1,3 +1,4 @@
+#include "game/data/game_events.h"
 #include "game/progression/offline_manager.h"
 
 #include <algorithm>
@@ -9,13 +10,12 @@
 #include "core/brindle/console.h"
 #include "core/brindle/date_time_text.h"
 #include "core/brindle/preference_store.h"
-#include "game/cruises/cruise_controller.h"
 #include "game/economy/economy_manager.h"
 #include "game/economy/economy_utils.h"
 #include "game/economy/number_conversion.h"
 #include "game/progression/player_progress.h"
 #include "game/scene/presentation_queue.h"
-#include "game/ui/message_prompter.h"
+#include "game/data/notices.h"
 #include "platform/local_notifications.h"
 
 namespace lido {
@@ -58,26 +58,22 @@ std::optional<brindle::DateTime> ParseGeneralText(std::string_view text) {
 }
 }  // namespace
 
-namespace {
-brindle::FrameLoop& RequireFrames(const Services& services) {
-  if (services.Frames == nullptr) throw std::invalid_argument("OfflineManager: Services.Frames is required");
-  return *services.Frames;
-}
-}  // namespace
-
-OfflineManager::OfflineManager(const Services& services)
-    : MonoSingleton(RequireFrames(services)), services_(services), host_(*services.Frames) {
-  if (services_.Clock == nullptr || services_.Progress == nullptr)
-    throw std::invalid_argument("OfflineManager: Services.Clock and Progress are required");
+OfflineManager::OfflineManager(brindle::FrameLoop& frames, const brindle::IClock& clock, brindle::IPreferenceStore& store,
+                               platform::ILocalNotifications* notifications, EconomyManager& economy,
+                               PlayerProgress& progress, INotices& notices, PresentationQueue& presentation,
+                               GameEvents& events)
+    : MonoSingleton(frames), frames_(frames), clock_(clock), store_(store), notifications_(notifications),
+      economy_(economy), progress_(progress), notices_(notices), presentation_(presentation), events_(events),
+      host_(frames) {
   // From construction, so an arrival ended by a component that starts first is still seen.
-  cruiseFinished_ = CruiseController::CruiseFinished.Subscribe(
+  cruiseFinished_ = events_.CruiseFinished.Subscribe(
       [this](std::shared_ptr<CruiseProgression> cruise) { OnCruiseFinished(cruise); }, "OfflineManager",
       "OnCruiseFinished");
 }
 
 void OfflineManager::OnCruiseFinished(const std::shared_ptr<CruiseProgression>& cruise) {
   // A cruise ended before its due time (a skipped tutorial) did not arrive.
-  if (cruise != nullptr && cruise->DueTime <= services_.Clock->Now()) arrivals_[cruise->ShipID] = cruise->DueTime;
+  if (cruise != nullptr && cruise->DueTime <= clock_.Now()) arrivals_[cruise->ShipID] = cruise->DueTime;
 }
 
 OfflineManager::~OfflineManager() = default;
@@ -85,13 +81,13 @@ OfflineManager::~OfflineManager() = default;
 void OfflineManager::InternalInit() {
   gain_ = 1000.0;
   // Nothing should announce waiting coins while the game runs.
-  if (services_.Notifications != nullptr) services_.Notifications->Cancel(NotificationId);
+  if (notifications_ != nullptr) notifications_->Cancel(NotificationId);
 }
 
 void OfflineManager::Start() {
-  pause_ = services_.Frames->ApplicationPause.Subscribe([this](bool paused) { OnApplicationPause(paused); },
+  pause_ = frames_.ApplicationPause.Subscribe([this](bool paused) { OnApplicationPause(paused); },
                                                         "OfflineManager", "OnApplicationPause");
-  quit_ = services_.Frames->ApplicationQuit.Subscribe([this] { OnApplicationQuit(); }, "OfflineManager",
+  quit_ = frames_.ApplicationQuit.Subscribe([this] { OnApplicationQuit(); }, "OfflineManager",
                                                       "OnApplicationQuit");
   firstBonus_ = true;
   host_.Start(PayAfterDelay());
@@ -108,10 +104,10 @@ std::optional<brindle::DateTime> OfflineManager::ParseLastDatetime(std::string_v
 }
 
 void OfflineManager::GiveBonus() {
-  const brindle::DateTime now = services_.Clock->Now();
+  const brindle::DateTime now = clock_.Now();
   lastDateTime_ = now;
-  if (services_.Store != nullptr) {
-    if (auto text = services_.Store->GetString(LastDatetimeKey)) {
+  {
+    if (auto text = store_.GetString(LastDatetimeKey)) {
       if (auto parsed = ParseLastDatetime(*text)) {
         lastDateTime_ = *parsed;
       } else {
@@ -151,10 +147,10 @@ double OfflineManager::GetOfflineSeconds(double offlineSeconds) const {
 }
 
 double OfflineManager::CalculateGainFromCruises(brindle::DateTime lastOnline) const {
-  const brindle::DateTime now = services_.Clock->Now();
+  const brindle::DateTime now = clock_.Now();
   double total = 0.0;
   // Every owned ship, by its id (ids need not run without gaps).
-  for (const auto& [key, ship] : services_.Progress->Ships) {
+  for (const auto& [key, ship] : progress_.Ships) {
     if (ship == nullptr) continue;
     double s = 0.0;
     const auto arrival = arrivals_.find(key);
@@ -172,15 +168,14 @@ double OfflineManager::CalculateGainFromCruises(brindle::DateTime lastOnline) co
       s = GetOfflineSeconds(SecondsBetween(lastOnline, now));
       brindle::Debug::Log("pure offline seconds from ship " + std::to_string(key) + ": " + std::to_string(s));
     }
-    const double revenue = services_.Economy != nullptr ? services_.Economy->GetOfflineShipRevenue(key) : 0.0;
+    const double revenue = economy_.GetOfflineShipRevenue(key);
     total += s * revenue / 10.0;
   }
   return total;
 }
 
 double OfflineManager::CalculateGainForTime(int seconds) const {
-  if (services_.Economy == nullptr) return 0.0;
-  return services_.Economy->GetAllShipsRevenue() * seconds;
+  return economy_.GetAllShipsRevenue() * seconds;
 }
 
 std::string OfflineManager::GetDayOfEarnings() const {
@@ -189,17 +184,16 @@ std::string OfflineManager::GetDayOfEarnings() const {
 
 void OfflineManager::ClosePopup() {
   if (!popupShown_) return;
-  if (services_.Presentation != nullptr) services_.Presentation->Push({"particles", "OfflineManager.Collect", 0.0});
+  presentation_.Push({"particles", "OfflineManager.Collect", 0.0});
   popupShown_ = false;
   const double whole = RoundHalfEven(finalGain_);
-  services_.Progress->ChangeCoins(whole);
+  progress_.ChangeCoins(whole);
   CoinsCollected.Invoke(static_cast<float>(whole), closeReason_);
 }
 
 bool OfflineManager::OnRVClicked(bool hasInternet, bool videoReady) {
   if (!hasInternet || !videoReady) {
-    if (services_.Prompter != nullptr)
-      services_.Prompter->ShowMessage(hasInternet ? PrompterType::NoVideos : PrompterType::NoInternet, MessageDuration);
+    notices_.ShowMessage(hasInternet ? PrompterType::NoVideos : PrompterType::NoInternet, MessageDuration);
     return false;
   }
   return popupShown_;
@@ -215,10 +209,9 @@ void OfflineManager::OnRewardedVideoFinished(bool success) {
 }
 
 void OfflineManager::StoreNow() {
-  if (services_.Store == nullptr) return;
   try {
-    services_.Store->SetString(LastDatetimeKey, brindle::DateTimeText::Format(services_.Clock->Now()));
-    services_.Store->Flush();
+    store_.SetString(LastDatetimeKey, brindle::DateTimeText::Format(clock_.Now()));
+    store_.Flush();
   } catch (const std::exception& e) {
     // A pause or quit goes on; the next launch pays from the time stored before.
     brindle::Debug::LogError(std::string("The time of leaving could not be stored: ") + e.what());
@@ -231,12 +224,12 @@ void OfflineManager::OnApplicationPause(bool paused) {
     return;
   }
   StoreNow();
-  if (services_.Notifications == nullptr) return;
-  services_.Notifications->Cancel(NotificationId);
-  const double revenue = services_.Economy != nullptr ? services_.Economy->GetAllShipsRevenue() : 0.0;
+  if (notifications_ == nullptr) return;
+  notifications_->Cancel(NotificationId);
+  const double revenue = economy_.GetAllShipsRevenue();
   const std::string title =
       EconomyUtils::BigNumberToString(revenue * NotificationDelaySeconds, "N0") + " coins are waiting for you on deck!";
-  services_.Notifications->Schedule(NotificationId, NotificationDelaySeconds, title, "Collect them now!");
+  notifications_->Schedule(NotificationId, NotificationDelaySeconds, title, "Collect them now!");
 }
 
 void OfflineManager::OnApplicationQuit() { StoreNow(); }

@@ -11,11 +11,24 @@
 #include "core/brindle/event.h"
 #include "core/brindle/mono_singleton.h"
 #include "core/brindle/routine.h"
-#include "game/scene/services.h"
+
+namespace brindle {
+class IClock;
+class IPreferenceStore;
+}  // namespace brindle
 
 namespace lido {
 
+namespace platform {
+class ILocalNotifications;
+}
+
 class CruiseProgression;
+class EconomyManager;
+class INotices;
+class PlayerProgress;
+class PresentationQueue;
+struct GameEvents;
 
 class OfflineManager : public brindle::MonoSingleton<OfflineManager> {
  public:
@@ -26,7 +39,10 @@ class OfflineManager : public brindle::MonoSingleton<OfflineManager> {
   static constexpr double PayDelayRealtime = 0.3;
   static constexpr float MessageDuration = 2.6f;
 
-  explicit OfflineManager(const Services& services);
+  // The notifications are optional: a device without them schedules nothing.
+  OfflineManager(brindle::FrameLoop& frames, const brindle::IClock& clock, brindle::IPreferenceStore& store,
+                 platform::ILocalNotifications* notifications, EconomyManager& economy, PlayerProgress& progress,
+                 INotices& notices, PresentationQueue& presentation, GameEvents& events);
   ~OfflineManager() override;
 
   // Follows pause and quit, and pays 0.3 s of real time later.
@@ -85,7 +101,15 @@ class OfflineManager : public brindle::MonoSingleton<OfflineManager> {
   void ShowPopup();
   void OnCruiseFinished(const std::shared_ptr<CruiseProgression>& cruise);
 
-  Services services_;
+  brindle::FrameLoop& frames_;
+  const brindle::IClock& clock_;
+  brindle::IPreferenceStore& store_;
+  platform::ILocalNotifications* notifications_;
+  EconomyManager& economy_;
+  PlayerProgress& progress_;
+  INotices& notices_;
+  PresentationQueue& presentation_;
+  GameEvents& events_;
   double gain_ = 1000.0;
   double finalGain_ = 0.0;
   std::string closeReason_ = "None";

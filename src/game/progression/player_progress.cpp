@@ -11,7 +11,7 @@
 #include "core/brindle/player_pref_field.h"
 #include "game/progression/progress_serialization.h"
 #include "game/progression/saturating.h"
-#include "game/scene/application_events.h"
+#include "game/data/game_events.h"
 
 namespace lido {
 
@@ -238,15 +238,16 @@ class SavedProgress::Field final : public brindle::ClassPlayerPrefField<PlayerPr
   }
 };
 
-SavedProgress::SavedProgress(brindle::IPreferenceStore& store, const brindle::IClock& clock, brindle::FrameLoop* frames)
+SavedProgress::SavedProgress(brindle::IPreferenceStore& store, const brindle::IClock& clock, GameEvents& events,
+                             brindle::FrameLoop* frames)
     : store_(store), clock_(clock), frames_(frames) {
   if (frames_ != nullptr) host_ = std::make_unique<brindle::RoutineHost>(*frames_);
-  pause_ = InjectionInstaller::ApplicationPause.Subscribe(
+  pause_ = events.ApplicationPause.Subscribe(
       [this](bool paused) {
         if (paused) SaveLoaded();
       },
       "PlayerProgress", "OnApplicationPause");
-  quit_ = InjectionInstaller::ApplicationQuit.Subscribe([this] { SaveLoaded(); }, "PlayerProgress",
+  quit_ = events.ApplicationQuit.Subscribe([this] { SaveLoaded(); }, "PlayerProgress",
                                                         "OnApplicationQuit");
 }
 

@@ -18,6 +18,7 @@
 namespace lido {
 
 class SavedProgress;
+struct GameEvents;
 
 class PlayerProgress {
  public:
@@ -152,7 +153,8 @@ class SavedProgress {
   // Seconds of game time between two autosaves.
   static constexpr double AutosaveInterval = 30.0;
 
-  SavedProgress(brindle::IPreferenceStore& store, const brindle::IClock& clock, brindle::FrameLoop* frames = nullptr);
+  SavedProgress(brindle::IPreferenceStore& store, const brindle::IClock& clock, GameEvents& events,
+                brindle::FrameLoop* frames = nullptr);
   ~SavedProgress();
   SavedProgress(const SavedProgress&) = delete;
   SavedProgress& operator=(const SavedProgress&) = delete;

@@ -11,14 +11,12 @@
 #include "game/cruises/cruise_controller.h"
 #include "game/cruises/happiness_events.h"
 #include "game/cruises/port_controller.h"
-#include "game/cruises/rewarded_videos.h"
 #include "game/cruises/ships_catalog.h"
+#include "game/data/game_events.h"
 #include "game/data/meta_model.h"
 #include "game/economy/economy_manager.h"
 #include "game/progression/offline_manager.h"
 #include "game/progression/player_progress.h"
-#include "game/scene/application_events.h"
-#include "game/scene/cruise_info_panel.h"
 #include "game/structures/cruise_ship.h"
 #include "game/structures/room.h"
 #include "game/structures/rooms_manager.h"
@@ -30,133 +28,49 @@
 
 namespace lido {
 
-namespace {
-GameSceneSettings Required(GameSceneSettings settings) {
-  if (settings.Meta == nullptr || settings.Frames == nullptr || settings.Clock == nullptr || settings.Store == nullptr)
-    throw std::invalid_argument("GameScene: the configuration, the frame loop, the clock and the store are required");
-  return settings;
-}
-}  // namespace
-
-GameScene::GameScene(GameSceneSettings settings)
-    : settings_(Required(std::move(settings))), random_(settings_.Seed), host_(*settings_.Frames) {
-
-  services_.Frames = settings_.Frames;
-  services_.Random = &random_;
-  services_.Clock = settings_.Clock;
-  services_.Store = settings_.Store;
-  services_.Notifications = settings_.Notifications;
-  services_.Presentation = &presentation_;
-
-  // Bindings, in their fixed order. Components get their places first and are constructed once
-  // every binding is known, since several of them need each other.
-  services_.Ship = ship_.Address();
-  meta_ = std::make_shared<MetaModel>(*settings_.Meta);
-  services_.Meta = meta_.get();
-  economy_ = std::make_unique<EconomyManager>();
-  services_.Economy = economy_.get();
-  services_.Profile = profile_.Address();
-  services_.Cruises = cruises_.Address();
-  services_.Rewards = rewards_.Address();
-  services_.Rooms = rooms_.Address();
-  // The first read loads the saved progress (or stores the default one).
-  saved_ = std::make_unique<SavedProgress>(*settings_.Store, *settings_.Clock, settings_.Frames);
-  progress_ = saved_->Record();
-  services_.Progress = progress_.get();
-
-  // Scene singletons and the services the root supplies beside the table.
-  prompter_ = std::make_unique<MessagePrompter>(services_);
-  services_.Prompter = prompter_.get();
-  purchases_ = std::make_unique<InGamePurchaseHandler>(services_);
-  services_.Purchases = purchases_.get();
-  offline_ = std::make_unique<OfflineManager>(services_);
-  services_.Offline = offline_.get();
-
-  // Every component receives the complete set before its creation handler runs.
-  ship_.Emplace(services_);
-  cruises_.Emplace(services_);
-  rewards_.Emplace(services_);
-  rooms_.Emplace();
-  profile_.Emplace(services_);
-  crates_ = std::make_unique<CrateOpening>(services_);
-  IRewardedVideos* videos = settings_.Videos;
-  if (videos == nullptr) {
-    noVideos_ = std::make_unique<NoRewardedVideos>();
-    videos = noVideos_.get();
-  }
-  happiness_ = std::make_unique<HappinessEvents>(*progress_, *ship_, *economy_, *meta_, *settings_.Frames, *videos);
-  port_ = std::make_unique<PortController>(*progress_, *meta_, *settings_.Clock);
-  catalog_ = std::make_unique<ShipsCatalog>(*progress_, *meta_, *settings_.Frames);
-  screens_ = std::make_unique<SceneScreens>(*settings_.Frames, *meta_, *progress_, *economy_, *cruises_.Get(),
-                                            *rewards_.Get(), *prompter_, *profile_.Get());
-
-  // Creation handlers.
-  economy_->Init(meta_);
-  CruiseShip* ship = ship_.Get();
-  economy_->SetServices({progress_, meta_, [ship] { return static_cast<int>(ship->RoomsCount()); }});
-  // The scene singletons belong to the game scene, which stays loaded when the start scene goes.
-  prompter_->scene = SceneIndex;
-  offline_->scene = SceneIndex;
-  prompter_->Awake();
-  offline_->Awake();
-}
+GameScene::GameScene(GameSceneSettings settings) : parts_(settings), host_(parts_.Frames) {}
 
 GameScene::~GameScene() {
   host_.StopAll();
   subscriptions_.clear();
-  // The screens point at the panel, the map's configuration and the rewards.
-  screens_.reset();
-  // Overlays and the panel point at rooms: they go before the ship.
+  // Overlays point at rooms: they go before the ship.
   roomUIs_.clear();
   elevatorUI_.reset();
-  profile_.Reset();
-  catalog_.reset();
-  port_.reset();
-  happiness_.reset();
-  crates_.reset();
-  if (offline_) offline_->Destroy();
-  cruises_.Reset();
-  ship_.Reset();
-  offline_.reset();
-  purchases_.reset();
-  rewards_.Reset();
-  rooms_.Reset();
-  if (prompter_) prompter_->Destroy();
-  prompter_.reset();
-  economy_.reset();
 }
 
 void GameScene::Start() {
   if (started_) return;
   started_ = true;
   // The scene's own wiring goes first, so its listeners see the ship's first build.
-  subscriptions_.push_back(CruiseInfoPanel::CruiseStarted.Subscribe(
-      [this](const CruiseData& cruise) { cruises_->StartCruise(cruise); }, "CruiseController", "StartCruise"));
+  subscriptions_.push_back(parts_.Events.CruiseInfoPanel.CruiseStarted.Subscribe(
+      [this](const CruiseData& cruise) { parts_.Cruises->StartCruise(cruise); }, "CruiseController", "StartCruise"));
 
   // Before the ship's own listener: the overlays let go of the rooms a switch destroys.
-  subscriptions_.push_back(progress_->ShipSelected.Subscribe([this](int id) { OnShipSelected(id); }, "GameScene",
+  subscriptions_.push_back(parts_.Progress->ShipSelected.Subscribe([this](int id) { OnShipSelected(id); }, "GameScene",
                                                              "OnShipSelected"));
-  subscriptions_.push_back(ship_->ShipBuilt.Subscribe([this] { SyncOverlays(); }, "GameScene", "SyncOverlays"));
+  subscriptions_.push_back(parts_.Ship.ShipBuilt.Subscribe([this] { SyncOverlays(); }, "GameScene", "SyncOverlays"));
   subscriptions_.push_back(
-      ship_->EmptyFloorAdded.Subscribe([this](int) { SyncOverlays(); }, "GameScene", "SyncOverlays"));
-  subscriptions_.push_back(InGamePurchaseHandler::RoomAdded.Subscribe(
+      parts_.Ship.EmptyFloorAdded.Subscribe([this](int) { SyncOverlays(); }, "GameScene", "SyncOverlays"));
+  subscriptions_.push_back(parts_.Events.RoomAdded.Subscribe(
       [this](const RoomData*, int floor) { OnRoomAdded(floor); }, "GameScene", "OnRoomAdded"));
   WireSailing();
 
   // A save that did not reach the store is the player's to know about.
-  subscriptions_.push_back(saved_->WriteFailed.Subscribe(
-      [this](const std::string&) { prompter_->ShowMessage(PrompterType::SaveFailed, MessagePrompter::DefaultDuration); },
+  subscriptions_.push_back(parts_.Saved->WriteFailed.Subscribe(
+      [this](const std::string&) {
+        parts_.Prompter->ShowMessage(PrompterType::SaveFailed, MessagePrompter::DefaultDuration);
+      },
       "GameScene", "OnSaveFailed"));
   // A killed process loses at most one interval of play.
-  saved_->StartAutosave();
+  parts_.Saved->StartAutosave();
 
-  rooms_->Start();
-  purchases_->Start();
-  ship_->Start();
-  cruises_->Start();
-  offline_->Start();
-  rewards_->Start();
-  screens_->Start();
+  parts_.Rooms->Start();
+  parts_.Purchases->Start();
+  parts_.Ship.Start();
+  parts_.Cruises->Start();
+  parts_.Offline->Start();
+  parts_.Rewards->Start();
+  parts_.Screens->Start();
   host_.Start(StartActivityAfterDelay());
 }
 
@@ -172,30 +86,31 @@ RoomUI* GameScene::RoomUIOf(const Room* room) const {
 }
 
 void GameScene::SyncOverlays() {
-  const auto& rooms = ship_->Rooms();
+  const auto& rooms = parts_.Ship.Rooms();
   std::erase_if(roomUIs_, [&rooms](const auto& entry) {
     return std::find(rooms.begin(), rooms.end(), entry.first) == rooms.end();
   });
   for (Room* room : rooms) {
     auto& overlay = roomUIs_[room];
     if (overlay == nullptr) {
-      overlay = std::make_unique<RoomUI>(services_);
+      overlay = std::make_unique<RoomUI>(parts_.Frames, *parts_.Meta, *parts_.Economy, *parts_.Progress, *parts_.Cruises,
+                                         parts_.Presentation, parts_.Events);
       overlay->Init(room);
     }
   }
-  if (elevatorUI_ == nullptr) elevatorUI_ = std::make_unique<ElevatorUI>(services_);
+  if (elevatorUI_ == nullptr) elevatorUI_ = std::make_unique<ElevatorUI>(parts_.Frames, *parts_.Economy, *parts_.Progress, parts_.Presentation, parts_.Events);
   elevatorUI_->Init();
 }
 
 void GameScene::OnShipSelected(int shipId) {
-  if (shipId == ship_->CurrentShip()) return;
+  if (shipId == parts_.Ship.CurrentShip()) return;
   roomUIs_.clear();
 }
 
 void GameScene::OnRoomAdded(int floor) {
   // The bought floor changed its type and a new empty floor may stand under the roof.
   SyncOverlays();
-  if (Room* room = ship_->GetRoomInFloor(floor)) roomUIs_.at(room)->Init(room);
+  if (Room* room = parts_.Ship.GetRoomInFloor(floor)) roomUIs_.at(room)->Init(room);
 }
 
 namespace {
@@ -213,57 +128,61 @@ class PanelEventBar final : public IHappinessEventBar {
 }  // namespace
 
 void GameScene::WireSailing() {
-  profile_->EventBarFactory = [this](const HappinessEventMeta& event, Room*) -> std::unique_ptr<IHappinessEventBar> {
-    for (EventBar& bar : happiness_->Bars())
+  HappinessEvents& happiness = *parts_.Happiness;
+  RoomProfile& profile = *parts_.Profile;
+  parts_.Profile->EventBarFactory = [&happiness](const HappinessEventMeta& event,
+                                                 Room*) -> std::unique_ptr<IHappinessEventBar> {
+    for (EventBar& bar : happiness.Bars())
       if (&bar.Event() == &event) return std::make_unique<PanelEventBar>(bar);
     return nullptr;
   };
   // A purchase: the cruise gains the happiness, the deck plays the event, the panel closes.
-  auto& started = happiness_->HappinessEventStarted;
+  auto& started = happiness.HappinessEventStarted;
   subscriptions_.push_back(started.Subscribe(
-      [this](const HappinessEventMeta& event, float happiness) { cruises_->AddHappiness(&event, happiness); },
+      [this](const HappinessEventMeta& event, float gained) { parts_.Cruises->AddHappiness(&event, gained); },
       "CruiseController", "AddHappiness"));
   subscriptions_.push_back(started.Subscribe(
-      [this](const HappinessEventMeta& event, float happiness) {
-        if (Room* room = happiness_->HappinessRoom()) room->OnHappinessEventStarted(event, happiness);
+      [&happiness](const HappinessEventMeta& event, float gained) {
+        if (Room* room = happiness.HappinessRoom()) room->OnHappinessEventStarted(event, gained);
       },
       "Room", "OnHappinessEventStarted"));
   subscriptions_.push_back(started.Subscribe(
-      [this](const HappinessEventMeta&, float) {
-        if (profile_->IsShown()) profile_->Close();
+      [&profile](const HappinessEventMeta&, float) {
+        if (profile.IsShown()) profile.Close();
       },
       "ScreenController", "CloseRoomPanel"));
 
   // The executor creates the ship and charges it before the port shows its new slot.
-  subscriptions_.push_back(catalog_->ShipPurchased.Subscribe(
-      [this](int id, double price) { purchases_->OnShipPurchased(id, price); }, "InGamePurchaseHandler",
+  subscriptions_.push_back(parts_.Catalog->ShipPurchased.Subscribe(
+      [this](int id, double price) { parts_.Purchases->OnShipPurchased(id, price); }, "InGamePurchaseHandler",
       "OnShipPurchased"));
+  subscriptions_.push_back(parts_.Catalog->ShipPurchased.Subscribe(
+      [this](int id, double) { parts_.Port->OnShipPurchased(id); }, "PortController", "OnShipPurchased"));
   subscriptions_.push_back(
-      catalog_->ShipPurchased.Subscribe([this](int id, double) { port_->OnShipPurchased(id); }, "PortController",
-                                        "OnShipPurchased"));
-  subscriptions_.push_back(port_->AddShipClicked.Subscribe([this] { catalog_->Show(); }, "ShipsCatalog", "Show"));
-  // Both slot buttons bring that ship on screen; the cruise button's map belongs to the screens.
-  auto select = [this](int id) {
-    if (profile_->IsShown()) profile_->Close();
-    if (progress_->SelectedShip != id) progress_->SetSelectedShip(id);
-  };
-  subscriptions_.push_back(port_->ShipSelected.Subscribe(select, "ScreenController", "OnShipSelected"));
-  subscriptions_.push_back(port_->CruiseForShip.Subscribe(
+      parts_.Port->AddShipClicked.Subscribe([this] { parts_.Catalog->Show(); }, "ShipsCatalog", "Show"));
+  // The select button brings that ship on screen; the cruise button also opens the map for it.
+  subscriptions_.push_back(parts_.Port->ShipSelected.Subscribe(
       [this](int id) {
-        if (profile_->IsShown()) profile_->Close();
-        screens_->Screens.CruiseForShip(id);
+        if (parts_.Profile->IsShown()) parts_.Profile->Close();
+        if (parts_.Progress->SelectedShip != id) parts_.Progress->SetSelectedShip(id);
+      },
+      "ScreenController", "OnShipSelected"));
+  subscriptions_.push_back(parts_.Port->CruiseForShip.Subscribe(
+      [this](int id) {
+        if (parts_.Profile->IsShown()) parts_.Profile->Close();
+        parts_.Screens->Screens.CruiseForShip(id);
       },
       "ScreenController", "CruiseForShip"));
 }
 
 void GameScene::ApplicationPause(bool paused) {
-  InjectionInstaller::ApplicationPause.Invoke(paused);
-  settings_.Frames->NotifyApplicationPause(paused);
+  parts_.Events.ApplicationPause.Invoke(paused);
+  parts_.Frames.NotifyApplicationPause(paused);
 }
 
 void GameScene::ApplicationQuit() {
-  InjectionInstaller::ApplicationQuit.Invoke();
-  settings_.Frames->NotifyApplicationQuit();
+  parts_.Events.ApplicationQuit.Invoke();
+  parts_.Frames.NotifyApplicationQuit();
 }
 
 }  // namespace lido

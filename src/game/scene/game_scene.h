@@ -1,4 +1,4 @@
-// The composition root of the game scene: builds the shared services in binding order and starts them in order.
+// The game scene: its components (built by SceneParts), the overlays of the shown ship, the start order.
 #pragma once
 
 #include <cstdint>
@@ -7,65 +7,23 @@
 #include <vector>
 
 #include "core/brindle/event.h"
-#include "core/brindle/random.h"
 #include "core/brindle/routine.h"
-#include "game/scene/presentation_queue.h"
-#include "game/scene/reserved_slot.h"
-#include "game/scene/services.h"
-
-namespace brindle {
-class FrameLoop;
-class IClock;
-class IPreferenceStore;
-}  // namespace brindle
+#include "game/scene/scene_parts.h"
 
 namespace lido {
 
-namespace platform {
-class ILocalNotifications;
-}
-
-class CrateOpening;
-class HappinessEvents;
-class IRewardedVideos;
-class PortController;
-class ShipsCatalog;
-class CruiseController;
-class CruiseShip;
 class ElevatorUI;
-class EconomyManager;
-class InGamePurchaseHandler;
-class MessagePrompter;
-class OfflineManager;
-class PlayerProgress;
-class RewardManager;
-class SavedProgress;
 class Room;
-class RoomProfile;
 class RoomUI;
-class RoomsManager;
-struct SceneScreens;
 struct CruiseData;
-struct MetaModel;
 
-// What the platform hands the scene. Nothing is owned; all must outlive the scene.
-struct GameSceneSettings {
-  std::shared_ptr<const MetaModel> Meta;  // the loaded configuration
-  brindle::FrameLoop* Frames = nullptr;
-  const brindle::IClock* Clock = nullptr;
-  brindle::IPreferenceStore* Store = nullptr;  // where the saved progress and the scene's keys live
-  platform::ILocalNotifications* Notifications = nullptr;
-  std::uint64_t Seed = 1;
-  IRewardedVideos* Videos = nullptr;  // none: no video can be shown
-};
-
-// Lifecycle: constructed (bindings installed, services supplied, creation handlers run), Start (start
+// Lifecycle: constructed (its parts built in dependency order, creation handlers run), Start (start
 // handlers, then the deferred starts run on the frame loop), paused and resumed any number of times,
 // quit, destroyed. Destroying it ends every routine and subscription of its components.
 class GameScene {
  public:
   // The game scene's build index; the start scene is 0.
-  static constexpr int SceneIndex = 1;
+  static constexpr int SceneIndex = SceneParts::SceneIndex;
   // Seconds after creation at which the activity manager starts its session (game time).
   static constexpr double ActivityStartDelay = 0.1;
 
@@ -78,34 +36,34 @@ class GameScene {
 
   void Start();
 
-  // The platform's notices: raised to InjectionInstaller's static events and to the frame loop's,
-  // which the components that follow the application themselves listen to.
+  // The platform's notices: raised on the scene's hub and to the frame loop's, which the components
+  // that follow the application themselves listen to.
   void ApplicationPause(bool paused);
   void ApplicationQuit();
 
-  const Services& GetServices() const { return services_; }
-  const MetaModel& Meta() const { return *meta_; }
-  PlayerProgress& Progress() const { return *progress_; }
+  GameEvents& Events() { return parts_.Events; }
+  const MetaModel& Meta() const { return *parts_.Meta; }
+  PlayerProgress& Progress() const { return *parts_.Progress; }
+  EconomyManager& Economy() const { return *parts_.Economy; }
+  CruiseShip& Ship() const { return parts_.Ship; }
+  CruiseController& Cruises() const { return *parts_.Cruises; }
+  RewardManager& Rewards() const { return *parts_.Rewards; }
+  OfflineManager& Offline() const { return *parts_.Offline; }
+  InGamePurchaseHandler& Purchases() const { return *parts_.Purchases; }
+  MessagePrompter& Prompter() const { return *parts_.Prompter; }
+  CrateOpening& Crates() const { return *parts_.Crates; }
   // Where the progress's saves go: coalesced per frame, the autosave, failures.
-  SavedProgress& Saved() const { return *saved_; }
-  EconomyManager& Economy() const { return *economy_; }
-  CruiseShip& Ship() const { return *ship_; }
-  CruiseController& Cruises() const { return *cruises_; }
-  RewardManager& Rewards() const { return *rewards_; }
-  OfflineManager& Offline() const { return *offline_; }
-  InGamePurchaseHandler& Purchases() const { return *purchases_; }
-  MessagePrompter& Prompter() const { return *prompter_; }
-  CrateOpening& Crates() const { return *crates_; }
-  HappinessEvents& Happiness() const { return *happiness_; }
-  PortController& Port() const { return *port_; }
-  ShipsCatalog& Catalog() const { return *catalog_; }
-  // The tab bar, the screen controller, the map and its panel, the cruise completion popup.
-  SceneScreens& Screens() const { return *screens_; }
-  PresentationQueue& Presentation() { return presentation_; }
-  brindle::Random& Random() { return random_; }
+  SavedProgress& Saved() const { return *parts_.Saved; }
+  const brindle::IClock& Clock() const { return parts_.Clock; }
+  HappinessEvents& Happiness() const { return *parts_.Happiness; }
+  PortController& Port() const { return *parts_.Port; }
+  ShipsCatalog& Catalog() const { return *parts_.Catalog; }
+  SceneScreens& Screens() const { return *parts_.Screens; }
+  PresentationQueue& Presentation() { return parts_.Presentation; }
+  brindle::Random& Random() { return parts_.Random; }
 
 
-  RoomProfile& Profile() const { return *profile_; }
+  RoomProfile& Profile() const { return *parts_.Profile; }
   // The overlay of a floor of the shown ship, or none.
   RoomUI* RoomUIOf(const Room* room) const;
   ElevatorUI* ElevatorOverlay() const { return elevatorUI_.get(); }
@@ -124,30 +82,7 @@ class GameScene {
   void OnRoomAdded(int floor);
   void WireSailing();
 
-  GameSceneSettings settings_;
-  brindle::Random random_;
-  PresentationQueue presentation_;
-  Services services_;
-
-  // Bound in this order; destroyed in reverse.
-  ReservedSlot<CruiseShip> ship_;
-  std::shared_ptr<MetaModel> meta_;
-  std::unique_ptr<EconomyManager> economy_;
-  ReservedSlot<RoomProfile> profile_;
-  ReservedSlot<CruiseController> cruises_;
-  ReservedSlot<RewardManager> rewards_;
-  ReservedSlot<RoomsManager> rooms_;
-  std::unique_ptr<SavedProgress> saved_;
-  std::shared_ptr<PlayerProgress> progress_;
-  std::unique_ptr<MessagePrompter> prompter_;
-  std::unique_ptr<OfflineManager> offline_;
-  std::unique_ptr<InGamePurchaseHandler> purchases_;
-  std::unique_ptr<CrateOpening> crates_;
-  std::unique_ptr<IRewardedVideos> noVideos_;
-  std::unique_ptr<HappinessEvents> happiness_;
-  std::unique_ptr<PortController> port_;
-  std::unique_ptr<ShipsCatalog> catalog_;
-  std::unique_ptr<SceneScreens> screens_;
+  SceneParts parts_;
 
   std::map<const Room*, std::unique_ptr<RoomUI>> roomUIs_;
   std::unique_ptr<ElevatorUI> elevatorUI_;

@@ -6,8 +6,8 @@
 
 namespace lido {
 
-// Two components that know each other (the ship and the cruise controller) both receive the
-// complete set of services at construction, so their places are reserved first.
+// The cruise controller and the panel hold the ship before it is built (they read it only once
+// started), so its place is reserved first.
 template <class T>
 class ReservedSlot {
  public:

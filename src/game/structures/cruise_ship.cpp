@@ -6,14 +6,13 @@
 
 #include "core/brindle/console.h"
 #include "game/data/meta_model.h"
-#include "game/entities/require_service.h"
 #include "game/progression/player_progress.h"
-#include "game/ui/message_prompter.h"
+#include "game/data/notices.h"
 
 namespace lido {
 
-CruiseShip::CruiseShip(const Services& services, CruiseShipSettings settings)
-    : services_(services), settings_(settings), host_(RequireService(services.Frames, "CruiseShip", "Frames")) {}
+CruiseShip::CruiseShip(const ShipContext& context, CruiseShipSettings settings)
+    : ctx_(context), settings_(settings), host_(context.Frames) {}
 
 CruiseShip::~CruiseShip() {
   host_.StopAll();
@@ -21,8 +20,8 @@ CruiseShip::~CruiseShip() {
 }
 
 void CruiseShip::Start() {
-  auto& meta = RequireService(services_.Meta, "CruiseShip", "Meta");
-  auto& progress = RequireService(services_.Progress, "CruiseShip", "Progress");
+  auto& meta = ctx_.Meta;
+  auto& progress = ctx_.Progress;
   roomsMeta_ = &meta.RoomsMeta;
   shipSelected_ = progress.ShipSelected.Subscribe([this](int id) { OnShipSelected(id); }, "CruiseShip", "ShipSelected");
   currentShip_ = progress.SelectedShip;
@@ -58,7 +57,7 @@ void CruiseShip::CreateRooms() {
     BuildFromRecords();
     brindle::Debug::Log("Creating saved rooms");
   } else {
-    shipProgress_ = services_.Progress->CreateNewShipProgress(currentShip_);
+    shipProgress_ = ctx_.Progress.CreateNewShipProgress(currentShip_);
     SetRoomProgression(roomsMeta_->FirstRoomOf(RoomCategory::Bank), 1, nullptr);
     SetRoomProgression(nullptr, 2, nullptr);
     SetRoomProgression(roomsMeta_->FirstRoomOf(RoomCategory::Happiness), 3, nullptr);
@@ -67,9 +66,9 @@ void CruiseShip::CreateRooms() {
   }
   // A record saved after the basic tutorial without its empty floor (bought during the tutorial,
   // then skipped) gets it back here.
-  if (services_.Progress->TutorialProgress && services_.Progress->TutorialProgress->DidBasicLoop)
+  if (ctx_.Progress.TutorialProgress && ctx_.Progress.TutorialProgress->DidBasicLoop)
     AddMissingEmptyFloor();
-  if (const ShipProduct* ship = services_.Meta->ShipsMeta.FindShip(currentShip_))
+  if (const ShipProduct* ship = ctx_.Meta.ShipsMeta.FindShip(currentShip_))
     shipProgress_->SetGuestsCapacity(ship->MaxCapacity);
   AdjustHull();
 }
@@ -98,8 +97,8 @@ std::shared_ptr<FloorProgression> CruiseShip::SetRoomProgression(const RoomData*
     record->Level = 1;
   }
   shipProgress_->Floors[floor] = record;
-  services_.Progress->ChangeShipProgress(services_.Progress->SelectedShip, shipProgress_);
-  services_.Progress->SetHighestFloor(floor);
+  ctx_.Progress.ChangeShipProgress(ctx_.Progress.SelectedShip, shipProgress_);
+  ctx_.Progress.SetHighestFloor(floor);
   return record;
 }
 
@@ -129,7 +128,7 @@ void CruiseShip::AddRoom(const RoomData* roomData, std::shared_ptr<FloorProgress
   if (atFloor == -1) atFloor = GetNextRoomFloorNumber(roomData);
   const bool roof = roomData && roomData->RoomCategory == RoomCategory::Happiness;
 
-  auto owned = std::make_unique<Room>(services_, main->Position);
+  auto owned = std::make_unique<Room>(ctx_, *this, main->Position);
   Room* room = owned.get();
   room->SetWalls(MakeRoomShell(roof));
   main->Rooms.push_back(std::move(owned));
@@ -153,7 +152,7 @@ void CruiseShip::AdjustShaft(ShipColumn& column) {
   const float shaftWidth = settings_.elevatorSize.x, shaftDepth = settings_.elevatorSize.z;
   if (!column.Elevator) {
     const brindle::Vec3 local{-settings_.roomSize.x / 2.0f - shaftWidth / 2.0f, 0.0f, 0.0f};
-    column.Elevator = std::make_unique<lido::Elevator>(services_, column.Position + local);
+    column.Elevator = std::make_unique<lido::Elevator>(ctx_, column.Position + local);
     column.Elevator->Init(this, shaftWidth, shipProgress_->Elevator);
     elevator_ = column.Elevator.get();
   }
@@ -170,7 +169,7 @@ void CruiseShip::AdjustShaft(ShipColumn& column) {
 }
 
 void CruiseShip::AdjustHull() {
-  if (const ShipProduct* ship = services_.Meta ? services_.Meta->ShipsMeta.FindShip(currentShip_) : nullptr) {
+  if (const ShipProduct* ship = ctx_.Meta.ShipsMeta.FindShip(currentShip_)) {
     hull_.BottomSprite = ship->ShipParts.BottomSprite;
     hull_.MidSprite = ship->ShipParts.MidSprite;
     hull_.TopSprite = ship->ShipParts.TopSprite;
@@ -214,7 +213,7 @@ int CruiseShip::BoughtFloors() const {
 }
 
 int CruiseShip::MaxFloors() const {
-  const ShipProduct* ship = services_.Meta ? services_.Meta->ShipsMeta.FindShip(currentShip_) : nullptr;
+  const ShipProduct* ship = ctx_.Meta.ShipsMeta.FindShip(currentShip_);
   return ship ? ship->MaxFloors : 0;
 }
 
@@ -235,18 +234,18 @@ void CruiseShip::ChangeEmptyRoomToType(const RoomData* roomData, int floor) {
   room->ChangeRoomType(roomData, record);
 
   const int n = static_cast<int>(rooms_.size());
-  const ShipProduct* ship = services_.Meta->ShipsMeta.FindShip(services_.Progress->SelectedShip);
+  const ShipProduct* ship = ctx_.Meta.ShipsMeta.FindShip(ctx_.Progress.SelectedShip);
   const int maxFloors = ship ? ship->MaxFloors : 0;
   if (n - 1 > maxFloors) {
     host_.Start(ShowMaxFloorMessage());
-  } else if (services_.Progress->TutorialProgress->DidBasicLoop) {
+  } else if (ctx_.Progress.TutorialProgress->DidBasicLoop) {
     AddRoom(nullptr, nullptr, -1);
   }
 }
 
 brindle::Routine CruiseShip::ShowMaxFloorMessage() {
   co_await brindle::WaitForSecondsRealtime(MaxFloorMessageDelay);
-  if (services_.Prompter) services_.Prompter->ShowMessage(PrompterType::MaxFloorReached, MaxFloorMessageDuration);
+  ctx_.Notices.ShowMessage(PrompterType::MaxFloorReached, MaxFloorMessageDuration);
 }
 
 void CruiseShip::DebugAddGuestPerFloor() {
@@ -262,9 +261,8 @@ Room* CruiseShip::GetRoomInFloor(int floor) const {
 
 Room* CruiseShip::GetRoomWithPlayerExperts(
     const PlayerInventory::ExpertMap& playerExperts) const {
-  if (!services_.Meta) return nullptr;
   std::set<RoomCategory> categories;
-  for (const ExpertMeta* expert : services_.Meta->RewardsMeta.GetAllExperts())
+  for (const ExpertMeta* expert : ctx_.Meta.RewardsMeta.GetAllExperts())
     if (playerExperts.count(expert->Name)) categories.insert(expert->RoomCategory);
   for (Room* room : rooms_)
     if (auto category = room->Category(); category && categories.count(*category)) return room;
@@ -275,7 +273,7 @@ void CruiseShip::OnShipSelected(int shipId) {
   if (shipId == currentShip_) return;
   DestroyShip();
   currentShip_ = shipId;
-  shipProgress_ = services_.Progress->GetShipProgress(shipId);
+  shipProgress_ = ctx_.Progress.GetShipProgress(shipId);
   Build();
 }
 

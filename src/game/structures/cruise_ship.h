@@ -11,7 +11,7 @@
 #include "core/brindle/routine.h"
 #include "game/data/rooms_meta.h"
 #include "game/progression/player_inventory.h"
-#include "game/scene/services.h"
+#include "game/structures/ship_context.h"
 #include "game/structures/ship_column.h"
 
 namespace lido {
@@ -43,7 +43,7 @@ struct HullLayout {
 
 class CruiseShip {
  public:
-  explicit CruiseShip(const Services& services, CruiseShipSettings settings = {});
+  explicit CruiseShip(const ShipContext& context, CruiseShipSettings settings = {});
   ~CruiseShip();
   CruiseShip(const CruiseShip&) = delete;
   CruiseShip& operator=(const CruiseShip&) = delete;
@@ -118,7 +118,7 @@ class CruiseShip {
   RoomWalls MakeRoomShell(bool roof) const;
   brindle::Routine ShowMaxFloorMessage();
 
-  Services services_;
+  ShipContext ctx_;
   CruiseShipSettings settings_;
   const RoomsMeta* roomsMeta_ = nullptr;
   std::vector<ShipColumn> columns_;

@@ -1,3 +1,4 @@
+#include "game/data/game_events.h"
 #include "game/structures/elevator.h"
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 #include "game/controllers/work_cycle.h"
 #include "game/economy/economy_manager.h"
 #include "game/entities/coins_container.h"
-#include "game/entities/require_service.h"
 #include "game/progression/elevator_progression.h"
 #include "game/progression/player_progress.h"
 #include "game/scene/presentation_queue.h"
@@ -17,8 +17,8 @@
 
 namespace lido {
 
-Elevator::Elevator(const Services& services, brindle::Vec3 localPosition)
-    : services_(services), localPosition_(localPosition), host_(RequireService(services.Frames, "Elevator", "Frames")) {}
+Elevator::Elevator(const ShipContext& context, brindle::Vec3 localPosition)
+    : ctx_(context), localPosition_(localPosition), host_(context.Frames) {}
 
 Elevator::~Elevator() { host_.StopAll(); }
 
@@ -28,15 +28,15 @@ void Elevator::Init(lido::CruiseShip* ship, float width, std::shared_ptr<Elevato
   elevatorProgression_ = elevatorProgression ? std::move(elevatorProgression) : std::make_shared<ElevatorProgression>();
   width_ = width;
   ship_ = ship;
-  roomChanged_ = Room::RoomChanged.Subscribe([this] { BuildContainerList(); }, "Elevator", "OnRoomChanged");
+  roomChanged_ = ctx_.Events.RoomChanged.Subscribe([this] { BuildContainerList(); }, "Elevator", "OnRoomChanged");
   heightOffsetY_ = ship_ ? ship_->WallsThickness() * 0.5f : 0.0f;
   floorHeight_ = ship_ ? ship_->FloorHeight() : 3.0f;
   SetupFromRecord();
   BuildContainerList();
-  workCycle_ = std::make_unique<lido::WorkCycle>(services_);
+  workCycle_ = std::make_unique<lido::WorkCycle>(ctx_.Frames);
   workCycle_->Init(nullptr, elevatorProgression_.get(), false, 0.9f);
   workCycle_->SetCycleDuration(cycleDuration_);
-  isActive_ = services_.Progress && services_.Progress->TutorialProgress->DidBasicLoop;
+  isActive_ = ctx_.Progress.TutorialProgress->DidBasicLoop;
   if (isActive_) StartRoutine(false);
 }
 
@@ -51,8 +51,8 @@ void Elevator::SetupFromRecord() {
 void Elevator::GetUpgradeableParams() {
   level_ = elevatorProgression_->Level;
   const int n = ship_ ? static_cast<int>(ship_->Rooms().size()) : 0;
-  const float b = services_.Economy->GetBoostableUpgradeTypeForCurrentShip(BoostableUpgradeTypes::ElevatorSpeed, false);
-  const double ws = services_.Economy->GetParameterValue(RoomCategory::Elevator, UpgradeTypes::WorkerSpeed, level_, 1);
+  const float b = ctx_.Economy.GetBoostableUpgradeTypeForCurrentShip(BoostableUpgradeTypes::ElevatorSpeed, false);
+  const double ws = ctx_.Economy.GetParameterValue(RoomCategory::Elevator, UpgradeTypes::WorkerSpeed, level_, 1);
   // (n - 1) / ((n - 1) / ws) is ws; with a single room the quotient would be 0 / 0.
   double speed = n == 1 ? static_cast<double>(floorHeight_) * ws * static_cast<double>(b)
                         : static_cast<double>(floorHeight_ * static_cast<float>(n - 1)) /
@@ -64,9 +64,9 @@ void Elevator::GetUpgradeableParams() {
   }
   speed_ = static_cast<float>(speed);
   coinsPerService_ = static_cast<float>(
-      services_.Economy->GetParameterValue(RoomCategory::Elevator, UpgradeTypes::TotalCapacity, level_, 1));
+      ctx_.Economy.GetParameterValue(RoomCategory::Elevator, UpgradeTypes::TotalCapacity, level_, 1));
   serviceSpeed_ = b * static_cast<float>(
-                          services_.Economy->GetParameterValue(RoomCategory::Elevator, UpgradeTypes::ServiceSpeed, level_, 1));
+                          ctx_.Economy.GetParameterValue(RoomCategory::Elevator, UpgradeTypes::ServiceSpeed, level_, 1));
   cycleDuration_ = coinsPerService_ / serviceSpeed_;
 }
 
@@ -139,7 +139,7 @@ brindle::Routine Elevator::Run(bool waitOneFrame) {
 
 void Elevator::OnUnloadingFinished() {
   elevatorState_ = ElevatorStates::WaitingForUnload;
-  FinishedLoadingCoins.Invoke(gatheredCoins_);
+  ctx_.Events.FinishedLoadingCoins.Invoke(gatheredCoins_);
   StartRoutine(false);
 }
 
@@ -171,20 +171,20 @@ brindle::Routine Elevator::MoveToFloorCor(int floor) {
                    static_cast<double>(speed_);
   rideFrom_ = floorHeight_ * static_cast<float>(currentFloor_ - 1);
   rideTo_ = FloorPlatformHeight(floor);
-  rideStart_ = services_.Frames->Time();
+  rideStart_ = ctx_.Frames.Time();
   rideLength_ = t;
   co_await brindle::WaitForSeconds(t);
   currentFloor_ = floor;
   co_await brindle::WaitForSeconds(StopSeconds());
   isMoving_ = false;
-  ArrivedFloor.Invoke(currentFloor_);
+  ctx_.Events.ArrivedFloor.Invoke(currentFloor_);
   elevatorProgression_->ChangeFloor(currentFloor_);
   if (currentFloor_ != 1) CollectAtCurrentFloor();
 }
 
 float Elevator::PlatformHeight() const {
   if (!(rideLength_ > 0.0)) return rideTo_;
-  const double p = std::clamp((services_.Frames->Time() - rideStart_) / rideLength_, 0.0, 1.0);
+  const double p = std::clamp((ctx_.Frames.Time() - rideStart_) / rideLength_, 0.0, 1.0);
   return rideFrom_ + (rideTo_ - rideFrom_) * static_cast<float>(p);
 }
 
@@ -202,7 +202,7 @@ void Elevator::CollectAtCurrentFloor() {
 }
 
 void Elevator::Present(const char* kind, double value) const {
-  if (services_.Presentation) services_.Presentation->Push({kind, "Elevator", value});
+  ctx_.Presentation.Push({kind, "Elevator", value});
 }
 
 }  // namespace lido

@@ -8,7 +8,7 @@
 #include "core/brindle/math.h"
 #include "core/brindle/routine.h"
 #include "game/data/enums.h"
-#include "game/scene/services.h"
+#include "game/structures/ship_context.h"
 #include "game/structures/i_upgradeable.h"
 
 namespace lido {
@@ -23,15 +23,10 @@ class Elevator : public IRoomWalls, public IUpgradeable {
   // Before the parameters are computed.
   static constexpr float DefaultSpeed = 2.0f;
 
-  Elevator(const Services& services, brindle::Vec3 localPosition = {});
+  Elevator(const ShipContext& context, brindle::Vec3 localPosition = {});
   ~Elevator() override;
   Elevator(const Elevator&) = delete;
   Elevator& operator=(const Elevator&) = delete;
-
-  // Class-wide: raised at every arrival.
-  static inline brindle::Event<int> ArrivedFloor;
-  // Class-wide: an unloading cycle at floor 1 ended; the bank takes the coins.
-  static inline brindle::Event<double> FinishedLoadingCoins;
 
   void Init(CruiseShip* ship, float width, std::shared_ptr<ElevatorProgression> elevatorProgression);
   // Lets the routine run (the tutorial's basic loop, or skipping it).
@@ -89,7 +84,7 @@ class Elevator : public IRoomWalls, public IUpgradeable {
   float FloorPlatformHeight(int floor) const;
   void Present(const char* kind, double value = 0) const;
 
-  Services services_;
+  ShipContext ctx_;
   brindle::Vec3 localPosition_{};
   lido::CruiseShip* ship_ = nullptr;
   std::shared_ptr<ElevatorProgression> elevatorProgression_;

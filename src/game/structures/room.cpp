@@ -1,3 +1,4 @@
+#include "game/data/game_events.h"
 #include "game/structures/room.h"
 
 #include <algorithm>
@@ -5,14 +6,12 @@
 
 #include "core/brindle/random.h"
 #include "game/controllers/work_handler.h"
-#include "game/cruises/cruise_controller.h"
 #include "game/data/happiness_events_meta.h"
 #include "game/data/meta_model.h"
 #include "game/economy/economy_manager.h"
 #include "game/economy/number_conversion.h"
 #include "game/entities/coins_container.h"
 #include "game/entities/human.h"
-#include "game/entities/require_service.h"
 #include "game/progression/floor_progression.h"
 #include "game/progression/player_progress.h"
 #include "game/scene/presentation_queue.h"
@@ -23,15 +22,15 @@
 
 namespace lido {
 
-Room::Room(const Services& services, brindle::Vec3 columnOrigin)
-    : services_(services), columnOrigin_(columnOrigin), host_(RequireService(services.Frames, "Room", "Frames")) {}
+Room::Room(const ShipContext& context, CruiseShip& ship, brindle::Vec3 columnOrigin)
+    : ctx_(context), ship_(ship), columnOrigin_(columnOrigin), host_(context.Frames) {}
 
 Room::~Room() {
   // Handlers first: their loops reference the container and the people.
   host_.StopAll();
   for (auto& handler : workHandlers_) handler->Dismiss();
   workHandlers_.clear();
-  if (services_.Rooms) services_.Rooms->Forget(this);
+  ctx_.Rooms.Forget(this);
 }
 
 void Room::Init(brindle::Vec3 roomSize, int floor, const lido::RoomData* roomData,
@@ -51,7 +50,7 @@ void Room::ChangeRoomType(const lido::RoomData* roomData, std::shared_ptr<FloorP
   roomProgression_ = std::move(roomProgression);
   if (roomData_) {
     Present("particles_new_room");
-    if (services_.Presentation) services_.Presentation->Push({"shake", "Ship", 0.2});
+    ctx_.Presentation.Push({"shake", "Ship", 0.2});
     SubscribeExpertEvents();
   }
   SetRoomBehavior();
@@ -112,7 +111,7 @@ void Room::SetRoomBehavior() {
   // The bank takes the elevator's deliveries whether or not its type names an interior.
   if (roomData_->RoomCategory == lido::RoomCategory::Bank && !finishedLoading_.Active())
     finishedLoading_ =
-        Elevator::FinishedLoadingCoins.Subscribe([this](double coins) { OnFinishedLoadingCoins(coins); }, "Room",
+        ctx_.Events.FinishedLoadingCoins.Subscribe([this](double coins) { OnFinishedLoadingCoins(coins); }, "Room",
                                                  "OnFinishedLoadingCoins");
   host_.Start(FurnishNextFrame());
 }
@@ -122,7 +121,7 @@ brindle::Routine Room::FurnishNextFrame() {
   if (!roomData_) co_return;
   switch (roomData_->RoomCategory) {
     case lido::RoomCategory::Happiness:
-      cruiseStarted_ = CruiseController::CruiseStarted.Subscribe(
+      cruiseStarted_ = ctx_.Events.CruiseStarted.Subscribe(
           [this](std::shared_ptr<CruiseProgression> cruise) { OnCruiseStarted(cruise); }, "Room", "OnCruiseStarted");
       happinessEvent_ = SubscribeHappinessEvents(*this);
       break;
@@ -139,17 +138,17 @@ brindle::Routine Room::FurnishNextFrame() {
     default:
       break;
   }
-  RoomProgressionSet.Invoke(floor_, this);
+  ctx_.Events.RoomProgressionSet.Invoke(floor_, this);
 }
 
 int Room::WorkersParameter() const {
   return TruncateToInt(
-      services_.Economy->GetParameterValue(GetRoomCategory(), UpgradeTypes::Workers, roomProgression_->Level, 1));
+      ctx_.Economy.GetParameterValue(GetRoomCategory(), UpgradeTypes::Workers, roomProgression_->Level, 1));
 }
 
 std::unique_ptr<WorkHandler> Room::MakeWorkHandler(HumanBehaviors behavior, int index) {
   auto handler = std::make_unique<WorkHandler>(this, behavior, index);
-  handler->Initialize(services_);
+  handler->Initialize(ctx_);
   handler->Init();
   return handler;
 }
@@ -164,7 +163,7 @@ brindle::Routine Room::CreateWorkers(HumanBehaviors behavior) {
     workHandlers_.push_back(MakeWorkHandler(behavior, i));
     co_await brindle::WaitForSeconds(0.1);
   }
-  RoomChanged.Invoke();
+  ctx_.Events.RoomChanged.Invoke();
 }
 
 void Room::RefreshWorkers() {
@@ -183,7 +182,7 @@ void Room::OnUpgrade(int toLevel) {
   const int old = roomProgression_->Level;
   roomProgression_->SetLevel(toLevel);
   const int bursts = std::max(1, std::min(30, toLevel - old));
-  if (services_.Presentation && services_.Presentation->Enabled()) host_.Start(UpgradeBursts(bursts));
+  if (ctx_.Presentation.Enabled()) host_.Start(UpgradeBursts(bursts));
   lastUpgradeBursts_ = bursts;
   SetInteriorStage();
   RefreshWorkers();
@@ -198,13 +197,13 @@ brindle::Routine Room::UpgradeBursts(int bursts) {
 }
 
 double Room::CoinsPerCycle() const {
-  return services_.Economy->GetParameterValue(GetRoomCategory(), UpgradeTypes::CoinsPerCycle,
+  return ctx_.Economy.GetParameterValue(GetRoomCategory(), UpgradeTypes::CoinsPerCycle,
                                               roomProgression_ ? roomProgression_->Level : 1, 1);
 }
 
 float Room::GetHappinessPerMin() const {
   return static_cast<float>(
-      services_.Economy->GetParameterValue(GetRoomCategory(), UpgradeTypes::HappinessPerMinute, 1, 1));
+      ctx_.Economy.GetParameterValue(GetRoomCategory(), UpgradeTypes::HappinessPerMinute, 1, 1));
 }
 
 float Room::GetExpertMultiplier(BoostableUpgradeTypes type) const {
@@ -220,14 +219,14 @@ float Room::GetExpertMultiplierOnUpgradeType(UpgradeTypes type) const {
 
 void Room::CreateExpertsMultipliers() {
   std::map<BoostableUpgradeTypes, float> multipliers;
-  if (roomProgression_ && services_.Progress && services_.Meta && services_.Economy) {
+  if (roomProgression_) {
     for (const auto& name : roomProgression_->ExpertsInRoom) {
-      auto progression = services_.Progress->Inventory->GetExpertProgression(name);
-      const ExpertMeta* configuration = services_.Meta->GetExpertByName(name);
+      auto progression = ctx_.Progress.Inventory->GetExpertProgression(name);
+      const ExpertMeta* configuration = ctx_.Meta.GetExpertByName(name);
       if (!progression || !configuration) continue;  // an unknown name boosts nothing
-      const bool favourite = roomData_ && IsFavouriteRoom(services_, *configuration, roomData_->Name);
+      const bool favourite = roomData_ && IsFavouriteRoom(ctx_.Favourites, *configuration, roomData_->Name);
       multipliers[static_cast<BoostableUpgradeTypes>(progression->BoostID)] =
-          services_.Economy->GetExpertBoostParameterByLevel(configuration->Parameter, progression->Level, favourite);
+          ctx_.Economy.GetExpertBoostParameterByLevel(configuration->Parameter, progression->Level, favourite);
     }
   }
   expertsMultipliers_ = std::move(multipliers);
@@ -247,10 +246,10 @@ void Room::CreateExperts() {
 }
 
 void Room::CreateExpert(const std::string& name) {
-  if (services_.Meta && !services_.Meta->GetExpertByName(name)) return;
-  auto expert = std::make_unique<Human>(services_, name);
+  if (!ctx_.Meta.GetExpertByName(name)) return;
+  auto expert = std::make_unique<Human>(ctx_.Frames, name);
   const brindle::Vec3 at = GetRandomPositionInFloor();
-  const float speed = services_.Random ? services_.Random->Range(1.0f, 3.0f) : 2.0f;
+  const float speed = ctx_.Random.Range(1.0f, 3.0f);
   expert->Init(this, HumanTypes::Expert, HumanBehaviors::Stroll, speed);
   expert->WarpTo(at);
   humanExperts_.push_back(std::move(expert));
@@ -264,9 +263,9 @@ void Room::RemoveExpert(const std::string& name) {
 
 void Room::AddRandomGuest(bool fromEntrance) {
   if (!roomData_ || roomData_->RoomCategory == lido::RoomCategory::Bank) return;
-  auto guest = std::make_unique<Human>(services_, "Guest");
+  auto guest = std::make_unique<Human>(ctx_.Frames, "Guest");
   const brindle::Vec3 at = fromEntrance ? Entrance() : GetRandomPositionInFloor();
-  const float speed = services_.Random ? services_.Random->Range(1.0f, 3.0f) : 2.0f;
+  const float speed = ctx_.Random.Range(1.0f, 3.0f);
   guest->Init(this, HumanTypes::Guest, HumanBehaviors::Stroll, speed);
   guest->WarpTo(at);
   guests_.push_back(std::move(guest));
@@ -274,9 +273,9 @@ void Room::AddRandomGuest(bool fromEntrance) {
 
 brindle::Vec3 Room::GetRandomPositionInFloor() const {
   float x = 0.0f, z = 0.0f;
-  if (services_.Random) {
-    x = services_.Random->Range(-roomSize_.x / 2.0f, roomSize_.x / 2.0f);
-    z = services_.Random->Range(-roomSize_.z / 2.0f, roomSize_.z / 2.0f);
+  {
+    x = ctx_.Random.Range(-roomSize_.x / 2.0f, roomSize_.x / 2.0f);
+    z = ctx_.Random.Range(-roomSize_.z / 2.0f, roomSize_.z / 2.0f);
   }
   return Position() + brindle::Vec3{0.0f, 0.0f, roomSize_.z / 2.0f} + brindle::Vec3{0.6f * x, 0.0f, 0.9f * z};
 }
@@ -292,7 +291,7 @@ void Room::AddCoinsContainer() {
   // The floor container stands where the workers drop their coins; the bank's by the waiting line.
   const brindle::Vec3 local = bank ? brindle::Vec3{-roomSize_.x * 0.2f, 0.0f, roomSize_.z * 0.5f}
                                    : brindle::Vec3{-roomSize_.x * 0.3f, 0.0f, roomSize_.z * 0.5f};
-  coinsContainer_ = std::make_unique<lido::CoinsContainer>(services_, bank, Position() + local, name_);
+  coinsContainer_ = std::make_unique<lido::CoinsContainer>(ctx_.Frames, ctx_.Presentation, bank, Position() + local, name_);
   coinsContainer_->Init();
   if (!bank) coinsPulled_ = coinsContainer_->CoinsPulled.Subscribe([this] { OnCoinsPulled(); }, "Room", "OnCoinsPulled");
   RestoreSavedCoins();
@@ -318,17 +317,17 @@ void Room::OnFinishedLoadingCoins(double coins) {
   coinsContainer_->AddCoins(coins);
   // Both records change in the same step, so a quit at any moment saves the load exactly once.
   if (roomProgression_) roomProgression_->SetCoinsInContainer(coinsContainer_->CurrentAmount());
-  if (services_.Ship && services_.Ship->Elevator()) services_.Ship->Elevator()->Unload();
+  if (ship_.Elevator()) ship_.Elevator()->Unload();
 }
 
 void Room::OnCruiseStarted(const std::shared_ptr<CruiseProgression>& /*cruise*/) {
   const float m = GetExpertMultiplier(BoostableUpgradeTypes::HappinessAtStartOfCruise);
-  if (m != 1.0f && services_.Cruises) services_.Cruises->AddHappiness(nullptr, m);
+  if (m != 1.0f) ctx_.Cruise.AddHappiness(nullptr, m);
 }
 
 void Room::OnHappinessEventStarted(const HappinessEventMeta& meta, float /*value*/) {
   if (meta.AnimationTemplate.empty()) return;
-  if (services_.Presentation) services_.Presentation->Push({"happiness_animation", meta.AnimationTemplate, meta.CooldownTime});
+  ctx_.Presentation.Push({"happiness_animation", meta.AnimationTemplate, meta.CooldownTime});
   Present("particles_happiness");
   isInHappinessEvent_ = true;
   host_.Stop(happinessVisuals_);
@@ -342,7 +341,7 @@ brindle::Routine Room::HappinessEventVisuals(double cooldown) {
 }
 
 void Room::Present(const char* kind, double value) const {
-  if (services_.Presentation) services_.Presentation->Push({kind, name_, value});
+  ctx_.Presentation.Push({kind, name_, value});
 }
 
 }  // namespace lido

@@ -12,13 +12,14 @@
 #include "core/brindle/routine.h"
 #include "game/data/enums.h"
 #include "game/data/rooms_meta.h"
-#include "game/scene/services.h"
+#include "game/structures/ship_context.h"
 #include "game/structures/i_upgradeable.h"
 #include "game/structures/room_interior.h"
 
 namespace lido {
 
 class CoinsContainer;
+class CruiseShip;
 class CruiseProgression;
 class FloorProgression;
 class Human;
@@ -28,15 +29,11 @@ struct HappinessEventMeta;
 class Room : public IRoomWalls, public IUpgradeable {
  public:
   // columnOrigin: where the room's column stands inside the ship's body.
-  Room(const Services& services, brindle::Vec3 columnOrigin = {});
+  Room(const ShipContext& context, CruiseShip& ship, brindle::Vec3 columnOrigin = {});
   ~Room() override;
   Room(const Room&) = delete;
   Room& operator=(const Room&) = delete;
 
-  // Class-wide: a room has finished creating its workers (the elevator rebuilds its list).
-  static inline brindle::Event<> RoomChanged;
-  // Class-wide: the room's behaviour for its type is in place.
-  static inline brindle::Event<int, Room*> RoomProgressionSet;
   brindle::Event<> RoomUpgraded;
   brindle::Event<> ExpertsChanged;
   brindle::Event<> HeightChanged;
@@ -93,7 +90,8 @@ class Room : public IRoomWalls, public IUpgradeable {
   const std::vector<std::unique_ptr<Human>>& HumanExperts() const { return humanExperts_; }
   const std::vector<std::unique_ptr<Human>>& Guests() const { return guests_; }
   const std::map<BoostableUpgradeTypes, float>& ExpertsMultipliers() const { return expertsMultipliers_; }
-  const Services& GetServices() const { return services_; }
+  const ShipContext& Context() const { return ctx_; }
+  CruiseShip& Ship() const { return ship_; }
   // Particle bursts the last upgrade asked for.
   int LastUpgradeBursts() const { return lastUpgradeBursts_; }
 
@@ -118,7 +116,8 @@ class Room : public IRoomWalls, public IUpgradeable {
   int WorkersParameter() const;
   void Present(const char* kind, double value = 0) const;
 
-  Services services_;
+  ShipContext ctx_;
+  CruiseShip& ship_;
   brindle::Vec3 columnOrigin_{};
   brindle::Vec3 roomSize_{10.0f, 3.0f, 10.0f};
   int floor_ = 0;

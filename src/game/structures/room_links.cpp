@@ -1,13 +1,11 @@
 #include "game/structures/room_links.h"
 
-#include "game/controllers/reward_manager.h"
 #include "game/structures/room.h"
 
 namespace lido {
 
-bool IsFavouriteRoom(const Services& services, const ExpertMeta& expert, const std::string& roomName) {
-  if (!services.Rewards) return false;
-  const auto favourite = services.Rewards->GetFavoriteExpertRoom(expert);
+bool IsFavouriteRoom(const IFavouriteRooms& favourites, const ExpertMeta& expert, const std::string& roomName) {
+  const auto favourite = favourites.GetFavoriteExpertRoom(expert);
   return favourite && *favourite == roomName;
 }
 

@@ -4,16 +4,16 @@
 #include <string>
 
 #include "core/brindle/event.h"
-#include "game/scene/services.h"
+#include "game/structures/ship_context.h"
 
 namespace lido {
 
 struct ExpertMeta;
 class Room;
 
-// Whether roomName is the expert's favourite room (false without a reward service).
-bool IsFavouriteRoom(const Services& services, const ExpertMeta& expert, const std::string& roomName);
-// Joins the class-wide happiness event raise for this room (an inactive subscription when there is none).
+// Whether roomName is the expert's favourite room.
+bool IsFavouriteRoom(const IFavouriteRooms& favourites, const ExpertMeta& expert, const std::string& roomName);
+// Joins the happiness event raise for this room (an inactive subscription when there is none).
 brindle::Subscription SubscribeHappinessEvents(Room& room);
 
 }  // namespace lido

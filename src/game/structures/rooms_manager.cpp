@@ -2,13 +2,14 @@
 
 #include <iterator>
 
+#include "game/data/game_events.h"
 #include "game/structures/room.h"
 
 namespace lido {
 
 void RoomsManager::Start() {
   happinessRooms_.clear();
-  progressionSet_ = Room::RoomProgressionSet.Subscribe([this](int floor, Room* room) { OnRoomProgressionSet(floor, room); },
+  progressionSet_ = events_.RoomProgressionSet.Subscribe([this](int floor, Room* room) { OnRoomProgressionSet(floor, room); },
                                                         "RoomsManager", "OnRoomProgressionSet");
 }
 

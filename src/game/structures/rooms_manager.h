@@ -8,10 +8,11 @@
 namespace lido {
 
 class Room;
+struct GameEvents;
 
 class RoomsManager {
  public:
-  RoomsManager() = default;
+  explicit RoomsManager(GameEvents& events) : events_(events) {}
   RoomsManager(const RoomsManager&) = delete;
   RoomsManager& operator=(const RoomsManager&) = delete;
 
@@ -25,6 +26,7 @@ class RoomsManager {
  private:
   void OnRoomProgressionSet(int floor, Room* room);
 
+  GameEvents& events_;
   std::map<int, Room*> happinessRooms_;
   brindle::Subscription progressionSet_;
 };

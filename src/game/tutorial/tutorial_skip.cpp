@@ -10,26 +10,21 @@
 
 namespace lido {
 
-void SkipTutorial(const Services& services) {
-  if (services.Progress != nullptr) {
-    auto progress = services.Progress->TutorialProgress ? services.Progress->TutorialProgress
-                                                        : std::make_shared<TutorialProgress>();
-    progress->DidBasicLoop = true;
-    progress->DidElevatorUpgrade = true;
-    progress->DidBankUpgrade = true;
-    progress->DidSecondCommecialFloor = true;
-    progress->DidCruiseStart = true;
-    progress->DidHappiness = true;
-    progress->DidExperts = true;
-    services.Progress->SetTutorialProgress(progress);
-  }
-  if (services.Ship != nullptr) {
-    if (services.Ship->Elevator() != nullptr) services.Ship->Elevator()->Activate();
-    // A floor bought during the tutorial left the ship without one; a ship not built yet gets it
-    // when it is built.
-    services.Ship->AddEmptyFloorIfMissing();
-  }
-  if (services.Cruises != nullptr) services.Cruises->EndCruise();
+void SkipTutorial(PlayerProgress& player, CruiseShip& ship, CruiseController& cruises) {
+  auto progress = player.TutorialProgress ? player.TutorialProgress : std::make_shared<TutorialProgress>();
+  progress->DidBasicLoop = true;
+  progress->DidElevatorUpgrade = true;
+  progress->DidBankUpgrade = true;
+  progress->DidSecondCommecialFloor = true;
+  progress->DidCruiseStart = true;
+  progress->DidHappiness = true;
+  progress->DidExperts = true;
+  player.SetTutorialProgress(progress);
+  if (ship.Elevator() != nullptr) ship.Elevator()->Activate();
+  // A floor bought during the tutorial left the ship without one; a ship not built yet gets it
+  // when it is built.
+  ship.AddEmptyFloorIfMissing();
+  cruises.EndCruise();
 }
 
 }  // namespace lido

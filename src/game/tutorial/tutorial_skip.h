@@ -2,13 +2,15 @@
 // running, an empty floor to buy and no opening cruise.
 #pragma once
 
-#include "game/scene/services.h"
-
 namespace lido {
+
+class CruiseController;
+class CruiseShip;
+class PlayerProgress;
 
 // Sets all seven tutorial flags and saves, activates the elevator, adds the empty floor when the
 // ship has none and can hold more, and ends the current cruise.
 // The hand, blockers and tabs belong to the tutorial's screens, which follow the flags.
-void SkipTutorial(const Services& services);
+void SkipTutorial(PlayerProgress& progress, CruiseShip& ship, CruiseController& cruises);
 
 }  // namespace lido

@@ -7,7 +7,7 @@
 
 #include "core/brindle/event.h"
 #include "core/brindle/routine.h"
-#include "game/scene/cruise_info_panel.h"
+#include "game/ui/cruise_info_panel.h"
 
 namespace brindle {
 class FrameLoop;

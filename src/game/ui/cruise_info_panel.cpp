@@ -1,4 +1,4 @@
-#include "game/scene/cruise_info_panel.h"
+#include "game/ui/cruise_info_panel.h"
 
 #include <chrono>
 #include <cmath>
@@ -10,6 +10,8 @@
 #include "game/data/meta_model.h"
 #include "game/economy/economy_manager.h"
 #include "game/economy/economy_utils.h"
+
+#include "game/data/game_events.h"
 
 namespace lido {
 
@@ -50,8 +52,8 @@ void PreviewMilestones(const CruiseData& cruise, int arena, const MetaModel& met
 }
 
 CruiseInfoPanel::CruiseInfoPanel(brindle::FrameLoop& frames, const MetaModel& meta, const EconomyManager& economy,
-                                 const CruiseController& cruises)
-    : meta_(meta), economy_(economy), cruises_(cruises), host_(frames) {}
+                                 const CruiseController& cruises, GameEvents& events)
+    : meta_(meta), events_(events), economy_(economy), cruises_(cruises), host_(frames) {}
 
 void CruiseInfoPanel::Show(int fromIsland, const CruiseData& cruise, int arena) {
   host_.StopAll();
@@ -81,7 +83,7 @@ brindle::Routine CruiseInfoPanel::StartAfterDelays(const CruiseData* cruise) {
   BeginClose();
   co_await brindle::WaitForSecondsRealtime(StartAfterCloseDelay);
   startPending_ = false;
-  CruiseStarted.Invoke(*cruise);
+  events_.CruiseInfoPanel.CruiseStarted.Invoke(*cruise);
 }
 
 void CruiseInfoPanel::Close() {

@@ -1,18 +1,19 @@
+#include "game/data/game_events.h"
 #include "game/ui/elevator_ui.h"
 
 #include "core/brindle/fast_tween.h"
 #include "game/economy/economy_manager.h"
-#include "game/entities/require_service.h"
 #include "game/progression/elevator_progression.h"
 #include "game/progression/player_progress.h"
 #include "game/progression/saturating.h"
 
 namespace lido {
 
-ElevatorUI::ElevatorUI(const Services& services)
-    : services_(services), host_(RequireService(services.Frames, "ElevatorUI", "Frames")) {
-  levelButton_.SetPresentation(services_.Presentation);
-  blockerButton_.SetPresentation(services_.Presentation);
+ElevatorUI::ElevatorUI(brindle::FrameLoop& frames, EconomyManager& economy, PlayerProgress& progress,
+                       PresentationQueue& presentation, GameEvents& events)
+    : economy_(economy), progress_(progress), presentation_(presentation), events_(events), host_(frames) {
+  levelButton_.SetPresentation(&presentation_);
+  blockerButton_.SetPresentation(&presentation_);
   levelButton_.Start();
   blockerButton_.Start();
   blockerButton_.Shown = false;
@@ -21,12 +22,11 @@ ElevatorUI::ElevatorUI(const Services& services)
 ElevatorUI::~ElevatorUI() = default;
 
 void ElevatorUI::Init() {
-  levelClicks_ = levelButton_.Clicked.Subscribe([] { LevelButtonClicked.Invoke(); }, "ElevatorUI", "OnLevelButton");
+  levelClicks_ = levelButton_.Clicked.Subscribe([this] { events_.LevelButtonClicked.Invoke(); }, "ElevatorUI", "OnLevelButton");
 }
 
 std::shared_ptr<ElevatorProgression> ElevatorUI::Progression() const {
-  if (services_.Progress == nullptr) return nullptr;
-  const auto ship = services_.Progress->GetSelectedShipProgress();
+  const auto ship = progress_.GetSelectedShipProgress();
   return ship != nullptr ? ship->Elevator : nullptr;
 }
 
@@ -36,10 +36,10 @@ std::string ElevatorUI::LevelText() const {
 }
 
 bool ElevatorUI::UpgradeIconShown() const {
-  if (services_.Progress == nullptr || services_.Economy == nullptr) return false;
+  if (false) return false;
   const auto record = Progression();
   const int level = record != nullptr ? record->Level : 1;
-  return services_.Progress->Coins >= services_.Economy->GetFloorUpgradePrice(RoomCategory::Elevator, 1, SaturatingAdd(level, 1));
+  return progress_.Coins >= economy_.GetFloorUpgradePrice(RoomCategory::Elevator, 1, SaturatingAdd(level, 1));
 }
 
 AvailabilityButton& ElevatorUI::LevelButton() {

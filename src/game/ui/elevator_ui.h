@@ -6,12 +6,19 @@
 
 #include "core/brindle/event.h"
 #include "core/brindle/routine.h"
-#include "game/scene/services.h"
 #include "game/ui/availability_button.h"
 #include "game/ui/i_blockable.h"
 #include "game/ui/overlay_blocker.h"
 
 namespace lido {
+
+class CruiseController;
+class CruiseShip;
+class EconomyManager;
+class PlayerProgress;
+class PresentationQueue;
+struct GameEvents;
+struct MetaModel;
 
 class ElevatorProgression;
 
@@ -19,13 +26,11 @@ class ElevatorUI : public IBlockable {
  public:
   static constexpr float UnblockDuration = 2.6f;  // game time
 
-  explicit ElevatorUI(const Services& services);
+  ElevatorUI(brindle::FrameLoop& frames, EconomyManager& economy, PlayerProgress& progress, PresentationQueue& presentation,
+             GameEvents& events);
   ~ElevatorUI() override;
   ElevatorUI(const ElevatorUI&) = delete;
   ElevatorUI& operator=(const ElevatorUI&) = delete;
-
-  // Class-wide: the level button was tapped.
-  static inline brindle::Event<> LevelButtonClicked;
 
   // Called by the elevator when it is built: the level button raises LevelButtonClicked.
   void Init();
@@ -47,7 +52,10 @@ class ElevatorUI : public IBlockable {
   bool UpgradeIconShown() const;
 
  private:
-  Services services_;
+  EconomyManager& economy_;
+  PlayerProgress& progress_;
+  PresentationQueue& presentation_;
+  GameEvents& events_;
   AvailabilityButton levelButton_{"ElevatorLevelButton"};
   AvailabilityButton blockerButton_{"ElevatorBlockerButton"};
   brindle::Subscription levelClicks_;

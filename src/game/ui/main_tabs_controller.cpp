@@ -1,6 +1,6 @@
 #include "game/ui/main_tabs_controller.h"
 
-#include "game/cruises/cruise_controller.h"
+#include "game/data/game_events.h"
 #include "game/progression/player_progress.h"
 
 namespace lido {
@@ -11,20 +11,22 @@ void MainTab::Select(bool isSelected) {
   IsSelected = isSelected;
 }
 
-MainTabsController::MainTabsController(brindle::FrameLoop& frames, PlayerProgress& progress, MainTabTypes defaultTab)
-    : progress_(progress), defaultTab_(defaultTab), currentTab_(defaultTab), host_(frames) {
+MainTabsController::MainTabsController(brindle::FrameLoop& frames, PlayerProgress& progress, GameEvents& events,
+                                       MainTabTypes defaultTab)
+    : progress_(progress),
+      events_(events), defaultTab_(defaultTab), currentTab_(defaultTab), host_(frames) {
   for (int i = 0; i < TabCount; ++i) tabs_[static_cast<std::size_t>(i)].TabType = static_cast<MainTabTypes>(i);
 }
 
 void MainTabsController::Start() {
   currentTab_ = defaultTab_;
   Mark(defaultTab_);
-  started_ = CruiseController::CruiseStarted.Subscribe([this](auto) { EnableShipTabByCruise(); }, "MainTabsController",
+  started_ = events_.CruiseStarted.Subscribe([this](auto) { EnableShipTabByCruise(); }, "MainTabsController",
                                                        "EnableShipTabByCruise");
-  finished_ = CruiseController::CruiseFinished.Subscribe([this](auto) { EnableShipTabByCruise(); },
+  finished_ = events_.CruiseFinished.Subscribe([this](auto) { EnableShipTabByCruise(); },
                                                          "MainTabsController", "EnableShipTabByCruise");
   // A ship entered from the port brings its cruise along: its tab must be usable to come back to it.
-  resumed_ = CruiseController::CruiseResumed.Subscribe([this](auto) { EnableShipTabByCruise(); }, "MainTabsController",
+  resumed_ = events_.CruiseResumed.Subscribe([this](auto) { EnableShipTabByCruise(); }, "MainTabsController",
                                                        "EnableShipTabByCruise");
   host_.Start(EnableAfterFrame());
 }

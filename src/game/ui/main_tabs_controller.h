@@ -15,6 +15,8 @@ class FrameLoop;
 
 namespace lido {
 
+struct GameEvents;
+
 class PlayerProgress;
 
 struct MainTab {
@@ -34,7 +36,8 @@ class MainTabsController {
  public:
   static constexpr int TabCount = 4;
 
-  MainTabsController(brindle::FrameLoop& frames, PlayerProgress& progress, MainTabTypes defaultTab = MainTabTypes::Ship);
+  MainTabsController(brindle::FrameLoop& frames, PlayerProgress& progress, GameEvents& events,
+                     MainTabTypes defaultTab = MainTabTypes::Ship);
   MainTabsController(const MainTabsController&) = delete;
   MainTabsController& operator=(const MainTabsController&) = delete;
 
@@ -69,6 +72,7 @@ class MainTabsController {
   void Mark(MainTabTypes tab);
 
   PlayerProgress& progress_;
+  GameEvents& events_;
   MainTabTypes defaultTab_;
   MainTabTypes currentTab_;
   std::array<MainTab, TabCount> tabs_;

@@ -8,7 +8,7 @@
 #include "game/data/meta_model.h"
 #include "game/economy/economy_utils.h"
 #include "game/progression/player_progress.h"
-#include "game/scene/cruise_info_panel.h"
+#include "game/ui/cruise_info_panel.h"
 #include "game/ui/message_prompter.h"
 
 namespace lido {

@@ -2,20 +2,13 @@
 
 #include <stdexcept>
 
+#include "game/data/game_events.h"
 #include "game/scene/presentation_queue.h"
-#include "game/scene/services.h"
 
 namespace lido {
 
-namespace {
-brindle::FrameLoop& RequireFrames(const Services& services) {
-  if (services.Frames == nullptr) throw std::invalid_argument("MessagePrompter: Services.Frames is missing");
-  return *services.Frames;
-}
-}  // namespace
-
-MessagePrompter::MessagePrompter(const Services& services)
-    : MonoSingleton(RequireFrames(services)), presentation_(services.Presentation), routines_(*services.Frames) {}
+MessagePrompter::MessagePrompter(brindle::FrameLoop& frames, GameEvents& events, PresentationQueue& presentation)
+    : MonoSingleton(frames), events_(events), presentation_(presentation), routines_(frames) {}
 
 const std::string& MessagePrompter::TextFor(PrompterType type) const {
   static const std::string empty;
@@ -47,9 +40,9 @@ void MessagePrompter::ShowMessage(PrompterType messageType, float duration) {
 
   // The banner slides in from off screen each time, so a new notice restarts the appearance.
   shown_ = true;
-  if (presentation_ != nullptr) presentation_->Push({"slide_in", "MessagePrompter", 0.0});
+  presentation_.Push({"slide_in", "MessagePrompter", 0.0});
   hide_ = routines_.Start(HideAfter(duration));
-  MessageShown.Invoke(messageType);
+  events_.MessageShown.Invoke(messageType);
 }
 
 void MessagePrompter::OnDevelopmentKey() { ShowMessage(PrompterType::NoSlots, DefaultDuration); }
@@ -57,14 +50,14 @@ void MessagePrompter::OnDevelopmentKey() { ShowMessage(PrompterType::NoSlots, De
 brindle::Routine MessagePrompter::HideAfter(float duration) {
   co_await brindle::WaitForSecondsRealtime(duration);
   shown_ = false;
-  if (presentation_ != nullptr) presentation_->Push({"slide_out", "MessagePrompter", 0.0});
+  presentation_.Push({"slide_out", "MessagePrompter", 0.0});
 }
 
 brindle::Routine MessagePrompter::CelebrateAfterDelay() {
   co_await brindle::WaitForSecondsRealtime(CelebrationDelay);
   if (!HasCelebrationParticles) co_return;
   ++celebrations_;
-  if (presentation_ != nullptr) presentation_->Push({"particles", "MessagePrompter.Celebration", 0.0});
+  presentation_.Push({"particles", "MessagePrompter.Celebration", 0.0});
 }
 
 }  // namespace lido

@@ -7,25 +7,12 @@
 #include "core/brindle/event.h"
 #include "core/brindle/mono_singleton.h"
 #include "core/brindle/routine.h"
+#include "game/data/notices.h"
 
 namespace lido {
 
-struct Services;
+struct GameEvents;
 class PresentationQueue;
-
-enum class PrompterType {
-  NoCoins,
-  NoGems,
-  NoSlots,
-  NoVideos,
-  NoInternet,
-  LargerShip,
-  NoCards,
-  NoExpertPoints,
-  MaxFloorReached,
-  NoCrates,
-  SaveFailed,
-};
 
 // The banner body's tint, channels from 0 to 1.
 struct PrompterColor {
@@ -36,7 +23,7 @@ struct PrompterColor {
   friend bool operator==(const PrompterColor&, const PrompterColor&) = default;
 };
 
-class MessagePrompter : public brindle::MonoSingleton<MessagePrompter> {
+class MessagePrompter : public brindle::MonoSingleton<MessagePrompter>, public INotices {
  public:
   static constexpr std::string_view SingletonTypeName = "MessagePrompter";
   // The usual time a refusal stays on screen; the finished-ship notice stays longer.
@@ -44,17 +31,14 @@ class MessagePrompter : public brindle::MonoSingleton<MessagePrompter> {
   static constexpr float MaxFloorReachedDuration = 5.0f;
   static constexpr double CelebrationDelay = 0.26;
 
-  explicit MessagePrompter(const Services& services);
+  MessagePrompter(brindle::FrameLoop& frames, GameEvents& events, PresentationQueue& presentation);
   MessagePrompter(const MessagePrompter&) = delete;
   MessagePrompter& operator=(const MessagePrompter&) = delete;
 
   // Replaces whatever is on screen at once; the banner hides after duration seconds of real time.
-  void ShowMessage(PrompterType messageType, float duration);
+  void ShowMessage(PrompterType messageType, float duration) override;
   // The development key: the M key shows NoSlots.
   void OnDevelopmentKey();
-
-  // Raised after a notice is shown.
-  static inline brindle::Event<PrompterType> MessageShown;
 
   // The text of a type; a type outside the list gives the empty text.
   const std::string& TextFor(PrompterType type) const;
@@ -86,7 +70,8 @@ class MessagePrompter : public brindle::MonoSingleton<MessagePrompter> {
   brindle::Routine HideAfter(float duration);
   brindle::Routine CelebrateAfterDelay();
 
-  PresentationQueue* presentation_ = nullptr;
+  GameEvents& events_;
+  PresentationQueue& presentation_;
   brindle::RoutineHost routines_;
   brindle::RoutineHandle hide_;
   bool shown_ = false;

@@ -1,3 +1,4 @@
+#include "game/data/game_events.h"
 #include "game/ui/room_profile.h"
 
 #include <algorithm>
@@ -7,7 +8,6 @@
 #include "game/data/meta_model.h"
 #include "game/economy/economy_manager.h"
 #include "game/economy/economy_utils.h"
-#include "game/entities/require_service.h"
 #include "game/progression/cruise_progression.h"
 #include "game/progression/floor_progression.h"
 #include "game/progression/player_progress.h"
@@ -25,27 +25,27 @@ std::string LvlText(int level) { return "Lvl " + std::to_string(level); }
 
 }  // namespace
 
-RoomProfile::RoomProfile(const Services& services)
-    : services_(services), host_(RequireService(services.Frames, "RoomProfile", "Frames")) {
-  if (services_.Meta != nullptr)
-    upgradesMeta_ = &services_.Meta->UpgradesMeta;
-  else if (services_.Economy != nullptr)
-    upgradesMeta_ = &services_.Economy->upgradesMeta();
+RoomProfile::RoomProfile(brindle::FrameLoop& frames, MetaModel& meta, EconomyManager& economy, PlayerProgress& progress,
+                         const CruiseShip& ship, CruiseController& cruises, PresentationQueue& presentation,
+                         GameEvents& events)
+    : meta_(meta), economy_(economy), progress_(progress), ship_(ship), cruises_(cruises), presentation_(presentation),
+      events_(events), host_(frames) {
+  upgradesMeta_ = &meta_.UpgradesMeta;
   for (std::size_t i = 0; i < powerButtons_.size(); ++i) {
-    powerButtons_[i].SetPresentation(services_.Presentation);
+    powerButtons_[i].SetPresentation(&presentation_);
     powerButtons_[i].Start();
     const auto power = static_cast<UpgradePower>(i);
     clicks_.push_back(powerButtons_[i].Clicked.Subscribe([this, power] { SelectPower(power); }, "RoomProfile", "SelectPower"));
   }
-  upgradeButton_.SetPresentation(services_.Presentation);
+  upgradeButton_.SetPresentation(&presentation_);
   upgradeButton_.Start();
-  closeButton_.SetPresentation(services_.Presentation);
+  closeButton_.SetPresentation(&presentation_);
   clicks_.push_back(closeButton_.Clicked.Subscribe([this] { Close(); }, "RoomProfile", "Close"));
-  if (services_.Progress != nullptr) {
-    goldChanged_ = services_.Progress->GoldChanged.Subscribe([this](double, double) { WalletRefresh(); }, "RoomProfile",
+  {
+    goldChanged_ = progress_.GoldChanged.Subscribe([this](double, double) { WalletRefresh(); }, "RoomProfile",
                                                              "WalletRefresh");
     // The shown ship's rooms are rebuilt on a switch: the panel lets go of them.
-    shipSelected_ = services_.Progress->ShipSelected.Subscribe([this](int) { DropTarget(); }, "RoomProfile", "OnShipSelected");
+    shipSelected_ = progress_.ShipSelected.Subscribe([this](int) { DropTarget(); }, "RoomProfile", "OnShipSelected");
   }
 }
 
@@ -56,7 +56,7 @@ RoomProfile::~RoomProfile() = default;
 void RoomProfile::ShowOnRoom(Room* room, IUpgradeable* upgradeable) {
   if (upgradeable == nullptr || !CanShowOnRoom(room)) return;
   if (expectedUpgradable_ != nullptr && expectedUpgradable_ != upgradeable) return;
-  const auto& progress = services_.Progress;
+  const auto& progress = &progress_;
 
   // A reopening cancels the hide still pending from a close.
   host_.Stop(hide_);
@@ -79,7 +79,7 @@ void RoomProfile::ShowOnRoom(Room* room, IUpgradeable* upgradeable) {
       progress != nullptr && progress->TutorialProgress != nullptr && progress->TutorialProgress->DidCruiseStart;
   prizeIconShown_ = didCruiseStart && c != RoomCategory::Happiness;
   CategoryAttributes();
-  if (services_.Meta != nullptr) titleIcon_ = services_.Meta->StylingMeta.TitleIconOf(c);
+  titleIcon_ = meta_.StylingMeta.TitleIconOf(c);
   OpenAnimation();
 }
 
@@ -93,19 +93,18 @@ void RoomProfile::ShowOnElevator(IUpgradeable* elevator) {
   float elevatorX = 0.0f;
   float elevatorWidth = 0.0f;
   float floorHeight = 3.0f;
-  if (services_.Ship != nullptr) {
-    floorHeight = services_.Ship->FloorHeight();
-    if (const Elevator* shaft = services_.Ship->Elevator()) {
+  {
+    floorHeight = ship_.FloorHeight();
+    if (const Elevator* shaft = ship_.Elevator()) {
       elevatorX = shaft->LocalPosition().x;
       elevatorWidth = shaft->Width();
     }
   }
   const float cameraY = MainCameraY ? MainCameraY() : 0.0f;
   PlaceAt({elevatorX + elevatorWidth / 2.0f + WindowWidth / 2.0f, cameraY + elevatorPanelOffset, 0.0f});
-  roomData_ = services_.Meta != nullptr ? services_.Meta->RoomsMeta.FirstRoomOf(RoomCategory::Elevator) : nullptr;
+  roomData_ = meta_.RoomsMeta.FirstRoomOf(RoomCategory::Elevator);
   floorProgression_.reset();
-  if (services_.Progress != nullptr)
-    if (const auto ship = services_.Progress->GetSelectedShipProgress()) floorProgression_ = ship->Elevator;
+  if (const auto ship = progress_.GetSelectedShipProgress()) floorProgression_ = ship->Elevator;
   if (floorProgression_ == nullptr) floorProgression_ = elevator->GetFloorProgression();
   floor_ = 1;
 
@@ -116,15 +115,15 @@ void RoomProfile::ShowOnElevator(IUpgradeable* elevator) {
   bottomPanelShown_ = true;
   SelectPower(UpgradePower::x1);
   powerButtonsShown_ = true;
-  const auto& progress = services_.Progress;
+  const auto& progress = &progress_;
   prizeIconShown_ = progress != nullptr && progress->TutorialProgress != nullptr && progress->TutorialProgress->DidCruiseStart;
-  if (services_.Meta != nullptr) titleIcon_ = services_.Meta->StylingMeta.TitleIconOf(RoomCategory::Elevator);
+  titleIcon_ = meta_.StylingMeta.TitleIconOf(RoomCategory::Elevator);
   OpenAnimation();
 }
 
 bool RoomProfile::CanShowOnRoom(const Room* room) const {
   if (room == nullptr) return false;
-  const auto& progress = services_.Progress;
+  const auto& progress = &progress_;
   const bool didSecondFloor = progress != nullptr && progress->TutorialProgress != nullptr &&
                               progress->TutorialProgress->DidSecondCommecialFloor;
   if (room->Category() == RoomCategory::Happiness && !didSecondFloor) return false;
@@ -143,14 +142,14 @@ void RoomProfile::CelebrateMilestone() {
 
 void RoomProfile::OpenAnimation() {
   shown_ = true;
-  if (services_.Presentation != nullptr) services_.Presentation->Push({"trigger", "RoomProfile.Show", 0.0});
-  ProfileOpened.Invoke();
+  presentation_.Push({"trigger", "RoomProfile.Show", 0.0});
+  events_.ProfileOpened.Invoke();
 }
 
 void RoomProfile::Close() {
   host_.StopAll();
-  ProfileClosed.Invoke();
-  if (services_.Presentation != nullptr) services_.Presentation->Push({"trigger", "RoomProfile.Hide", 0.0});
+  events_.ProfileClosed.Invoke();
+  presentation_.Push({"trigger", "RoomProfile.Hide", 0.0});
   hide_ = host_.Start(HideAfterDelay());
 }
 
@@ -162,7 +161,7 @@ brindle::Routine RoomProfile::HideAfterDelay() {
 
 void RoomProfile::DropTarget() {
   host_.StopAll();
-  if (shown_) ProfileClosed.Invoke();
+  if (shown_) events_.ProfileClosed.Invoke();
   shown_ = false;
   expectedFill_ = 0.0f;
   upgradeable_ = nullptr;
@@ -193,8 +192,8 @@ UpgradeSubject RoomProfile::Subject() const {
 }
 
 int RoomProfile::AffordableCount() const {
-  if (services_.Progress == nullptr || services_.Economy == nullptr || upgradeable_ == nullptr) return 0;
-  return upgrade_rules::AffordableCount(*services_.Economy, Subject(), services_.Progress->Coins);
+  if (upgradeable_ == nullptr) return 0;
+  return upgrade_rules::AffordableCount(economy_, Subject(), progress_.Coins);
 }
 
 int RoomProfile::AmountOf(UpgradePower power) const {
@@ -202,7 +201,7 @@ int RoomProfile::AmountOf(UpgradePower power) const {
 }
 
 double RoomProfile::GetMultiplePurchasePrice(int levels) const {
-  return services_.Economy != nullptr ? upgrade_rules::PriceOfLevels(*services_.Economy, Subject(), levels) : 0.0;
+  return upgrade_rules::PriceOfLevels(economy_, Subject(), levels);
 }
 
 bool RoomProfile::PowerAvailable(UpgradePower power) const {
@@ -210,7 +209,7 @@ bool RoomProfile::PowerAvailable(UpgradePower power) const {
 }
 
 bool RoomProfile::UpgradeAvailable() const {
-  return services_.Progress != nullptr && UpgradePrice() <= services_.Progress->Coins;
+  return UpgradePrice() <= progress_.Coins;
 }
 
 AvailabilityButton& RoomProfile::GetUpgradeButton() {
@@ -229,8 +228,8 @@ AvailabilityButton& RoomProfile::PowerButton(UpgradePower power) {
 int RoomProfile::RoomLevel() const { return floorProgression_ != nullptr ? floorProgression_->Level : 1; }
 
 int RoomProfile::RoomNextMilestone() const {
-  if (services_.Economy == nullptr || upgradeable_ == nullptr) return 0;
-  return services_.Economy->GetUpgradeMilesoneRangeByRoomLevel(Category(), RoomLevel());
+  if (upgradeable_ == nullptr) return 0;
+  return economy_.GetUpgradeMilesoneRangeByRoomLevel(Category(), RoomLevel());
 }
 
 double RoomProfile::UpgradePrice() const {
@@ -256,7 +255,7 @@ std::string RoomProfile::ServiceNameText() const {
 }
 
 std::string RoomProfile::ServiceValueText() const {
-  const EconomyManager* economy = services_.Economy;
+  const EconomyManager* economy = &economy_;
   if (economy == nullptr || upgradeable_ == nullptr) return {};
   const RoomCategory c = Category();
   const int level = RoomLevel();
@@ -283,7 +282,7 @@ std::string RoomProfile::ServiceValueText() const {
 
 std::vector<UpgradeParameterBar> RoomProfile::ParameterRows() const {
   std::vector<UpgradeParameterBar> rows;
-  const EconomyManager* economy = services_.Economy;
+  const EconomyManager* economy = &economy_;
   if (upgradesMeta_ == nullptr || economy == nullptr || upgradeable_ == nullptr) return rows;
   const RoomCategory c = Category();
   const int level = RoomLevel();
@@ -325,7 +324,7 @@ float RoomProfile::Band::FillAt(int level) const {
 }
 
 RoomProfile::Band RoomProfile::BandOf(int level) const {
-  const EconomyManager* economy = services_.Economy;
+  const EconomyManager* economy = &economy_;
   if (economy == nullptr) return {};
   const RoomCategory c = Category();
   Band band;
@@ -345,7 +344,7 @@ std::string RoomProfile::MilestoneHighText() const {
 std::string RoomProfile::BarMiddleText() const {
   if (upgradeable_ == nullptr) return {};
   if (!ShowsHappiness()) return LvlText(RoomLevel());
-  const auto cruise = services_.Cruises != nullptr ? services_.Cruises->CurrentCruise() : nullptr;
+  const auto cruise = cruises_.CurrentCruise();
   if (cruise == nullptr) return {};
   return EconomyUtils::BigNumberToString(cruise->HappinessGathered, "N0") + "/" +
          EconomyUtils::BigNumberToString(cruise->HappinessRequirement, "N0");
@@ -354,7 +353,7 @@ std::string RoomProfile::BarMiddleText() const {
 float RoomProfile::LevelFill() const {
   if (upgradeable_ == nullptr) return 0.0f;
   if (!ShowsHappiness()) return BandOf(RoomLevel()).FillAt(RoomLevel());
-  const auto cruise = services_.Cruises != nullptr ? services_.Cruises->CurrentCruise() : nullptr;
+  const auto cruise = cruises_.CurrentCruise();
   if (cruise == nullptr || !(cruise->HappinessRequirement > 0.0f)) return 0.0f;
   return cruise->HappinessGathered / cruise->HappinessRequirement;
 }
@@ -365,7 +364,7 @@ float RoomProfile::ExpectedTarget() const {
 }
 
 void RoomProfile::SetLevelProgression() {
-  if (upgradeable_ == nullptr || ShowsHappiness() || services_.Economy == nullptr) return;
+  if (upgradeable_ == nullptr || ShowsHappiness()) return;
   expectedTarget_ = ExpectedTarget();
   host_.Stop(expectedFillTween_);
   expectedFillTween_ = host_.Start(brindle::FastTween::Tween(
@@ -404,7 +403,7 @@ void RoomProfile::CategoryAttributes() {
     return;
   }
   ListHappinessEvents();
-  const auto cruise = services_.Cruises != nullptr ? services_.Cruises->CurrentCruise() : nullptr;
+  const auto cruise = cruises_.CurrentCruise();
   // Without a cruise there is nothing to buy.
   bottomPanelShown_ = cruise != nullptr && cruise->HappinessGathered < cruise->HappinessRequirement;
 }
@@ -415,10 +414,10 @@ void RoomProfile::ListHappinessEvents() {
     return;
   }
   eventBars_.clear();
-  const auto cruise = services_.Cruises != nullptr ? services_.Cruises->CurrentCruise() : nullptr;
-  if (cruise != nullptr && cruise->EventCosts.empty()) services_.Cruises->GeneratePricingForCurrentCruise();
-  if (!EventBarFactory || services_.Meta == nullptr) return;
-  for (const HappinessEventMeta& event : services_.Meta->EventsMeta.Events)
+  const auto cruise = cruises_.CurrentCruise();
+  if (cruise != nullptr && cruise->EventCosts.empty()) cruises_.GeneratePricingForCurrentCruise();
+  if (!EventBarFactory) return;
+  for (const HappinessEventMeta& event : meta_.EventsMeta.Events)
     if (auto bar = EventBarFactory(event, room_)) eventBars_.push_back(std::move(bar));
 }
 
@@ -429,7 +428,7 @@ brindle::Routine RoomProfile::PrizePulse() {
                                      brindle::TweenEases::EaseType::easeOutElastic);
   co_await brindle::FastTween::Tween(1.5f, 1.0f, PrizePulseTime, false, [this](float s) { prizeIconScale_ = s; },
                                      brindle::TweenEases::EaseType::easeOutElastic);
-  if (services_.Presentation != nullptr) services_.Presentation->Push({"particles", "RoomProfile.Milestone", 0.0});
+  presentation_.Push({"particles", "RoomProfile.Milestone", 0.0});
 }
 
 }  // namespace lido

@@ -12,11 +12,18 @@
 #include "game/data/color.h"
 #include "game/data/enums.h"
 #include "game/economy/upgrade_rules.h"
-#include "game/scene/services.h"
 #include "game/ui/availability_button.h"
 #include "game/ui/ui_transform_follower_base.h"
 
 namespace lido {
+
+class CruiseController;
+class CruiseShip;
+class EconomyManager;
+class PlayerProgress;
+class PresentationQueue;
+struct GameEvents;
+struct MetaModel;
 
 class FloorProgression;
 class IUpgradeable;
@@ -51,14 +58,12 @@ class RoomProfile : public UITransformFollowerBase {
   static constexpr float ExpectedFillTime = 0.4f;   // game time
   static constexpr float PrizePulseTime = 0.15f;    // each way
 
-  explicit RoomProfile(const Services& services);
+  // The ship is only read once a panel is shown, so its place may be reserved before it is built.
+  RoomProfile(brindle::FrameLoop& frames, MetaModel& meta, EconomyManager& economy, PlayerProgress& progress,
+              const CruiseShip& ship, CruiseController& cruises, PresentationQueue& presentation, GameEvents& events);
   ~RoomProfile() override;
   RoomProfile(const RoomProfile&) = delete;
   RoomProfile& operator=(const RoomProfile&) = delete;
-
-  // Class-wide.
-  static inline brindle::Event<> ProfileOpened;
-  static inline brindle::Event<> ProfileClosed;
 
   void ShowOnRoom(Room* room, IUpgradeable* upgradeable);
   void ShowOnElevator(IUpgradeable* elevator);
@@ -162,7 +167,13 @@ class RoomProfile : public UITransformFollowerBase {
   brindle::Routine PrizePulse();
   brindle::Routine HideAfterDelay();
 
-  Services services_;
+  MetaModel& meta_;
+  EconomyManager& economy_;
+  PlayerProgress& progress_;
+  const CruiseShip& ship_;
+  CruiseController& cruises_;
+  PresentationQueue& presentation_;
+  GameEvents& events_;
   const UpgradesMeta* upgradesMeta_ = nullptr;
   IUpgradeable* upgradeable_ = nullptr;
   IUpgradeable* expectedUpgradable_ = nullptr;

@@ -1,3 +1,4 @@
+#include "game/data/game_events.h"
 #include "game/ui/room_ui.h"
 
 #include <string>
@@ -9,7 +10,6 @@
 #include "game/economy/economy_manager.h"
 #include "game/economy/economy_utils.h"
 #include "game/economy/upgrade_rules.h"
-#include "game/entities/require_service.h"
 #include "game/progression/floor_progression.h"
 #include "game/progression/player_progress.h"
 #include "game/structures/room.h"
@@ -23,19 +23,21 @@ std::string LevelLabel(int level) { return "LVL \r\n " + std::to_string(level); 
 
 }  // namespace
 
-RoomUI::RoomUI(const Services& services)
-    : services_(services), host_(RequireService(services.Frames, "RoomUI", "Frames")) {
+RoomUI::RoomUI(brindle::FrameLoop& frames, MetaModel& meta, EconomyManager& economy, PlayerProgress& progress,
+               CruiseController& cruises, PresentationQueue& presentation, GameEvents& events)
+    : meta_(meta), economy_(economy), progress_(progress), cruises_(cruises), presentation_(presentation),
+      events_(events), host_(frames) {
   for (AvailabilityButton* button :
        {&coinPurchaseButton_, &gemPurchaseButton_, &expertButton_, &levelButton_, &happinessButton_, &blockerButton_}) {
-    button->SetPresentation(services_.Presentation);
+    button->SetPresentation(&presentation_);
     button->Start();
   }
   blockerButton_.Shown = false;
-  levelClicks_ = levelButton_.Clicked.Subscribe([this] { RoomClicked.Invoke(room_); }, "RoomUI", "OnLevelButton");
+  levelClicks_ = levelButton_.Clicked.Subscribe([this] { events_.RoomClicked.Invoke(room_); }, "RoomUI", "OnLevelButton");
   happinessClicks_ =
-      happinessButton_.Clicked.Subscribe([this] { RoomClicked.Invoke(room_); }, "RoomUI", "OnHappinessButton");
+      happinessButton_.Clicked.Subscribe([this] { events_.RoomClicked.Invoke(room_); }, "RoomUI", "OnHappinessButton");
   expertClicks_ =
-      expertButton_.Clicked.Subscribe([this] { RoomExpertsClicked.Invoke(room_); }, "RoomUI", "OnExpertButton");
+      expertButton_.Clicked.Subscribe([this] { events_.RoomExpertsClicked.Invoke(room_); }, "RoomUI", "OnExpertButton");
 }
 
 RoomUI::~RoomUI() = default;
@@ -48,7 +50,7 @@ void RoomUI::Init(Room* room) {
   gemPurchaseButton_.Interactable = true;
   SetViewByState();
   if (!boxOpened_.Active())
-    boxOpened_ = CrateOpening::BoxOpened.Subscribe([this] { SetViewByState(); }, "RoomUI", "OnBoxOpened");
+    boxOpened_ = events_.BoxOpened.Subscribe([this] { SetViewByState(); }, "RoomUI", "OnBoxOpened");
 }
 
 void RoomUI::SetViewByState() {
@@ -69,7 +71,7 @@ RoomCategory RoomUI::Category() const {
 }
 
 void RoomUI::ComputePrices() {
-  const EconomyManager* economy = services_.Economy;
+  const EconomyManager* economy = &economy_;
   if (economy == nullptr || room_ == nullptr) return;
   const FloorPrice price = upgrade_rules::PriceOfNewFloor(*economy, room_->Floor());
   coinPrice_ = price.Coins;
@@ -77,7 +79,7 @@ void RoomUI::ComputePrices() {
 }
 
 bool RoomUI::CanAfford(CurrencyTypes currency) const {
-  const PlayerProgress* progress = services_.Progress;
+  const PlayerProgress* progress = &progress_;
   if (progress == nullptr) return false;
   return currency == CurrencyTypes::Gems ? progress->Gems >= gemPrice_ : coinPrice_ <= progress->Coins;
 }
@@ -85,12 +87,12 @@ bool RoomUI::CanAfford(CurrencyTypes currency) const {
 // --- Buttons ---
 
 AvailabilityButton& RoomUI::GetCoinPurchaseButton() {
-  if (services_.Progress != nullptr && room_ != nullptr && !Typed()) coinPurchaseButton_.SetAvailable(CanAfford(CurrencyTypes::Coins));
+  if (room_ != nullptr && !Typed()) coinPurchaseButton_.SetAvailable(CanAfford(CurrencyTypes::Coins));
   return coinPurchaseButton_;
 }
 
 AvailabilityButton& RoomUI::GetGemsPurchaseButton() {
-  if (services_.Progress != nullptr && room_ != nullptr && !Typed()) gemPurchaseButton_.SetAvailable(CanAfford(CurrencyTypes::Gems));
+  if (room_ != nullptr && !Typed()) gemPurchaseButton_.SetAvailable(CanAfford(CurrencyTypes::Gems));
   return gemPurchaseButton_;
 }
 
@@ -101,7 +103,7 @@ AvailabilityButton& RoomUI::LevelButton() {
 }
 
 AvailabilityButton& RoomUI::HappinessButton() {
-  const auto& progress = services_.Progress;
+  const auto& progress = &progress_;
   happinessButton_.Shown = Typed() && Category() == RoomCategory::Happiness && progress != nullptr &&
                            progress->TutorialProgress != nullptr && progress->TutorialProgress->DidSecondCommecialFloor;
   return happinessButton_;
@@ -109,10 +111,10 @@ AvailabilityButton& RoomUI::HappinessButton() {
 
 AvailabilityButton& RoomUI::ExpertButton() {
   const RoomCategory c = Category();
-  const auto& progress = services_.Progress;
+  const auto& progress = &progress_;
   expertButton_.Shown = Typed() && (c == RoomCategory::Bank || c == RoomCategory::Commercial || c == RoomCategory::Happiness) &&
-                        services_.Meta != nullptr && progress != nullptr && progress->Inventory != nullptr &&
-                        !services_.Meta->GetAvailableExpertsForRoom(c, progress->Inventory->Experts).empty();
+                        progress != nullptr && progress->Inventory != nullptr &&
+                        !meta_.GetAvailableExpertsForRoom(c, progress->Inventory->Experts).empty();
   return expertButton_;
 }
 
@@ -132,11 +134,11 @@ std::string RoomUI::CoinPriceText() const { return EconomyUtils::BigNumberToStri
 std::string RoomUI::GemPriceText() const { return EconomyUtils::BigNumberToString(gemPrice_, "N0"); }
 
 bool RoomUI::UpgradeIconShown() const {
-  const PlayerProgress* progress = services_.Progress;
-  if (!Typed() || progress == nullptr || services_.Economy == nullptr) return false;
+  const PlayerProgress* progress = &progress_;
+  if (!Typed() || progress == nullptr) return false;
   const auto record = room_->RoomProgression();
   const int level = record != nullptr ? record->Level : 1;
-  return progress->Coins >= services_.Economy->GetFloorUpgradePrice(Category(), room_->Floor(), SaturatingAdd(level, 1));
+  return progress->Coins >= economy_.GetFloorUpgradePrice(Category(), room_->Floor(), SaturatingAdd(level, 1));
 }
 
 // --- Purchase ---
@@ -156,17 +158,17 @@ void RoomUI::StartPurchaseSequence(CurrencyTypes currency) {
 
 brindle::Routine RoomUI::PurchaseSequence(int floor) {
   // The price was charged just before: it is saved only with the floor it buys.
-  const auto hold = services_.Progress->HoldSaves();
+  const auto hold = progress_.HoldSaves();
   purchasePanelShown_ = false;
   for (int step = 1; step <= 10; ++step) {
     co_await brindle::WaitForSecondsRealtime(PurchaseFlashStep);
     outlineShown_ = step % 2 == 1;
   }
   co_await brindle::WaitForSecondsRealtime(PurchaseFinalWait);
-  // The listeners retype the floor (and may re-initialise this overlay): read the services first.
-  CruiseController* cruises = services_.Cruises;
-  const EconomyManager* economy = services_.Economy;
-  FloorPurchased.InvokeIsolated(floor, RoomCategory::Commercial);
+  // The listeners retype the floor (and may re-initialise this overlay): read what it needs first.
+  CruiseController* cruises = &cruises_;
+  const EconomyManager* economy = &economy_;
+  events_.FloorPurchased.InvokeIsolated(floor, RoomCategory::Commercial);
   if (cruises != nullptr && economy != nullptr) cruises->AddHappiness(nullptr, -economy->HappinessReducedFromNewFloor());
 }
 
@@ -177,24 +179,24 @@ void RoomUI::SetBlocker(bool block) {
 
 void RoomUI::OnBeginDrag() { dragging_ = true; }
 
-void RoomUI::OnDrag(brindle::Vec2 delta) { OnRoomDragged.Invoke(delta); }
+void RoomUI::OnDrag(brindle::Vec2 delta) { events_.OnRoomDragged.Invoke(delta); }
 
 void RoomUI::OnEndDrag(brindle::Vec2 delta) {
   dragging_ = false;
-  OnRoomEndDrag.Invoke(delta);
+  events_.OnRoomEndDrag.Invoke(delta);
 }
 
 void RoomUI::OnPointerTap() {
   if (dragging_) return;
-  RoomClicked.Invoke(room_);
+  events_.RoomClicked.Invoke(room_);
 }
 
 void RoomUI::SetTypeCommercial() {
-  if (room_ != nullptr) FloorPurchased.InvokeIsolated(room_->Floor(), RoomCategory::Commercial);
+  if (room_ != nullptr) events_.FloorPurchased.InvokeIsolated(room_->Floor(), RoomCategory::Commercial);
 }
 
 void RoomUI::SetTypeFun() {
-  if (room_ != nullptr) FloorPurchased.InvokeIsolated(room_->Floor(), RoomCategory::Happiness);
+  if (room_ != nullptr) events_.FloorPurchased.InvokeIsolated(room_->Floor(), RoomCategory::Happiness);
 }
 
 }  // namespace lido

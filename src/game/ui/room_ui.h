@@ -7,12 +7,19 @@
 #include "core/brindle/math.h"
 #include "core/brindle/routine.h"
 #include "game/data/enums.h"
-#include "game/scene/services.h"
 #include "game/ui/availability_button.h"
 #include "game/ui/i_blockable.h"
 #include "game/ui/overlay_blocker.h"
 
 namespace lido {
+
+class CruiseController;
+class CruiseShip;
+class EconomyManager;
+class PlayerProgress;
+class PresentationQueue;
+struct GameEvents;
+struct MetaModel;
 
 class Room;
 
@@ -24,18 +31,11 @@ class RoomUI : public IBlockable {
   static constexpr double PurchaseFinalWait = 0.1;    // real time
   static constexpr float UnblockDuration = 1.3f;      // game time
 
-  explicit RoomUI(const Services& services);
+  RoomUI(brindle::FrameLoop& frames, MetaModel& meta, EconomyManager& economy, PlayerProgress& progress,
+         CruiseController& cruises, PresentationQueue& presentation, GameEvents& events);
   ~RoomUI() override;
   RoomUI(const RoomUI&) = delete;
   RoomUI& operator=(const RoomUI&) = delete;
-
-  // Class-wide.
-  static inline brindle::Event<brindle::Vec2> OnRoomDragged;
-  static inline brindle::Event<brindle::Vec2> OnRoomEndDrag;
-  static inline brindle::Event<Room*> RoomClicked;
-  static inline brindle::Event<Room*> RoomExpertsClicked;
-  // Raised with each listener isolated once a floor was paid for.
-  static inline brindle::Event<int, RoomCategory> FloorPurchased;
 
   // Called by the floor when it is created and whenever its type changes.
   void Init(Room* room);
@@ -108,7 +108,12 @@ class RoomUI : public IBlockable {
   void ComputePrices();
   brindle::Routine PurchaseSequence(int floor);
 
-  Services services_;
+  MetaModel& meta_;
+  EconomyManager& economy_;
+  PlayerProgress& progress_;
+  CruiseController& cruises_;
+  PresentationQueue& presentation_;
+  GameEvents& events_;
   Room* room_ = nullptr;
   RoomUIStates state_ = RoomUIStates::AvailableForPurchase;
   double coinPrice_ = 0.0;

@@ -2,7 +2,7 @@
 // the cruise completion popup, built together because they refer to one another.
 #pragma once
 
-#include "game/scene/cruise_info_panel.h"
+#include "game/ui/cruise_info_panel.h"
 #include "game/ui/cruise_completed_popup.h"
 #include "game/ui/main_tabs_controller.h"
 #include "game/ui/map_controller.h"
@@ -20,12 +20,13 @@ struct MetaModel;
 
 struct SceneScreens {
   SceneScreens(brindle::FrameLoop& frames, const MetaModel& meta, PlayerProgress& progress, const EconomyManager& economy,
-               const CruiseController& cruises, RewardManager& rewards, MessagePrompter& prompter, RoomProfile& panel)
-      : Tabs(frames, progress),
-        Panel(frames, meta, economy, cruises),
+               const CruiseController& cruises, RewardManager& rewards, MessagePrompter& prompter, RoomProfile& panel,
+               GameEvents& events)
+      : Tabs(frames, progress, events),
+        Panel(frames, meta, economy, cruises, events),
         Map(frames, meta, progress, prompter, Panel),
         Popup(frames, meta, economy, rewards),
-        Screens(frames, progress, panel, Tabs, Map, Popup, rewards) {}
+        Screens(frames, progress, panel, Tabs, Map, Popup, rewards, events) {}
   SceneScreens(const SceneScreens&) = delete;
   SceneScreens& operator=(const SceneScreens&) = delete;
 

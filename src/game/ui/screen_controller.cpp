@@ -10,12 +10,14 @@
 #include "game/ui/map_controller.h"
 #include "game/ui/room_profile.h"
 
+#include "game/data/game_events.h"
+
 namespace lido {
 
 ScreenController::ScreenController(brindle::FrameLoop& frames, PlayerProgress& progress, RoomProfile& panel,
                                    MainTabsController& tabs, MapController& map, CruiseCompletedPopup& popup,
-                                   RewardManager& rewards)
-    : progress_(progress), panel_(panel), tabs_(tabs), map_(map), popup_(popup), rewards_(rewards), host_(frames) {}
+                                   RewardManager& rewards, GameEvents& events)
+    : progress_(progress), events_(events), panel_(panel), tabs_(tabs), map_(map), popup_(popup), rewards_(rewards), host_(frames) {}
 
 ScreenStates ScreenController::ScreenOfTab(MainTabTypes tab) {
   switch (tab) {
@@ -33,7 +35,7 @@ void ScreenController::Start() {
                                                "ScreenController", "OnTabChanged"));
   routes_.push_back(map_.MapClosed.Subscribe([this] { SetState(ScreenStates::Port); }, "ScreenController",
                                              "OnMapClosed"));
-  routes_.push_back(CruiseController::CruiseStarted.Subscribe([this](auto) { SetState(ScreenStates::Ship); },
+  routes_.push_back(events_.CruiseStarted.Subscribe([this](auto) { SetState(ScreenStates::Ship); },
                                                               "ScreenController", "OnCruiseStarted"));
   routes_.push_back(popup_.CruiseRewardCollected.Subscribe([this] { SetState(ScreenStates::Port); },
                                                            "ScreenController", "OnCruiseRewardCollected"));

@@ -14,6 +14,8 @@ class FrameLoop;
 
 namespace lido {
 
+struct GameEvents;
+
 class CruiseCompletedPopup;
 class CruiseProgression;
 class MainTabsController;
@@ -28,7 +30,7 @@ class ScreenController {
   static constexpr double PortHideDelay = 1.0;
 
   ScreenController(brindle::FrameLoop& frames, PlayerProgress& progress, RoomProfile& panel, MainTabsController& tabs,
-                   MapController& map, CruiseCompletedPopup& popup, RewardManager& rewards);
+                   MapController& map, CruiseCompletedPopup& popup, RewardManager& rewards, GameEvents& events);
   ScreenController(const ScreenController&) = delete;
   ScreenController& operator=(const ScreenController&) = delete;
 
@@ -57,6 +59,7 @@ class ScreenController {
   brindle::Routine HidePortAfterDelay();
 
   PlayerProgress& progress_;
+  GameEvents& events_;
   RoomProfile& panel_;
   MainTabsController& tabs_;
   MapController& map_;

@@ -1,6 +1,6 @@
 #include "game/ui/screen_router.h"
 
-#include "game/cruises/cruise_controller.h"
+#include "game/data/game_events.h"
 #include "game/structures/cruise_ship.h"
 #include "game/structures/elevator.h"
 #include "game/structures/room.h"
@@ -10,18 +10,18 @@
 
 namespace lido {
 
-ScreenRouter::ScreenRouter(RoomProfile& panel, CruiseShip& ship) : panel_(panel), ship_(ship) {
-  routes_.push_back(RoomUI::RoomClicked.Subscribe(
+ScreenRouter::ScreenRouter(GameEvents& events, RoomProfile& panel, CruiseShip& ship) : panel_(panel), ship_(ship) {
+  routes_.push_back(events.RoomClicked.Subscribe(
       [this](Room* room) {
         if (room != nullptr) panel_.ShowOnRoom(room, room);
       },
       "ScreenRouter", "OnRoomClicked"));
-  routes_.push_back(ElevatorUI::LevelButtonClicked.Subscribe(
+  routes_.push_back(events.LevelButtonClicked.Subscribe(
       [this] {
         if (!panel_.IsShown() && ship_.Elevator() != nullptr) panel_.ShowOnElevator(ship_.Elevator());
       },
       "ScreenRouter", "OnElevatorClicked"));
-  routes_.push_back(CruiseController::CruiseFinished.Subscribe(
+  routes_.push_back(events.CruiseFinished.Subscribe(
       [this](auto) {
         if (panel_.IsShown()) panel_.Close();
       },

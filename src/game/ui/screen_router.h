@@ -9,11 +9,12 @@
 namespace lido {
 
 class CruiseShip;
+struct GameEvents;
 class RoomProfile;
 
 class ScreenRouter {
  public:
-  ScreenRouter(RoomProfile& panel, CruiseShip& ship);
+  ScreenRouter(GameEvents& events, RoomProfile& panel, CruiseShip& ship);
   ScreenRouter(const ScreenRouter&) = delete;
   ScreenRouter& operator=(const ScreenRouter&) = delete;
 

@@ -37,15 +37,16 @@ brindle::Routine CountFrames(int* frames) {
 class ObjectPoolTest : public ::testing::Test {
  protected:
   ~ObjectPoolTest() override {
-    auto pools = SackPool::Pools;
+    auto pools = registry.Pools();
     for (auto& [key, pool] : pools) pool->Clean();
   }
   std::shared_ptr<SackPool> Open(int starting, int max, const void* owner = nullptr) {
-    return SackPool::GetOrCreatePool(sack, starting, max, false, owner);
+    return SackPool::GetOrCreatePool(registry, sack, starting, max, false, owner);
   }
 
   lido::testing::CapturedConsole console;
   brindle::FrameLoop loop;
+  SackPool::Registry registry;
   int made = 0;
   PoolTemplate<Sack> sack{"Coin", [this] {
                             ++made;
@@ -62,7 +63,7 @@ TEST_F(ObjectPoolTest, SameTemplateSharesOnePoolAndIgnoresLaterSizes) {
   EXPECT_EQ(first->Container().Name(), "Coin object pool");
 
   PoolTemplate<Sack> other{"Coin", [this] { return std::make_shared<Sack>(loop); }};
-  EXPECT_NE(SackPool::GetOrCreatePool(other, 0, 0, false, nullptr), first);  // same name, another template
+  EXPECT_NE(SackPool::GetOrCreatePool(registry, other, 0, 0, false, nullptr), first);  // same name, another template
 }
 
 TEST_F(ObjectPoolTest, SizesAreCheckedButNeverLimitGrowth) {
@@ -73,12 +74,12 @@ TEST_F(ObjectPoolTest, SizesAreCheckedButNeverLimitGrowth) {
   for (const Case& c : {Case{5, 3, false}, Case{1, -1, false}, Case{5, 0, true}, Case{3, 3, true}, Case{0, 1, true}}) {
     console.lines.clear();
     PoolTemplate<Sack> prefab{"P", [this] { return std::make_shared<Sack>(loop); }};
-    auto pool = SackPool::GetOrCreatePool(prefab, c.starting, c.max, false, nullptr);
+    auto pool = SackPool::GetOrCreatePool(registry, prefab, c.starting, c.max, false, nullptr);
     EXPECT_EQ(pool != nullptr, c.accepted) << c.starting << "/" << c.max;
     if (!c.accepted) {
       ASSERT_EQ(console.lines.size(), 1u);
       EXPECT_EQ(console.lines[0].text, "Invalid pool parameters.");
-      EXPECT_EQ(SackPool::Pools.count(prefab.Id()), 0u);
+      EXPECT_EQ(registry.count(prefab.Id()), 0u);
     }
   }
   auto pool = Open(1, 1);
@@ -139,7 +140,7 @@ TEST_F(ObjectPoolTest, CleanedPoolHandsOutNothingAndIgnoresReturns) {
   EXPECT_TRUE(idleBefore->IsDestroyed());  // idle copies go with the pool
   EXPECT_FALSE(out->IsDestroyed());        // copies still out are left alone
   EXPECT_TRUE(pool->Container().IsDestroyed());
-  EXPECT_EQ(SackPool::Pools.count(sack.Id()), 0u);
+  EXPECT_EQ(registry.count(sack.Id()), 0u);
 
   EXPECT_EQ(pool->Get(), nullptr);
   out->Recycle();
@@ -160,13 +161,13 @@ TEST_F(ObjectPoolTest, PoolEndsWithItsContainerOrItsLastOwner) {
   EXPECT_FALSE(pool->IsCleaned());
   pool->RemoveOwner(&ownerB);
   EXPECT_TRUE(pool->IsCleaned());
-  EXPECT_EQ(SackPool::Pools.count(sack.Id()), 0u);
+  EXPECT_EQ(registry.count(sack.Id()), 0u);
 
   auto next = Open(1, 0);
   std::weak_ptr<SackPool> weak = next;
   auto copy = next->Get();
   next.reset();
-  SackPool::Pools.at(sack.Id())->Container().Destroy();  // the scene goes
+  registry.at(sack.Id())->Container().Destroy();  // the scene goes
   EXPECT_TRUE(weak.expired());
   EXPECT_EQ(copy->OwnerPool(), nullptr);
   copy->Recycle();  // its pool is gone: nothing to do, nothing to report
@@ -176,7 +177,7 @@ TEST_F(ObjectPoolTest, PoolEndsWithItsContainerOrItsLastOwner) {
 
 TEST_F(ObjectPoolTest, MissingCopyIsReportedWithTheContainerName) {
   PoolTemplate<Sack> broken{"Ghost", [] { return std::shared_ptr<Sack>(); }};
-  auto pool = SackPool::GetOrCreatePool(broken, 2, 0, true, nullptr);
+  auto pool = SackPool::GetOrCreatePool(registry, broken, 2, 0, true, nullptr);
   ASSERT_TRUE(pool);
   EXPECT_EQ(pool->IdleCount(), 0u);
   EXPECT_EQ(pool->Get(), nullptr);

@@ -75,7 +75,7 @@ TEST_F(CrateTest, OpeningGrantsEveryCardAndConsumesTheNewestCrateFirst) {
   inventory.AddCrate(0, static_cast<int>(Rarity::Rare));
   inventory.AddCrate(0, static_cast<int>(Rarity::Common));
   int opened = 0;
-  auto sub = CrateOpening::BoxOpened.Subscribe([&] { ++opened; });
+  auto sub = scene.events->BoxOpened.Subscribe([&] { ++opened; });
   const int gems = scene.progress->Gems;
   const double coins = scene.progress->Coins;
 

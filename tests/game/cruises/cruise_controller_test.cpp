@@ -20,7 +20,7 @@ using std::chrono::minutes;
 class CruiseControllerTest : public ::testing::Test {
  protected:
   CruiseControllerTest() {
-    finished = CruiseController::CruiseFinished.Subscribe([this](std::shared_ptr<CruiseProgression> p) {
+    finished = scene.AnyCruiseFinished.Subscribe([this](std::shared_ptr<CruiseProgression> p) {
       ++finishedCount;
       lastFinished = p;
     });
@@ -129,7 +129,7 @@ TEST_F(CruiseControllerTest, AnotherShipsFinishedCruiseIsPaidWhenThatShipIsSelec
 
 TEST_F(CruiseControllerTest, NewPlayerGetsAnOpeningCruiseThatWaitsForTheTutorial) {
   std::shared_ptr<CruiseProgression> started;
-  auto sub = CruiseController::CruiseStarted.Subscribe([&](std::shared_ptr<CruiseProgression> p) { started = p; });
+  auto sub = scene.events->CruiseStarted.Subscribe([&](std::shared_ptr<CruiseProgression> p) { started = p; });
   scene.Start();
   scene.Frames(2);
   ASSERT_TRUE(scene.cruises->IsInCruise());
@@ -143,7 +143,7 @@ TEST_F(CruiseControllerTest, NewPlayerGetsAnOpeningCruiseThatWaitsForTheTutorial
 
   // Skipping marks every stage done, including the two no stage sets, and ends the opening cruise.
   scene.SaveShip(0, {});
-  SkipTutorial(scene.services);
+  SkipTutorial(*scene.progress, scene.parts->Ship, *scene.cruises);
   const auto& t = *scene.progress->TutorialProgress;
   EXPECT_TRUE(t.DidBasicLoop && t.DidElevatorUpgrade && t.DidBankUpgrade && t.DidSecondCommecialFloor &&
               t.DidCruiseStart && t.DidHappiness && t.DidExperts);
@@ -193,10 +193,8 @@ TEST_F(CruiseControllerTest, BankTravelExpertShortensTheCruiseAndWaitsForTheBuil
   scene.progress->Inventory->AddExpert(navigator, 1, static_cast<int>(BoostableUpgradeTypes::TravelTime));
   scene.progress->GetShipProgress(0)->Floors[1]->ExpertsInRoom.push_back(navigator);
 
-  Services services = scene.services;
-  CruiseShip ship(services);
-  services.Ship = &ship;
-  CruiseController controller(services);
+  CruiseShip& ship = scene.parts->Ship;
+  CruiseController& controller = *scene.cruises;
   controller.Start();
   ship.Start();
   scene.Frames(3);  // the bank's boosts are built a frame after the ship

@@ -4,6 +4,7 @@
 
 #include "game/data/config_loader.h"
 #include "game/progression/floor_progression.h"
+#include "game/structures/rooms_manager.h"
 
 namespace lido::testing {
 
@@ -18,46 +19,40 @@ CruiseScene::CruiseScene(std::shared_ptr<MetaModel> m) : meta(std::move(m)) { La
 CruiseScene::~CruiseScene() { Destroy(); }
 
 void CruiseScene::Launch() {
+  // The next scene reads the configuration as the test left it.
+  GameSceneSettings settings;
+  settings.SavesAtFrameEnd = false;
+  settings.Meta = meta;
+  settings.Frames = &frames;
+  settings.Clock = &clock;
+  settings.Store = &store;
+  settings.Notifications = &notifications;
+  settings.Seed = 20240501;
   Destroy();
-  saved.reset();
-  saved = std::make_unique<SavedProgress>(store, clock);
-  progress = saved->Record();
-  economy = std::make_unique<EconomyManager>();
-  economy->Init(meta);
-  economy->SetServices({progress, meta, {}});
-
-  services = {};
-  services.Frames = &frames;
-  services.Random = &random;
-  services.Clock = &clock;
-  services.Store = &store;
-  services.Notifications = &notifications;
-  services.Meta = meta.get();
-  services.Economy = economy.get();
-  services.Progress = progress.get();
-  services.Presentation = &presentation;
-
-  prompter = std::make_unique<MessagePrompter>(services);
-  services.Prompter = prompter.get();
-  rewards = std::make_unique<RewardManager>(services);
-  services.Rewards = rewards.get();
-  cruises = std::make_unique<CruiseController>(services);
-  services.Cruises = cruises.get();
-  purchases = std::make_unique<InGamePurchaseHandler>(services);
-  services.Purchases = purchases.get();
-  offline = std::make_unique<OfflineManager>(services);
-  services.Offline = offline.get();
-  crates = std::make_unique<CrateOpening>(services);
-
-  prompter->Awake();
-  offline->Awake();
+  parts = std::make_unique<SceneParts>(settings);
+  meta = parts->Meta;
+  events = &parts->Events;
+  progress = parts->Progress;
+  economy = parts->Economy.get();
+  prompter = parts->Prompter.get();
+  rewards = parts->Rewards.get();
+  cruises = parts->Cruises.get();
+  purchases = parts->Purchases.get();
+  offline = parts->Offline.get();
+  crates = parts->Crates.get();
+  relay_ = events->CruiseFinished.Subscribe([this](std::shared_ptr<CruiseProgression> cruise) {
+    AnyCruiseFinished.Invoke(cruise);
+  });
 }
 
 void CruiseScene::Start() {
-  rewards->Start();
-  cruises->Start();
+  // As the game scene starts them; the ship stands before its cruise resumes.
+  parts->Rooms->Start();
   purchases->Start();
+  parts->Ship.Start();
+  cruises->Start();
   offline->Start();
+  rewards->Start();
 }
 
 void CruiseScene::Quit() {
@@ -67,15 +62,16 @@ void CruiseScene::Quit() {
 }
 
 void CruiseScene::Destroy() {
-  if (offline) offline->Destroy();
-  if (prompter) prompter->Destroy();
-  crates.reset();
-  offline.reset();
-  purchases.reset();
-  cruises.reset();
-  rewards.reset();
-  prompter.reset();
-  economy.reset();
+  relay_ = {};
+  events = nullptr;
+  economy = nullptr;
+  prompter = nullptr;
+  rewards = nullptr;
+  cruises = nullptr;
+  purchases = nullptr;
+  offline = nullptr;
+  crates = nullptr;
+  parts.reset();
 }
 
 void CruiseScene::Advance(double seconds, double frame) {

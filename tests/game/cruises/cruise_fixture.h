@@ -8,17 +8,16 @@
 #include <vector>
 
 #include "core/brindle/frame_loop.h"
-#include "core/brindle/random.h"
 #include "game/controllers/in_game_purchase_handler.h"
 #include "game/controllers/reward_manager.h"
 #include "game/cruises/crate_opening.h"
 #include "game/cruises/cruise_controller.h"
+#include "game/data/game_events.h"
 #include "game/data/meta_model.h"
 #include "game/economy/economy_manager.h"
 #include "game/progression/offline_manager.h"
 #include "game/progression/player_progress.h"
-#include "game/scene/presentation_queue.h"
-#include "game/scene/services.h"
+#include "game/scene/scene_parts.h"
 #include "game/ui/message_prompter.h"
 #include "platform/testing/manual_clock.h"
 #include "platform/testing/memory_notifications.h"
@@ -34,11 +33,11 @@ class CruiseScene {
   explicit CruiseScene(std::shared_ptr<MetaModel> meta = DefaultMeta());
   ~CruiseScene();
 
-  // Makes the scene's services (as a launch does) from the progress in the store, or the
+  // Makes the scene's parts (as a launch does) from the progress in the store, or the
   // default one; Start runs their start handlers.
   void Launch();
   void Start();
-  // Ends the scene as a quit does: saves, raises quit, destroys the services.
+  // Ends the scene as a quit does: saves, raises quit, destroys the parts.
   void Quit();
 
   // Advances the device clock and the frame loop together, in frames of at most `frame` seconds.
@@ -53,24 +52,26 @@ class CruiseScene {
   void FinishCruiseTutorial();
 
   brindle::FrameLoop frames;
-  brindle::Random random{20240501};
   platform::ManualClock clock{platform::ManualClock::At(2024, 5, 1, 9, 30)};
   platform::MemoryPreferenceStore store;
   platform::MemoryNotifications notifications;
   std::shared_ptr<MetaModel> meta;
-  std::unique_ptr<SavedProgress> saved;
+  std::unique_ptr<SceneParts> parts;
+  // The running scene's parts (none between a quit and the next launch).
+  GameEvents* events = nullptr;
   std::shared_ptr<PlayerProgress> progress;
-  std::unique_ptr<EconomyManager> economy;
-  PresentationQueue presentation;
-  Services services;
-  std::unique_ptr<MessagePrompter> prompter;
-  std::unique_ptr<RewardManager> rewards;
-  std::unique_ptr<CruiseController> cruises;
-  std::unique_ptr<InGamePurchaseHandler> purchases;
-  std::unique_ptr<OfflineManager> offline;
-  std::unique_ptr<CrateOpening> crates;
+  EconomyManager* economy = nullptr;
+  MessagePrompter* prompter = nullptr;
+  RewardManager* rewards = nullptr;
+  CruiseController* cruises = nullptr;
+  InGamePurchaseHandler* purchases = nullptr;
+  OfflineManager* offline = nullptr;
+  CrateOpening* crates = nullptr;
+  // Each launch is a scene with its own events; this one hears the finished cruises of every launch.
+  brindle::Event<std::shared_ptr<CruiseProgression>> AnyCruiseFinished;
 
  private:
+  brindle::Subscription relay_;
   void Destroy();
 };
 

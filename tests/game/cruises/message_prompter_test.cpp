@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "core/brindle/frame_loop.h"
-#include "game/scene/services.h"
+#include "game/data/game_events.h"
+#include "game/scene/presentation_queue.h"
 #include "support/test_support.h"
 
 namespace lido {
@@ -16,15 +17,15 @@ namespace {
 class PrompterTest : public ::testing::Test {
  protected:
   PrompterTest() {
-    services.Frames = &frames;
-    prompter = std::make_unique<MessagePrompter>(services);
+    prompter = std::make_unique<MessagePrompter>(frames, events, presentation);
   }
   void Advance(double seconds, double step = 0.1) {
     for (double t = 0; t < seconds - 1e-9; t += step) frames.Step(step);
   }
 
   brindle::FrameLoop frames;
-  Services services;
+  GameEvents events;
+  PresentationQueue presentation;
   std::unique_ptr<MessagePrompter> prompter;
 };
 
@@ -47,7 +48,7 @@ TEST_F(PrompterTest, EveryTypeShowsItsDefaultTextAndColour) {
       {PrompterType::NoCrates, "No crates to open", false},
   };
   std::vector<PrompterType> raised;
-  auto sub = MessagePrompter::MessageShown.Subscribe([&](PrompterType t) { raised.push_back(t); });
+  auto sub = events.MessageShown.Subscribe([&](PrompterType t) { raised.push_back(t); });
   for (const auto& c : cases) {
     prompter->ShowMessage(c.type, 2.6f);
     EXPECT_TRUE(prompter->IsShown());

@@ -82,7 +82,7 @@ TEST_F(OfflineTest, ACruiseThatArrivedWhileAwayCountsTheWholeAbsenceWhicheverEnd
     SCOPED_TRACE(static_cast<int>(back));
     scene.Launch();
     int finished = 0;
-    auto counting = CruiseController::CruiseFinished.Subscribe([&finished](auto) { ++finished; });
+    auto counting = scene.AnyCruiseFinished.Subscribe([&finished](auto) { ++finished; });
     const auto left = scene.clock.Now();
     scene.Start();
     scene.progress->GetShipProgress(0)->RegisterCruise(0, "Pebble Cove", left + hours(3), 1000, 250, 150);

@@ -208,7 +208,7 @@ TEST(Purchases, ShipPurchaseCreatesTheShipAndChargesOnce) {
   CruiseScene scene;
   scene.progress->Coins = 1000.0;
   std::vector<int> bought;
-  auto sub = InGamePurchaseHandler::ShipBought.Subscribe([&](int id) { bought.push_back(id); });
+  auto sub = scene.events->ShipBought.Subscribe([&](int id) { bought.push_back(id); });
   EXPECT_TRUE(scene.purchases->OnShipPurchased(2, 600.0));
   ASSERT_NE(scene.progress->GetShipProgress(2), nullptr);
   EXPECT_EQ(scene.progress->Coins, 400.0);
@@ -226,8 +226,8 @@ TEST(Purchases, FloorPurchaseAnnouncesTheChosenType) {
   CruiseScene scene;
   scene.Start();
   std::vector<std::pair<const RoomData*, int>> added;
-  auto sub = InGamePurchaseHandler::RoomAdded.Subscribe([&](const RoomData* r, int f) { added.emplace_back(r, f); });
-  RoomUI::FloorPurchased.Invoke(3, RoomCategory::Commercial);
+  auto sub = scene.events->RoomAdded.Subscribe([&](const RoomData* r, int f) { added.emplace_back(r, f); });
+  scene.events->FloorPurchased.Invoke(3, RoomCategory::Commercial);
   ASSERT_EQ(added.size(), 1u);
   EXPECT_EQ(added[0], std::make_pair(scene.meta->RoomsMeta.CommercialRooms()[1], 3));
 }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/progression/player_progress.h"
-#include "game/scene/application_events.h"
+#include "game/data/game_events.h"
 #include "progression_fixture.h"
 #include "support/test_support.h"
 
@@ -96,11 +96,11 @@ TEST_F(Saved, BackupOfATextAlreadyKeptReusesItsKey) {
 TEST_F(Saved, ManyReadsSubscribePauseAndQuitOnceAndTheEndLeavesThem) {
   SavedProgress& saved = Launch();
   for (int i = 0; i < 3; ++i) saved.Record();
-  EXPECT_EQ(InjectionInstaller::ApplicationPause.SubscriberCount(), 1u);
-  EXPECT_EQ(InjectionInstaller::ApplicationQuit.SubscriberCount(), 1u);
+  EXPECT_EQ(events.ApplicationPause.SubscriberCount(), 1u);
+  EXPECT_EQ(events.ApplicationQuit.SubscriberCount(), 1u);
   this->saved.reset();
-  EXPECT_EQ(InjectionInstaller::ApplicationPause.SubscriberCount(), 0u);
-  EXPECT_EQ(InjectionInstaller::ApplicationQuit.SubscriberCount(), 0u);
+  EXPECT_EQ(events.ApplicationPause.SubscriberCount(), 0u);
+  EXPECT_EQ(events.ApplicationQuit.SubscriberCount(), 0u);
 }
 
 TEST_F(Saved, PauseWritesResumeDoesNotQuitWritesOnce) {
@@ -109,14 +109,14 @@ TEST_F(Saved, PauseWritesResumeDoesNotQuitWritesOnce) {
   progress->ChangeCoins(50);
   EXPECT_EQ(store.WriteCount(PlayerProgress::PrefKey), 0u);
 
-  InjectionInstaller::ApplicationPause.Invoke(false);
+  events.ApplicationPause.Invoke(false);
   EXPECT_EQ(store.WriteCount(PlayerProgress::PrefKey), 0u);
-  InjectionInstaller::ApplicationPause.Invoke(true);
+  events.ApplicationPause.Invoke(true);
   EXPECT_EQ(store.WriteCount(PlayerProgress::PrefKey), 1u);
   EXPECT_NE(Stored().find(R"("Coins":150.0)"), std::string::npos);
 
   progress->ChangeScience(1);
-  InjectionInstaller::ApplicationQuit.Invoke();
+  events.ApplicationQuit.Invoke();
   EXPECT_EQ(store.WriteCount(PlayerProgress::PrefKey), 2u);
   EXPECT_NE(Stored().find(R"("Science":301)"), std::string::npos);
 }
@@ -126,14 +126,14 @@ TEST_F(Saved, RelaunchInTheSameProcessReadsWhatWasSaved) {
   SavedProgress& relaunched = Launch();
   EXPECT_FALSE(relaunched.IsLoaded());
   store.ResetCounts();
-  InjectionInstaller::ApplicationQuit.Invoke();  // nothing loaded: nothing written
+  events.ApplicationQuit.Invoke();  // nothing loaded: nothing written
   EXPECT_EQ(store.WriteCount(PlayerProgress::PrefKey), 0u);
   EXPECT_EQ(relaunched.Record()->Gems, 15);
 }
 
 TEST_F(Saved, TwoGamesOnTwoStoresWriteOnlyTheirOwn) {
   platform::MemoryPreferenceStore otherStore;
-  SavedProgress other(otherStore, clock);
+  SavedProgress other(otherStore, clock, events);
   const auto mine = Launch().Record();
   const auto theirs = other.Record();
   mine->ChangeGems(10);

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "game/data/game_events.h"
 #include "game/progression/player_progress.h"
 #include "platform/testing/manual_clock.h"
 #include "platform/testing/memory_preference_store.h"
@@ -16,11 +17,12 @@ class ProgressionTest : public ::testing::Test {
   // A game start on the store: a new saved progress that has read nothing yet.
   SavedProgress& Launch() {
     saved.reset();
-    return saved.emplace(store, clock);
+    return saved.emplace(store, clock, events);
   }
 
   std::string Stored() const { return store.GetString(PlayerProgress::PrefKey).value_or("<absent>"); }
 
+  GameEvents events;
   platform::MemoryPreferenceStore store;
   platform::ManualClock clock{platform::ManualClock::At(2024, 5, 1, 9, 30)};
   std::optional<SavedProgress> saved;

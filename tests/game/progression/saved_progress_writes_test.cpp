@@ -8,7 +8,7 @@
 
 #include "core/brindle/frame_loop.h"
 #include "game/progression/progress_serialization.h"
-#include "game/scene/application_events.h"
+#include "game/data/game_events.h"
 #include "progression_fixture.h"
 #include "support/test_support.h"
 
@@ -37,7 +37,7 @@ class FailingStore final : public brindle::IPreferenceStore {
 
 class SavedWrites : public ::testing::Test {
  protected:
-  SavedWrites() : saved(store, clock, &frames) { progress = saved.Record(); }
+  SavedWrites() : saved(store, clock, events, &frames) { progress = saved.Record(); }
   std::size_t Writes() const { return store.inner.WriteCount(PlayerProgress::PrefKey); }
   std::string Stored() const { return store.inner.GetString(PlayerProgress::PrefKey).value_or(""); }
 
@@ -45,6 +45,7 @@ class SavedWrites : public ::testing::Test {
   FailingStore store;
   platform::ManualClock clock{platform::ManualClock::At(2024, 5, 1, 9, 30)};
   brindle::FrameLoop frames{&clock};
+  GameEvents events;
   SavedProgress saved;
   std::shared_ptr<PlayerProgress> progress;
 };
@@ -90,7 +91,7 @@ TEST_F(SavedWrites, AFailedWriteIsLoggedRaisedAndRetriedAtTheNextSave) {
   EXPECT_EQ(progress->Gems, 55) << "the game goes on with what the player has";
 
   // A quit on the full disk still ends: the failure is reported, not thrown.
-  EXPECT_NO_THROW(InjectionInstaller::ApplicationQuit.Invoke());
+  EXPECT_NO_THROW(events.ApplicationQuit.Invoke());
   EXPECT_EQ(saved.FailedWrites(), 2);
 
   store.failing = false;
@@ -153,7 +154,7 @@ TEST_F(SavedWrites, SavesWaitForTheHoldToEndButAQuitWritesThrough) {
 
   const auto hold = progress->HoldSaves();
   progress->ChangeGems(1);
-  InjectionInstaller::ApplicationQuit.Invoke();
+  events.ApplicationQuit.Invoke();
   EXPECT_EQ(Writes(), 2u);
 }
 

@@ -219,7 +219,7 @@ TEST_F(CommandsTest, AFloorIsPaidOnceAndTypedAfterItsSequence) {
     SetCoins(1e12);
     scene->Progress().ChangeGems(1000);
     std::vector<int> purchased;
-    auto listening = RoomUI::FloorPurchased.Subscribe([&](int floor, RoomCategory) { purchased.push_back(floor); });
+    auto listening = scene->Events().FloorPurchased.Subscribe([&](int floor, RoomCategory) { purchased.push_back(floor); });
     const double coins = scene->Progress().Coins;
     const int gems = scene->Progress().Gems;
 

@@ -10,7 +10,6 @@
 #include "game/data/meta_model.h"
 #include "game/progression/offline_manager.h"
 #include "game/progression/player_progress.h"
-#include "game/scene/cruise_info_panel.h"
 #include "game/structures/cruise_ship.h"
 #include "game/structures/elevator.h"
 #include "game/structures/room.h"
@@ -214,8 +213,8 @@ TEST(GameSceneSaving, CruiseDueDuringAbsenceEndsOnceAfterRelaunch) {
   device.clock.AdvanceSeconds(duration);
 
   int finished = 0;
-  auto counting = CruiseController::CruiseFinished.Subscribe([&finished](auto) { ++finished; });
   GameScene& again = device.Launch();
+  auto counting = again.Events().CruiseFinished.Subscribe([&finished](auto) { ++finished; });
   again.Start();
   device.Frames(1);  // the stored cruise is resumed
   EXPECT_EQ(finished, 0);
@@ -294,14 +293,6 @@ TEST(GameSceneTeardown, NothingOutlivesTheScene) {
   device.scene.reset();
   EXPECT_FALSE(device.frames->NextDueTime().has_value()) << "a routine or timed update survived the scene";
   device.driver->Advance(10.0, false);  // frames after the scene touch nothing of it
-  EXPECT_FALSE(CruiseController::CruiseStarted.HasSubscribers());
-  EXPECT_FALSE(CruiseController::CruiseFinished.HasSubscribers());
-  EXPECT_FALSE(Room::RoomChanged.HasSubscribers());
-  EXPECT_FALSE(Room::RoomProgressionSet.HasSubscribers());
-  EXPECT_FALSE(Elevator::FinishedLoadingCoins.HasSubscribers());
-  EXPECT_FALSE(InGamePurchaseHandler::RoomAdded.HasSubscribers());
-  EXPECT_FALSE(RoomUI::FloorPurchased.HasSubscribers());
-  EXPECT_FALSE(CruiseInfoPanel::CruiseStarted.HasSubscribers());
   EXPECT_FALSE(MessagePrompter::HasInstance(*device.frames));
   EXPECT_FALSE(OfflineManager::HasInstance(*device.frames));
 }

@@ -61,7 +61,7 @@ TEST_F(ScreensTest, ADestinationChosenOnTheMapSailsAndShowsWhatItWon) {
   EXPECT_FALSE(S().Tabs.Tab(MainTabTypes::Ship).Button.IsAvailable()) << "no cruise, no ship tab";
   int started = 0;
   int tabChanges = 0;
-  auto s1 = CruiseController::CruiseStarted.Subscribe([&](auto) { ++started; });
+  auto s1 = scene->Events().CruiseStarted.Subscribe([&](auto) { ++started; });
   auto s2 = S().Tabs.TabChanged.Subscribe([&](MainTabTypes) { ++tabChanges; });
 
   ASSERT_TRUE(Do(OpenMapAction{0}).ok);

@@ -2,7 +2,7 @@
 
 #include "core/brindle/frame_loop.h"
 #include "game/entities/coins_container.h"
-#include "game/scene/services.h"
+#include "game/scene/presentation_queue.h"
 #include "support/test_support.h"
 
 namespace lido::testing {
@@ -10,12 +10,8 @@ namespace {
 
 struct ContainerFixture : ::testing::Test {
   brindle::FrameLoop frames;
-  Services services = [this] {
-    Services s;
-    s.Frames = &frames;
-    return s;
-  }();
-  CoinsContainer container{services, false, {}, "Floor 2"};
+  PresentationQueue presentation;
+  CoinsContainer container{frames, presentation, false, {}, "Floor 2"};
 };
 
 TEST_F(ContainerFixture, PullsAreCappedAtWhatIsThere) {
@@ -24,7 +20,7 @@ TEST_F(ContainerFixture, PullsAreCappedAtWhatIsThere) {
   };
   const Case cases[] = {{250, -1, 250, 0}, {100, 40, 40, 60}, {40, 100, 40, 0}, {0, 10, 0, 0}, {50, -3, 0, 50}};
   for (const auto& c : cases) {
-    CoinsContainer box(services, false, {}, "box");
+    CoinsContainer box(frames, presentation, false, {}, "box");
     box.AddCoins(c.held);
     int pulled = 0;
     auto sub = box.CoinsPulled.Subscribe([&] { ++pulled; });

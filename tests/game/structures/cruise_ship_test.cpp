@@ -139,7 +139,7 @@ TEST(CruiseShip, SkippingAfterAPurchaseLeavesTheShipAsAFinishedTutorialDoes) {
     std::vector<int> added;
     auto listening = f.ship->EmptyFloorAdded.Subscribe([&added](int floor) { added.push_back(floor); });
 
-    SkipTutorial(f.services);
+    SkipTutorial(*f.progress, *f.ship, *f.cruises);
     EXPECT_EQ(Stack(f), (std::vector<std::string>{"Bank", "Cafe", "", "Deck"}));
     EXPECT_EQ(added, std::vector<int>{3});
     EXPECT_TRUE(f.ship->Elevator()->IsActive());

@@ -19,11 +19,11 @@ struct ThreeDecks : ShipFixture {
   explicit ThreeDecks(const TinyConfig& c = {}, bool active = true) : ShipFixture(c) {
     progress->TutorialProgress->DidBasicLoop = active;
     SaveShip({"Cafe", "Shop", "Spa"});
-    arrivals = Elevator::ArrivedFloor.Subscribe([this](int floor) {
+    arrivals = events.ArrivedFloor.Subscribe([this](int floor) {
       floors.push_back(floor);
       times.push_back(frames.Time());
     });
-    loads = Elevator::FinishedLoadingCoins.Subscribe([this](double coins) { delivered.push_back(coins); });
+    loads = events.FinishedLoadingCoins.Subscribe([this](double coins) { delivered.push_back(coins); });
   }
   double In(int floor) const { return RoomAt(floor).CoinsContainer()->CurrentAmount(); }
   Elevator& Lift() const { return *ship->Elevator(); }

@@ -82,10 +82,10 @@ TEST(Production, CyclesBelowPenaltyThresholdYieldLess) {
   f.StartCruise();
   auto cruise = f.cruises->CurrentCruise();
   ASSERT_NE(cruise, nullptr);
-  EXPECT_EQ(WorkHandler::CoinsHappinessMultiplier(f.services), 1.0f);
+  EXPECT_EQ(WorkHandler::CoinsHappinessMultiplier(*f.cruises, f.economy), 1.0f);
   cruise->HappinessGathered = 10.0f;
   cruise->HappinessCoinPentalyThreshold = 30.0f;
-  EXPECT_EQ(WorkHandler::CoinsHappinessMultiplier(f.services), 0.75f);
+  EXPECT_EQ(WorkHandler::CoinsHappinessMultiplier(*f.cruises, f.economy), 0.75f);
 
   f.RunFor(11.05);
   EXPECT_EQ(f.Cafe().CoinsContainer()->CurrentAmount(), 75.0);

@@ -108,39 +108,39 @@ std::shared_ptr<MetaModel> MakeTinyMeta(const TinyConfig& config) {
   return meta;
 }
 
-ShipFixture::ShipFixture(const TinyConfig& cfg) : config(cfg), meta(MakeTinyMeta(cfg)) {
-  progress = PlayerProgress::CreateDefault(clock.Now());
-  progress->BindStore(store);
+namespace {
+GameSceneSettings TinyScene(const TinyConfig& config, brindle::FrameLoop& frames, platform::ManualClock& clock,
+                            platform::MemoryPreferenceStore& store) {
+  GameSceneSettings settings;
+  settings.SavesAtFrameEnd = false;
+  settings.Meta = MakeTinyMeta(config);
+  settings.Frames = &frames;
+  settings.Clock = &clock;
+  settings.Store = &store;
+  settings.Seed = 1234;
+  return settings;
+}
+}  // namespace
+
+ShipFixture::ShipFixture(const TinyConfig& cfg)
+    : config(cfg),
+      parts(std::make_unique<SceneParts>(TinyScene(cfg, frames, clock, store))),
+      meta(parts->Meta),
+      progress(parts->Progress),
+      events(parts->Events),
+      random(parts->Random),
+      economy(*parts->Economy),
+      presentation(parts->Presentation),
+      roomsManager(*parts->Rooms),
+      prompter(parts->Prompter.get()),
+      cruises(parts->Cruises.get()),
+      ship(&parts->Ship) {
   // The tutorial's cruise step is behind us: no opening cruise is registered by itself.
   progress->TutorialProgress->DidCruiseStart = true;
-  economy.SetServices({progress, meta, nullptr});
-  economy.Init(meta);
-  services.Frames = &frames;
-  services.Random = &random;
-  services.Clock = &clock;
-  services.Store = &store;
-  services.Meta = meta.get();
-  services.Economy = &economy;
-  services.Progress = progress.get();
-  services.Rooms = &roomsManager;
   roomsManager.Start();
-  services.Presentation = &presentation;
-  prompter = std::make_unique<MessagePrompter>(services);
-  services.Prompter = prompter.get();
-  // Ship and cruise controller know each other: both get the complete set, so their places are
-  // reserved first and the objects built in them.
-  void* shipPlace = ::operator new(sizeof(CruiseShip));
-  void* cruisePlace = ::operator new(sizeof(CruiseController));
-  services.Ship = static_cast<CruiseShip*>(shipPlace);
-  services.Cruises = static_cast<CruiseController*>(cruisePlace);
-  ship.reset(new (shipPlace) CruiseShip(services));
-  cruises.reset(new (cruisePlace) CruiseController(services));
 }
 
-ShipFixture::~ShipFixture() {
-  ship.reset();
-  cruises.reset();
-}
+ShipFixture::~ShipFixture() = default;
 
 void ShipFixture::Start() {
   ship->Start();

@@ -9,11 +9,11 @@
 #include "core/brindle/frame_loop.h"
 #include "core/brindle/random.h"
 #include "game/cruises/cruise_controller.h"
+#include "game/data/game_events.h"
 #include "game/data/meta_model.h"
 #include "game/economy/economy_manager.h"
 #include "game/progression/player_progress.h"
-#include "game/scene/presentation_queue.h"
-#include "game/scene/services.h"
+#include "game/scene/scene_parts.h"
 #include "game/structures/cruise_ship.h"
 #include "game/structures/rooms_manager.h"
 #include "game/ui/message_prompter.h"
@@ -59,7 +59,10 @@ class ShipFixture {
   void Frames(int count);
   void StartCruise();
   void EndCruise();
-  void DestroyShip() { ship.reset(); }
+  void DestroyShip() {
+    parts->DestroyShip();
+    ship = nullptr;
+  }
 
   // Saved floors for a ship built from records: floor 1 bank, the given commercial floors, empty, roof.
   void SaveShip(const std::vector<std::string>& commercialRooms, bool withEmptyFloor = true);
@@ -69,18 +72,20 @@ class ShipFixture {
   TinyConfig config;
   CapturedConsole quiet;  // the economy's notes about the tiny tables stay out of the test output
   brindle::FrameLoop frames;
-  brindle::Random random{1234};
   platform::ManualClock clock;
   platform::MemoryPreferenceStore store;
+  std::unique_ptr<SceneParts> parts;
+  // The parts the tests reach.
   std::shared_ptr<MetaModel> meta;
   std::shared_ptr<PlayerProgress> progress;
-  EconomyManager economy;
-  PresentationQueue presentation;
-  RoomsManager roomsManager;
-  Services services;
-  std::unique_ptr<MessagePrompter> prompter;
-  std::unique_ptr<CruiseController> cruises;
-  std::unique_ptr<CruiseShip> ship;
+  GameEvents& events;
+  brindle::Random& random;
+  EconomyManager& economy;
+  PresentationQueue& presentation;
+  RoomsManager& roomsManager;
+  MessagePrompter* prompter;
+  CruiseController* cruises;
+  CruiseShip* ship;
 };
 
 }  // namespace lido::testing

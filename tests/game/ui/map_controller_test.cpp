@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/scene/cruise_info_panel.h"
+#include "game/ui/cruise_info_panel.h"
 #include "game/ui/map_controller.h"
 #include "ui_fixture.h"
 
@@ -39,7 +39,7 @@ class MapControllerTest : public ::testing::Test {
   }
 
   UiFixture ui;
-  CruiseInfoPanel panel{ui.frames, *ui.meta, ui.economy, *ui.cruises};
+  CruiseInfoPanel panel{ui.frames, *ui.meta, ui.economy, *ui.cruises, ui.events};
   MapController map{ui.frames, *ui.meta, *ui.progress, *ui.prompter, panel};
 };
 
@@ -97,7 +97,7 @@ TEST_F(MapControllerTest, ACountOfIslandsThatDiffersFromTheCruisesInitialisesNon
 
 TEST_F(MapControllerTest, TwoQuickPressesOnStartStartOneCruise) {
   int started = 0;
-  auto sub = CruiseInfoPanel::CruiseStarted.Subscribe([&](const CruiseData& c) {
+  auto sub = ui.events.CruiseInfoPanel.CruiseStarted.Subscribe([&](const CruiseData& c) {
     ++started;
     EXPECT_EQ(c.CruiseName, "Half");
   });

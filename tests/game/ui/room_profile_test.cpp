@@ -29,7 +29,7 @@ class FakeLift : public IUpgradeable {
 
 class RoomProfileTest : public ::testing::Test {
  protected:
-  RoomProfileTest() { profile = std::make_unique<RoomProfile>(ui.services); }
+  RoomProfileTest() { profile = ui.MakeProfile(); }
 
   // Opens the panel on a room of that floor.
   Room& Open(int floor, const std::string& name) {
@@ -260,8 +260,8 @@ TEST_F(RoomProfileTest, RefusedOpeningsLeaveThePanelAsItWas) {
 
 TEST_F(RoomProfileTest, CloseHidesAfterItsDelayUnlessReopened) {
   int opened = 0, closed = 0;
-  auto o = RoomProfile::ProfileOpened.Subscribe([&] { ++opened; });
-  auto c = RoomProfile::ProfileClosed.Subscribe([&] { ++closed; });
+  auto o = ui.events.ProfileOpened.Subscribe([&] { ++opened; });
+  auto c = ui.events.ProfileClosed.Subscribe([&] { ++closed; });
   Room& shop = Open(2, "Shop");
   EXPECT_EQ(opened, 1);
 

@@ -25,10 +25,10 @@ class RoomUITest : public ::testing::Test {
     cruise->HappinessRequirement = 1000.0f;
     cruise->HappinessGathered = 300.0f;
     ui.progress->GetSelectedShipProgress()->CurrentCruiseProgression = cruise;
-    purchases = RoomUI::FloorPurchased.Subscribe(
+    purchases = ui.events.FloorPurchased.Subscribe(
         [this](int floor, RoomCategory category) { raised.emplace_back(floor, category); });
     emptyFloor = ui.MakeRoom(3, "");
-    overlay = std::make_unique<RoomUI>(ui.services);
+    overlay = ui.MakeOverlay();
     overlay->Init(emptyFloor.get());
   }
 
@@ -78,10 +78,10 @@ TEST_F(RoomUITest, PurchaseFlashesTheOutlineInRealTime) {
 }
 
 TEST_F(RoomUITest, AFailingListenerDoesNotStopTheOthersOrTheHappinessLoss) {
-  auto failing = RoomUI::FloorPurchased.Subscribe([](int, RoomCategory) { throw std::runtime_error("boom"); },
+  auto failing = ui.events.FloorPurchased.Subscribe([](int, RoomCategory) { throw std::runtime_error("boom"); },
                                                   "Store", "OnFloorPurchased");
   // Resubscribe ours after the failing one.
-  purchases = RoomUI::FloorPurchased.Subscribe(
+  purchases = ui.events.FloorPurchased.Subscribe(
       [this](int floor, RoomCategory category) { raised.emplace_back(floor, category); });
   overlay->StartPurchaseSequence(CurrencyTypes::Coins);
   ui.Advance(1.0);
@@ -92,7 +92,8 @@ TEST_F(RoomUITest, AFailingListenerDoesNotStopTheOthersOrTheHappinessLoss) {
 
 TEST_F(RoomUITest, TypedFloorShowsNameLevelAndItsButtons) {
   auto shop = ui.MakeRoom(2, "Shop");
-  RoomUI view(ui.services);
+  auto overlayOwned = ui.MakeOverlay();
+  RoomUI& view = *overlayOwned;
   view.Init(shop.get());
   EXPECT_EQ(view.State(), RoomUIStates::Active);
   EXPECT_EQ(view.TitleText(), "Shop");
@@ -108,7 +109,7 @@ TEST_F(RoomUITest, TypedFloorShowsNameLevelAndItsButtons) {
   EXPECT_TRUE(view.UpgradeIconShown());
 
   Room* clicked = nullptr;
-  auto sub = RoomUI::RoomClicked.Subscribe([&](Room* r) { clicked = r; });
+  auto sub = ui.events.RoomClicked.Subscribe([&](Room* r) { clicked = r; });
   view.OnBeginDrag();
   view.OnPointerTap();
   EXPECT_EQ(clicked, nullptr) << "a drag is no tap";
@@ -128,10 +129,11 @@ TEST_F(RoomUITest, TypedFloorShowsNameLevelAndItsButtons) {
 }
 
 TEST_F(RoomUITest, ElevatorOverlayFollowsCoinsAndLevel) {
-  ElevatorUI lift(ui.services);
+  auto liftOwned = ui.MakeElevatorOverlay();
+  ElevatorUI& lift = *liftOwned;
   lift.Init();
   int taps = 0;
-  auto sub = ElevatorUI::LevelButtonClicked.Subscribe([&] { ++taps; });
+  auto sub = ui.events.LevelButtonClicked.Subscribe([&] { ++taps; });
   // Elevator levels cost 10 each.
   ui.SetCoins(9);
   EXPECT_FALSE(lift.UpgradeIconShown());

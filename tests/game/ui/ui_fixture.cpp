@@ -64,8 +64,27 @@ std::shared_ptr<MetaModel> MakeUiMeta() {
   return meta;
 }
 
-UiFixture::UiFixture() : meta(MakeUiMeta()), progress(std::make_shared<PlayerProgress>()) {
-  progress->BindStore(store);
+namespace {
+GameSceneSettings UiScene(brindle::FrameLoop& frames, platform::ManualClock& clock, platform::MemoryPreferenceStore& store) {
+  GameSceneSettings settings;
+  settings.SavesAtFrameEnd = false;
+  settings.Meta = MakeUiMeta();
+  settings.Frames = &frames;
+  settings.Clock = &clock;
+  settings.Store = &store;
+  return settings;
+}
+}  // namespace
+
+UiFixture::UiFixture()
+    : parts(std::make_unique<SceneParts>(UiScene(frames, clock, store))),
+      meta(parts->Meta),
+      progress(parts->Progress),
+      events(parts->Events),
+      economy(*parts->Economy),
+      presentation(parts->Presentation),
+      prompter(parts->Prompter.get()),
+      cruises(parts->Cruises.get()) {
   auto ship = progress->CreateNewShipProgress(0);
   const auto floor = [&](int n, const char* name, const char* category) {
     auto record = std::make_shared<FloorProgression>();
@@ -79,19 +98,6 @@ UiFixture::UiFixture() : meta(MakeUiMeta()), progress(std::make_shared<PlayerPro
   floor(4, "Roof", "Happiness");
   floor(5, "Flat", "Residential");
 
-  economy.SetServices({progress, meta, nullptr});
-  economy.Init(meta);
-  services.Frames = &frames;
-  services.Clock = &clock;
-  services.Store = &store;
-  services.Meta = meta.get();
-  services.Economy = &economy;
-  services.Progress = progress.get();
-  services.Presentation = &presentation;
-  prompter = std::make_unique<MessagePrompter>(services);
-  services.Prompter = prompter.get();
-  cruises = std::make_unique<CruiseController>(services);
-  services.Cruises = cruises.get();
 }
 
 UiFixture::~UiFixture() = default;
@@ -100,8 +106,20 @@ std::shared_ptr<FloorProgression> UiFixture::Record(int floor) const {
   return progress->GetSelectedShipProgress()->Floors.at(floor);
 }
 
+std::unique_ptr<RoomUI> UiFixture::MakeOverlay() const {
+  return std::make_unique<RoomUI>(parts->Frames, *meta, economy, *progress, *cruises, presentation, events);
+}
+
+std::unique_ptr<ElevatorUI> UiFixture::MakeElevatorOverlay() const {
+  return std::make_unique<ElevatorUI>(parts->Frames, economy, *progress, presentation, events);
+}
+
+std::unique_ptr<RoomProfile> UiFixture::MakeProfile() const {
+  return std::make_unique<RoomProfile>(parts->Frames, *meta, economy, *progress, parts->Ship, *cruises, presentation, events);
+}
+
 std::unique_ptr<Room> UiFixture::MakeRoom(int floor, const std::string& roomName) {
-  auto room = std::make_unique<Room>(services);
+  auto room = std::make_unique<Room>(parts->ShipParts, parts->Ship);
   room->Init({10.0f, 3.0f, 10.0f}, floor, roomName.empty() ? nullptr : Data(roomName), Record(floor));
   return room;
 }

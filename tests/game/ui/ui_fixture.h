@@ -9,11 +9,14 @@
 #include "core/brindle/frame_loop.h"
 #include "core/brindle/preference_store.h"
 #include "game/cruises/cruise_controller.h"
+#include "game/data/game_events.h"
 #include "game/data/meta_model.h"
 #include "game/economy/economy_manager.h"
 #include "game/progression/player_progress.h"
-#include "game/scene/presentation_queue.h"
-#include "game/scene/services.h"
+#include "game/scene/scene_parts.h"
+#include "game/ui/elevator_ui.h"
+#include "game/ui/room_profile.h"
+#include "game/ui/room_ui.h"
 #include "game/structures/room.h"
 #include "game/ui/message_prompter.h"
 #include "platform/testing/manual_clock.h"
@@ -52,13 +55,20 @@ class UiFixture {
   brindle::FrameLoop frames;
   platform::ManualClock clock;
   platform::MemoryPreferenceStore store;
+  std::unique_ptr<SceneParts> parts;  // the ship stays unbuilt: the tests make the rooms they need
+  // The parts the tests reach.
   std::shared_ptr<MetaModel> meta;
   std::shared_ptr<PlayerProgress> progress;
-  EconomyManager economy;
-  PresentationQueue presentation;
-  Services services;
-  std::unique_ptr<MessagePrompter> prompter;
-  std::unique_ptr<CruiseController> cruises;
+  GameEvents& events;
+  EconomyManager& economy;
+  PresentationQueue& presentation;
+  MessagePrompter* prompter;
+  CruiseController* cruises;
+
+  // The interface pieces as the scene makes them, on this fixture's parts.
+  std::unique_ptr<RoomUI> MakeOverlay() const;
+  std::unique_ptr<ElevatorUI> MakeElevatorOverlay() const;
+  std::unique_ptr<RoomProfile> MakeProfile() const;
 };
 
 }  // namespace lido::testing

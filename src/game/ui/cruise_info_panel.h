@@ -14,6 +14,8 @@ class FrameLoop;
 
 namespace lido {
 
+struct GameEvents;
+
 class CruiseController;
 class EconomyManager;
 struct MetaModel;
@@ -46,11 +48,8 @@ class CruiseInfoPanel {
   static constexpr double StartAfterCloseDelay = 0.3;
   static constexpr double CloseDuration = 1.0;
 
-  // Raised when the panel's start button was pressed; the cruise controller registers the cruise.
-  static inline brindle::Event<const CruiseData&> CruiseStarted;
-
   CruiseInfoPanel(brindle::FrameLoop& frames, const MetaModel& meta, const EconomyManager& economy,
-                  const CruiseController& cruises);
+                  const CruiseController& cruises, GameEvents& events);
   CruiseInfoPanel(const CruiseInfoPanel&) = delete;
   CruiseInfoPanel& operator=(const CruiseInfoPanel&) = delete;
 
@@ -82,6 +81,7 @@ class CruiseInfoPanel {
   void BeginClose();
 
   const MetaModel& meta_;
+  GameEvents& events_;  // the start button's notice goes on the hub
   const EconomyManager& economy_;
   const CruiseController& cruises_;
   States state_ = States::Hidden;
