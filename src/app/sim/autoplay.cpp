@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/sim/headless_runner.h"
+#include "app/sim/sim_inputs.h"
 #include "game/commands/player_commands.h"
 #include "game/data/meta_model.h"
 #include "game/economy/economy_manager.h"
@@ -19,10 +20,12 @@
 
 namespace lido::app {
 
+Autoplayer::Autoplayer(SimInputs& inputs) : inputs_(inputs), runner_(inputs.Runner()) {}
+
 void Autoplayer::Act() {
   if (!runner_.Running()) return;
   if (!runner_.InGame()) {
-    if (runner_.Popup() != nullptr && runner_.Popup()->IsActive()) AcceptPrivacy(*runner_.Popup());
+    if (runner_.Popup() != nullptr && runner_.Popup()->IsActive()) inputs_.AcceptPrivacy();
     return;
   }
   SkipTutorialIfRunning();
@@ -38,7 +41,7 @@ void Autoplayer::SkipTutorialIfRunning() {
   if (t.DidBasicLoop && t.DidElevatorUpgrade && t.DidBankUpgrade && t.DidSecondCommecialFloor && t.DidCruiseStart &&
       t.DidHappiness && t.DidExperts)
     return;
-  runner_.Commands()->Execute(SkipTutorialAction{});
+  inputs_.Execute(SkipTutorialAction{});
 }
 
 void Autoplayer::StartCruiseIfIdle() {
@@ -52,14 +55,14 @@ void Autoplayer::StartCruiseIfIdle() {
     for (const CruiseData& cruise : arena.Cruises)
       if (shortest == nullptr || cruise.MinutesDuration < shortest->MinutesDuration) shortest = &cruise;
   }
-  if (shortest != nullptr && runner_.Commands()->Execute(StartCruiseAction{shortest->CruiseName}).ok) ++cruisesStarted_;
+  if (shortest != nullptr && inputs_.Execute(StartCruiseAction{shortest->CruiseName}).ok) ++cruisesStarted_;
 }
 
 void Autoplayer::BuyFloorIfAffordable() {
   // Asked first, so an unaffordable floor shows no notice.
   const BuyFloorAction buy{CurrencyTypes::Coins};
   PlayerCommands& commands = *runner_.Commands();
-  if (commands.Query(buy).ok && commands.Execute(buy).ok) ++floorsBought_;
+  if (commands.Query(buy).ok && inputs_.Execute(buy).ok) ++floorsBought_;
 }
 
 void Autoplayer::BuyCheapestUpgrades() {
@@ -92,7 +95,7 @@ void Autoplayer::BuyCheapestUpgrades() {
       }
     }
     if (!best || !(bestPrice < scene.Progress().Coins)) return;
-    if (!runner_.Commands()->Execute(UpgradeAction{*best, UpgradePower::x1}).ok) return;
+    if (!inputs_.Execute(UpgradeAction{*best, UpgradePower::x1}).ok) return;
     ++upgradesBought_;
   }
 }

@@ -64,6 +64,10 @@ void HeadlessRunner::Launch() {
   settings.Seed = seed_ + static_cast<std::uint64_t>(launches_ - 1);
   process_ = std::make_unique<orbis::GameProcess>(std::move(settings));
   driver_ = std::make_unique<FrameDriver>(process_->Frames(), clock_);
+  driver_->SetAfterFrame([this] {
+    ++framesStepped_;
+    if (afterFrame_) afterFrame_();
+  });
 }
 
 void HeadlessRunner::Relaunch() { Launch(); }
@@ -82,9 +86,7 @@ brindle::FrameLoop* HeadlessRunner::Frames() const { return process_ ? &process_
 
 void HeadlessRunner::Advance(double seconds, bool fast) {
   if (!Running() || !std::isfinite(seconds) || seconds <= 0.0) return;
-  const std::int64_t before = driver_->FramesStepped();
   driver_->Advance(seconds, fast);
-  framesStepped_ += driver_->FramesStepped() - before;
   simulatedSeconds_ += seconds;
 }
 
@@ -173,6 +175,23 @@ nlohmann::ordered_json ShipState(const ShipProgress& ship, int id, const GameSce
 
 }  // namespace
 
+StateMembers DeviceMembers(const HeadlessRunner& runner) {
+  StateMembers members;
+  MemberWriter w(members);
+  w.Add("device.frames", runner.FramesStepped());
+  w.Add("device.clock_ms", static_cast<std::int64_t>(runner.Clock().Now().time_since_epoch().count()));
+  w.Add("device.launches", runner.Launches());
+  w.Add("device.cruises_completed", runner.CruisesCompleted());
+  w.Add("device.simulated_seconds", runner.SimulatedSeconds());
+  w.Add("scene", !runner.Running() ? "quit" : runner.InGame() ? "game" : "lobby");
+  if (!runner.Running()) return members;
+  w.Add("paused", runner.Paused());
+  w.Add("privacy_popup", runner.Popup() != nullptr && runner.Popup()->IsActive());
+  AppendFrameMembers(*runner.Frames(), members);
+  if (runner.InGame()) AppendSceneMembers(*runner.Scene(), members);
+  return members;
+}
+
 nlohmann::ordered_json StateSnapshot(const HeadlessRunner& runner) {
   nlohmann::ordered_json j;
   if (!runner.Running()) {
@@ -258,7 +277,7 @@ std::filesystem::path MakeTempDir() {
 
 }  // namespace
 
-SimSession::SimSession(SimContext& ctx) {
+SimSession::SimSession(SimContext& ctx, const std::function<void(brindle::IPreferenceStore&)>& prepare) {
   const auto loaded = LoadConfiguration(ctx.options.configDir);
   if (!loaded.Ok()) throw SimError("configuration: " + loaded.Error);
 
@@ -275,6 +294,7 @@ SimSession::SimSession(SimContext& ctx) {
   }
   console_ = std::make_unique<QuietConsole>(LogFile(dataDir), ctx.err);
   brindle::Debug::SetConsole(console_.get());
+  if (prepare) prepare(*store);
   runner_ = std::make_unique<HeadlessRunner>(loaded.Model, *store, ctx.options.seed);
 }
 

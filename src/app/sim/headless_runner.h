@@ -6,6 +6,7 @@
 #include <string>
 
 #include <filesystem>
+#include <functional>
 
 #include "app/sim/sim_context.h"
 #include "core/brindle/event.h"
@@ -59,6 +60,8 @@ class HeadlessRunner {
   void Resume();
   // The quit notice, then the process ends; only Relaunch starts another.
   void Quit();
+  // Called after every frame of every process, once the frame count has moved on.
+  void SetAfterFrame(std::function<void()> afterFrame) { afterFrame_ = std::move(afterFrame); }
   // Stores the device time (see DeviceClockKey); the run command calls it at the end.
   void RememberDeviceClock();
 
@@ -91,6 +94,7 @@ class HeadlessRunner {
   std::unique_ptr<orbis::GameProcess> process_;
   std::unique_ptr<FrameDriver> driver_;
   brindle::Subscription cruiseFinished_;
+  std::function<void()> afterFrame_;
 
   int launches_ = 0;
   int cruisesCompleted_ = 0;
@@ -102,11 +106,17 @@ class HeadlessRunner {
 
 #include <nlohmann/json.hpp>
 
+#include "game/replay/state_hash.h"
+
 namespace lido::app {
 
 // What a script's "state" shows: currencies, level, tutorial, inventory, offline popup and every owned
 // ship with its floors, elevator, bank and cruise. In the start scene only the scene and the popup.
 nlohmann::ordered_json StateSnapshot(const HeadlessRunner& runner);
+
+// The device and its process as hashed members: the device's frames, clock and counters, the scene,
+// then the process's frame loop and the game scene's members (see game/replay/state_hash.h).
+StateMembers DeviceMembers(const HeadlessRunner& runner);
 
 }  // namespace lido::app
 
@@ -116,8 +126,9 @@ namespace lido::app {
 // quiet console and the runner.
 class SimSession {
  public:
-  // Loads the configuration (--config or the built-in one; SimError naming the fault) and opens the store.
-  explicit SimSession(SimContext& ctx);
+  // Loads the configuration (--config or the built-in one; SimError naming the fault) and opens the
+  // store; `prepare`, when given, sees the store before the runner reads it.
+  explicit SimSession(SimContext& ctx, const std::function<void(brindle::IPreferenceStore&)>& prepare = {});
   ~SimSession();
   SimSession(const SimSession&) = delete;
   SimSession& operator=(const SimSession&) = delete;

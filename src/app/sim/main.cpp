@@ -11,6 +11,8 @@
 #include "app/sim/demo_command.h"
 #include "app/sim/economy_command.h"
 #include "app/sim/pricing_command.h"
+#include "app/sim/record_command.h"
+#include "app/sim/replay_command.h"
 #include "app/sim/run_command.h"
 #include "app/sim/save_command.h"
 #include "app/sim/script_command.h"
@@ -42,6 +44,8 @@ int main(int argc, char** argv) {
   AddScriptCommand(app, ctx);
   AddEconomyCommand(app, ctx);
   AddPricingCommand(app, ctx);
+  AddRecordCommand(app, ctx);
+  AddReplayCommand(app, ctx);
 
   try {
     if (auto done = ParseCommandLine(app, argc, argv, "lido-sim")) return *done;

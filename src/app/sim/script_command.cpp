@@ -7,8 +7,11 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <type_traits>
+#include <variant>
 
 #include "app/sim/headless_runner.h"
+#include "app/sim/sim_inputs.h"
 #include "core/brindle/json_util.h"
 #include "game/commands/player_commands.h"
 #include "game/ui/pp_popup.h"
@@ -88,6 +91,7 @@ Json Perform(HeadlessRunner& runner, const Json& action) {
   if (what == "state") {
     Json j{{"ok", true}};
     j.update(StateSnapshot(runner));
+    j["hash"] = HashText(HashMembers(DeviceMembers(runner)));
     return j;
   }
   if (what == "clock") {
@@ -185,33 +189,83 @@ std::string OneLine(std::string text) {
 
 }  // namespace
 
-int RunScript(HeadlessRunner& runner, std::istream& in, std::ostream& out) {
+Json AnswerScriptLine(HeadlessRunner& runner, const std::string& line, int number) {
+  try {
+    // Every line gets its answer, so a driver pairing answers with lines never waits in vain.
+    if (line.find_first_not_of(" \t\r") == std::string::npos)
+      throw Refusal{"line " + std::to_string(number) + " is empty"};
+    Json action;
+    try {
+      action = brindle::JsonUtil::ParseBounded<Json>(line);
+    } catch (const brindle::JsonLimitError& e) {
+      throw Refusal{"line " + std::to_string(number) + " is refused: " + e.what()};
+    } catch (const Json::exception&) {  // a syntax error, or a number beyond a double
+      throw Refusal{"line " + std::to_string(number) + " is not JSON"};
+    }
+    return Perform(runner, action);
+  } catch (const Refusal& refusal) {
+    return Json{{"ok", false}, {"message", OneLine(refusal.message)}};
+  } catch (const std::exception& e) {
+    return Json{{"ok", false}, {"message", OneLine(e.what())}};
+  }
+}
+
+Json ScriptAction(const PlayerAction& action) {
+  return std::visit(
+      [](const auto& a) -> Json {
+        using A = std::decay_t<decltype(a)>;
+        if constexpr (std::is_same_v<A, SkipTutorialAction>) {
+          return {{"do", "skip_tutorial"}};
+        } else if constexpr (std::is_same_v<A, BuyFloorAction>) {
+          return {{"do", "buy_floor"}, {"currency", a.Currency == CurrencyTypes::Gems ? "gems" : "coins"}};
+        } else if constexpr (std::is_same_v<A, UpgradeAction>) {
+          Json j{{"do", "upgrade"}};
+          j["floor"] = a.Target.Elevator ? Json("elevator") : Json(a.Target.Floor);
+          j["power"] = std::string(UpgradeAction::PowerName(a.Power));
+          return j;
+        } else if constexpr (std::is_same_v<A, StartCruiseAction>) {
+          return {{"do", "start_cruise"}, {"destination", a.Destination}};
+        } else if constexpr (std::is_same_v<A, BuyShipAction>) {
+          return {{"do", "buy_ship"}};
+        } else if constexpr (std::is_same_v<A, SelectShipAction>) {
+          return {{"do", "select_ship"}, {"id", a.ShipId}};
+        } else if constexpr (std::is_same_v<A, OpenCrateAction>) {
+          return {{"do", "open_crate"}};
+        } else if constexpr (std::is_same_v<A, CollectOfflineAction>) {
+          return {{"do", "collect_offline"}};
+        } else {
+          static_assert(std::is_same_v<A, CheatAction>);
+          return {{"do", "cheat"}, {"name", a.Name}};
+        }
+      },
+      action);
+}
+
+Json SimInputs::Line(const std::string& text, int number) { return AnswerScriptLine(runner_, text, number); }
+
+CommandResult SimInputs::Execute(const PlayerAction& action) {
+  const Json answer = Line(ScriptAction(action).dump(), ++generated_);
+  if (answer.value("ok", false)) return CommandResult::Done(answer.value("message", std::string()));
+  return CommandResult::Refused(answer.value("message", std::string("refused")));
+}
+
+CommandResult SimInputs::AcceptPrivacy() {
+  const Json answer = Line(Json{{"do", "accept_privacy"}}.dump(), ++generated_);
+  if (answer.value("ok", false)) return CommandResult::Done();
+  return CommandResult::Refused(answer.value("message", std::string("refused")));
+}
+
+void SimInputs::Advance(double seconds, bool fast) {
+  Line(Json{{"do", "advance"}, {"seconds", seconds}, {"fast", fast}}.dump(), ++generated_);
+}
+
+int RunScript(SimInputs& inputs, std::istream& in, std::ostream& out) {
   int exitCode = 0;
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
-    ++number;
-    Json answer;
-    try {
-      // Every line gets its answer, so a driver pairing answers with lines never waits in vain.
-      if (line.find_first_not_of(" \t\r") == std::string::npos)
-        throw Refusal{"line " + std::to_string(number) + " is empty"};
-      Json action;
-      try {
-        action = brindle::JsonUtil::ParseBounded<Json>(line);
-      } catch (const brindle::JsonLimitError& e) {
-        throw Refusal{"line " + std::to_string(number) + " is refused: " + e.what()};
-      } catch (const Json::exception&) {  // a syntax error, or a number beyond a double
-        throw Refusal{"line " + std::to_string(number) + " is not JSON"};
-      }
-      answer = Perform(runner, action);
-    } catch (const Refusal& refusal) {
-      answer = Json{{"ok", false}, {"message", OneLine(refusal.message)}};
-      exitCode = 1;
-    } catch (const std::exception& e) {
-      answer = Json{{"ok", false}, {"message", OneLine(e.what())}};
-      exitCode = 1;
-    }
+    const Json answer = inputs.Line(line, ++number);
+    if (!answer.value("ok", false)) exitCode = 1;
     out << answer.dump() << "\n";
     out.flush();
   }
@@ -237,7 +291,8 @@ void AddScriptCommand(CLI::App& app, SimContext& ctx) {
     SimSession session(ctx);
     HeadlessRunner& runner = session.Runner();
     runner.Launch();
-    ctx.exitCode = RunScript(runner, *in, ctx.out);
+    SimInputs inputs(runner);
+    ctx.exitCode = RunScript(inputs, *in, ctx.out);
     if (in->bad()) {
       ctx.err << "lido-sim: reading script '" << *file << "' failed\n";
       ctx.exitCode = 2;

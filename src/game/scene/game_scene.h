@@ -90,6 +90,7 @@ class GameScene {
   CrateOpening& Crates() const { return *crates_; }
   PresentationQueue& Presentation() { return presentation_; }
   brindle::Random& Random() { return random_; }
+  const brindle::Random& Random() const { return random_; }
 
 
   RoomProfile& Profile() const { return *profile_; }
