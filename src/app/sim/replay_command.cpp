@@ -18,13 +18,18 @@ struct ReplayOptions {
   bool anyConfig = false;
 };
 
-// The files whose hash differs from the recording's, named.
+// The files whose hash differs from the recording's, named: "economy.json differs".
 std::string ConfigDifference(const Json& recorded, const Json& here) {
   std::string names;
-  const Json& files = recorded.value("config_files", Json::object());
+  int count = 0;
+  const Json files = recorded.value("config_files", Json::object());
   for (const auto& [name, hash] : here["config_files"].items())
-    if (!files.contains(name) || files[name] != hash) names += (names.empty() ? "" : ", ") + name;
-  return names.empty() ? std::string("the file list") : names;
+    if (!files.contains(name) || files[name] != hash) {
+      names += (names.empty() ? "" : ", ") + name;
+      ++count;
+    }
+  if (count == 0) return "the list of files differs";
+  return names + (count == 1 ? " differs" : " differ");
 }
 
 void Replay(SimContext& ctx, const ReplayOptions& options) {
@@ -43,7 +48,7 @@ void Replay(SimContext& ctx, const ReplayOptions& options) {
     const Json here = ConfigurationFingerprint(ConfigurationTexts(ctx.options.configDir));
     if (header.value("config", Json()) != here["config"]) {
       const std::string message = "it was recorded with another configuration: " + ConfigDifference(header, here) +
-                                  " differ (recorded " + header.value("config", std::string("(none)")) + ", here " +
+                                  " (recorded " + header.value("config", std::string("(none)")) + ", here " +
                                   here["config"].get<std::string>() + ")";
       if (!options.anyConfig) throw ReplayError(message + "; --any-config plays it anyway");
       ctx.err << "lido-sim: replay '" << options.file << "': " << message << "\n";

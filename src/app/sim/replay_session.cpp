@@ -40,11 +40,12 @@ Json StartRecord(const brindle::IPreferenceStore& store) {
 
 void RestoreStartRecord(const Json& start, brindle::IPreferenceStore& store) {
   if (!start.is_object()) throw ReplayError("the header's start record is not an object");
-  for (const auto& [key, value] : start.items()) {
-    const bool isString = std::find_if(std::begin(StartStringKeys), std::end(StartStringKeys),
-                                       [&](const char* k) { return key == k; }) != std::end(StartStringKeys);
-    const bool isInt = std::find_if(std::begin(StartIntKeys), std::end(StartIntKeys),
-                                    [&](const char* k) { return key == k; }) != std::end(StartIntKeys);
+  for (const auto& item : start.items()) {
+    const std::string key = item.key();
+    const Json& value = item.value();
+    const auto named = [&key](const char* k) { return key == k; };
+    const bool isString = std::any_of(std::begin(StartStringKeys), std::end(StartStringKeys), named);
+    const bool isInt = std::any_of(std::begin(StartIntKeys), std::end(StartIntKeys), named);
     if (isString && value.is_string()) {
       store.SetString(key, value.get<std::string>());
     } else if (isInt && value.is_number_integer()) {
