@@ -176,20 +176,19 @@ nlohmann::ordered_json ShipState(const ShipProgress& ship, int id, const GameSce
 }  // namespace
 
 StateMembers DeviceMembers(const HeadlessRunner& runner) {
-  StateMembers members;
-  MemberWriter w(members);
-  w.Add("device.frames", runner.FramesStepped());
-  w.Add("device.clock_ms", static_cast<std::int64_t>(runner.Clock().Now().time_since_epoch().count()));
-  w.Add("device.launches", runner.Launches());
-  w.Add("device.cruises_completed", runner.CruisesCompleted());
-  w.Add("device.simulated_seconds", runner.SimulatedSeconds());
-  w.Add("scene", !runner.Running() ? "quit" : runner.InGame() ? "game" : "lobby");
-  if (!runner.Running()) return members;
-  w.Add("paused", runner.Paused());
-  w.Add("privacy_popup", runner.Popup() != nullptr && runner.Popup()->IsActive());
-  AppendFrameMembers(*runner.Frames(), members);
-  if (runner.InGame()) AppendSceneMembers(*runner.Scene(), members);
-  return members;
+  DeviceView device;
+  device.Frames = runner.FramesStepped();
+  device.ClockMs = static_cast<std::int64_t>(runner.Clock().Now().time_since_epoch().count());
+  device.Launches = runner.Launches();
+  device.CruisesCompleted = runner.CruisesCompleted();
+  device.SimulatedSeconds = runner.SimulatedSeconds();
+  device.Running = runner.Running();
+  device.InGame = runner.InGame();
+  device.Paused = runner.Paused();
+  device.PrivacyPopup = runner.Popup() != nullptr && runner.Popup()->IsActive();
+  device.Loop = runner.Frames();
+  device.Scene = runner.Scene();
+  return lido::DeviceMembers(device);
 }
 
 nlohmann::ordered_json StateSnapshot(const HeadlessRunner& runner) {

@@ -1,6 +1,7 @@
 #include "app/sim/replay_session.h"
 
 #include <algorithm>
+#include <string_view>
 #include <ostream>
 #include <utility>
 
@@ -17,10 +18,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr const char* StartStringKeys[] = {PlayerProgress::PrefKey, OfflineManager::LastDatetimeKey,
-                                           HeadlessRunner::DeviceClockKey};
-constexpr const char* StartIntKeys[] = {PPPopup::FirstInitKey};
-
 Json Answered(const Json& answer) {
   Json j{{"ok", answer.value("ok", false)}};
   if (answer.contains("message")) j["message"] = answer["message"];
@@ -29,81 +26,14 @@ Json Answered(const Json& answer) {
 
 }  // namespace
 
-Json StartRecord(const brindle::IPreferenceStore& store) {
-  Json keys = Json::object();
-  for (const char* key : StartStringKeys)
-    if (auto value = store.GetString(key)) keys[key] = *value;
-  for (const char* key : StartIntKeys)
-    if (auto value = store.GetInt(key)) keys[key] = *value;
-  return keys;
-}
-
-void RestoreStartRecord(const Json& start, brindle::IPreferenceStore& store) {
-  if (!start.is_object()) throw ReplayError("the header's start record is not an object");
-  for (const auto& item : start.items()) {
-    const std::string key = item.key();
-    const Json& value = item.value();
-    const auto named = [&key](const char* k) { return key == k; };
-    const bool isString = std::any_of(std::begin(StartStringKeys), std::end(StartStringKeys), named);
-    const bool isInt = std::any_of(std::begin(StartIntKeys), std::end(StartIntKeys), named);
-    if (isString && value.is_string()) {
-      store.SetString(key, value.get<std::string>());
-    } else if (isInt && value.is_number_integer()) {
-      store.SetInt(key, value.get<int>());
-    } else {
-      throw ReplayError("the header's start record has an unknown or malformed key '" + key + "'");
-    }
-  }
-  store.Flush();
-}
+static_assert(std::string_view(HeadlessRunner::DeviceClockKey) == ReplayClockKey);
 
 ReplayRecorder::ReplayRecorder(HeadlessRunner& runner, std::ostream& out, Json header, std::int64_t every)
-    : SimInputs(runner), writer_(out), every_(every) {
-  header["every"] = every_;
-  writer_.Line(header);
-  runner.SetAfterFrame([this] {
-    if (Runner().FramesStepped() % every_ == 0) Checkpoint();
-  });
-  // The state the first input starts from.
-  writer_.Line(HashLine(nullptr));
+    : SimInputs(runner), log_(out, std::move(header), every, [&runner] { return DeviceMembers(runner); }) {
+  runner.SetAfterFrame([this] { log_.AfterFrame(Runner().FramesStepped()); });
 }
 
 ReplayRecorder::~ReplayRecorder() { Runner().SetAfterFrame({}); }
-
-Json ReplayRecorder::HashLine(const Json* answer) {
-  const StateMembers members = DeviceMembers(Runner());
-  MemberDelta delta = members_.Diff(members);
-  Json line{{"frame", Runner().FramesStepped()}, {"hash", HashText(HashMembers(members))}};
-  if (!delta.New.empty()) line["new"] = std::move(delta.New);
-  line["set"] = std::move(delta.Set);
-  if (!delta.Gone.empty()) line["gone"] = std::move(delta.Gone);
-  if (answer != nullptr) line["answer"] = *answer;
-  return line;
-}
-
-void ReplayRecorder::Checkpoint() {
-  Json line = HashLine(nullptr);
-  if (open_ != nullptr)
-    open_->Hashes.push_back(std::move(line));
-  else
-    writer_.Line(line);
-}
-
-void ReplayRecorder::WriteInput(const Pending& input) {
-  Json line{{"frame", input.Frame}, {"t", input.Time}, {"n", input.Number}, {"act", input.Act}};
-  if (input.Times > 1) line["times"] = input.Times;
-  writer_.Line(line);
-  for (const Json& hash : input.Hashes) writer_.Line(hash);
-  ++inputs_;
-}
-
-void ReplayRecorder::Flush() {
-  if (!pending_) return;
-  Pending done = std::move(*pending_);
-  pending_.reset();
-  WriteInput(done);
-  writer_.Line(HashLine(&done.Answer));
-}
 
 Json ReplayRecorder::Line(const std::string& text, int number) {
   // The act is the parsed line when it is an object, else the text itself, so a malformed line plays
@@ -114,53 +44,13 @@ Json ReplayRecorder::Line(const std::string& text, int number) {
     if (parsed.is_object()) act = std::move(parsed);
   } catch (const std::exception&) {
   }
-  const std::string played = act.is_object() ? act.dump() : text;
-
-  const bool advance = act.is_object() && act.value("do", Json()) == "advance";
-  const auto same = [](const Json& a, const Json& b) {
-    return a.value("seconds", Json()) == b.value("seconds", Json()) &&
-           a.value("fast", Json(true)) == b.value("fast", Json(true));
-  };
-  if (!(advance && pending_ && same(pending_->Act, act))) Flush();
-
-  Pending input;
-  Pending* running = &input;
-  if (pending_) {
-    running = &*pending_;
-  } else {
-    input.Act = act;
-    input.Number = number;
-    input.Frame = Runner().FramesStepped();
-    input.Time = Runner().SimulatedSeconds();
-    if (!advance) WriteInput(input);  // written before it runs; the hash lines it makes follow
-  }
-  open_ = advance ? running : nullptr;
-  const Json answer = AnswerScriptLine(Runner(), played, number);
-  open_ = nullptr;
-
-  const Json answered = Answered(answer);
-  if (!advance) {
-    writer_.Line(HashLine(&answered));
-    return answer;
-  }
-  if (!pending_) {
-    input.Answer = answered;
-    pending_ = std::move(input);
-  }
-  ++pending_->Times;
-  // Only runs of accepted advances are merged; a refused one stands alone.
-  if (!answered["ok"].get<bool>() || pending_->Answer != answered) Flush();
+  log_.Begin(act, number, Runner().FramesStepped(), Runner().SimulatedSeconds());
+  const Json answer = AnswerScriptLine(Runner(), act.is_object() ? act.dump() : text, number);
+  log_.End(Answered(answer));
   return answer;
 }
 
-std::string ReplayRecorder::Finish() {
-  Flush();
-  const StateMembers members = DeviceMembers(Runner());
-  const std::string hash = HashText(HashMembers(members));
-  writer_.Line(Json{{"end", true}, {"frame", Runner().FramesStepped()}, {"hash", hash}});
-  writer_.Finish();
-  return hash;
-}
+std::string ReplayRecorder::Finish() { return log_.Finish(Runner().FramesStepped()); }
 
 namespace {
 

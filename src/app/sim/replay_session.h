@@ -11,6 +11,7 @@
 
 #include "app/sim/sim_inputs.h"
 #include "game/replay/replay_file.h"
+#include "game/replay/replay_log.h"
 
 namespace brindle {
 class IPreferenceStore;
@@ -18,14 +19,7 @@ class IPreferenceStore;
 
 namespace lido::app {
 
-// The stored keys a game starts from: the saved progress, the time of leaving, the consent flag
-// and the sim's device clock, each only when present.
-nlohmann::ordered_json StartRecord(const brindle::IPreferenceStore& store);
-void RestoreStartRecord(const nlohmann::ordered_json& start, brindle::IPreferenceStore& store);
-
-// Every input that goes through it is written with its frame and time before it runs, and a hash
-// line after it (with its answer) and every `every` frames. Runs of equal advances with nothing in
-// between are written as one input with "times".
+// Every input that goes through it runs as a script line and is written to the replay (ReplayLog).
 class ReplayRecorder final : public SimInputs {
  public:
   // The header is written at once; the runner must be launched and outlive the recorder.
@@ -36,29 +30,10 @@ class ReplayRecorder final : public SimInputs {
   // The end line with the final hash, and the checksum. Returns the final hash.
   std::string Finish();
 
-  int Inputs() const { return inputs_; }
+  int Inputs() const { return log_.Inputs(); }
 
  private:
-  struct Pending {
-    nlohmann::ordered_json Act;
-    nlohmann::ordered_json Answer;
-    int Number = 0;
-    std::int64_t Frame = 0;
-    double Time = 0.0;
-    int Times = 0;
-    std::vector<nlohmann::ordered_json> Hashes;
-  };
-  void Checkpoint();
-  nlohmann::ordered_json HashLine(const nlohmann::ordered_json* answer);
-  void WriteInput(const Pending& input);
-  void Flush();
-
-  ReplayWriter writer_;
-  std::int64_t every_;
-  MemberTrack members_;
-  std::optional<Pending> pending_;
-  Pending* open_ = nullptr;  // the input running now, which keeps the hash lines it makes
-  int inputs_ = 0;
+  ReplayLog log_;
 };
 
 struct ReplayOutcome {

@@ -14,6 +14,7 @@
 #include "app/sim/sim_inputs.h"
 #include "core/brindle/json_util.h"
 #include "game/commands/player_commands.h"
+#include "game/replay/script_lines.h"
 #include "game/ui/pp_popup.h"
 
 namespace lido::app {
@@ -171,22 +172,6 @@ Json Perform(HeadlessRunner& runner, const Json& action) {
   return Answer(commands.Execute(it->second(action)));
 }
 
-// A refusal may quote what it refused; a huge value is cut, on a character boundary, so the answer
-// stays one readable line and valid UTF-8.
-constexpr std::size_t MaxMessageBytes = 240;
-
-std::string OneLine(std::string text) {
-  if (text.size() > MaxMessageBytes) {
-    std::size_t cut = MaxMessageBytes;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    text.resize(cut);
-    text += "\u2026";
-  }
-  for (char& ch : text)
-    if (ch == '\n' || ch == '\r') ch = ' ';
-  return text;
-}
-
 }  // namespace
 
 Json AnswerScriptLine(HeadlessRunner& runner, const std::string& line, int number) {
@@ -208,37 +193,6 @@ Json AnswerScriptLine(HeadlessRunner& runner, const std::string& line, int numbe
   } catch (const std::exception& e) {
     return Json{{"ok", false}, {"message", OneLine(e.what())}};
   }
-}
-
-Json ScriptAction(const PlayerAction& action) {
-  return std::visit(
-      [](const auto& a) -> Json {
-        using A = std::decay_t<decltype(a)>;
-        if constexpr (std::is_same_v<A, SkipTutorialAction>) {
-          return {{"do", "skip_tutorial"}};
-        } else if constexpr (std::is_same_v<A, BuyFloorAction>) {
-          return {{"do", "buy_floor"}, {"currency", a.Currency == CurrencyTypes::Gems ? "gems" : "coins"}};
-        } else if constexpr (std::is_same_v<A, UpgradeAction>) {
-          Json j{{"do", "upgrade"}};
-          j["floor"] = a.Target.Elevator ? Json("elevator") : Json(a.Target.Floor);
-          j["power"] = std::string(UpgradeAction::PowerName(a.Power));
-          return j;
-        } else if constexpr (std::is_same_v<A, StartCruiseAction>) {
-          return {{"do", "start_cruise"}, {"destination", a.Destination}};
-        } else if constexpr (std::is_same_v<A, BuyShipAction>) {
-          return {{"do", "buy_ship"}};
-        } else if constexpr (std::is_same_v<A, SelectShipAction>) {
-          return {{"do", "select_ship"}, {"id", a.ShipId}};
-        } else if constexpr (std::is_same_v<A, OpenCrateAction>) {
-          return {{"do", "open_crate"}};
-        } else if constexpr (std::is_same_v<A, CollectOfflineAction>) {
-          return {{"do", "collect_offline"}};
-        } else {
-          static_assert(std::is_same_v<A, CheatAction>);
-          return {{"do", "cheat"}, {"name", a.Name}};
-        }
-      },
-      action);
 }
 
 Json SimInputs::Line(const std::string& text, int number) { return AnswerScriptLine(runner_, text, number); }

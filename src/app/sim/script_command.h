@@ -26,7 +26,4 @@ int RunScript(SimInputs& inputs, std::istream& in, std::ostream& out);
 // One script line on the runner: its answer, {"ok": true, ...} or {"ok": false, "message": ...}.
 nlohmann::ordered_json AnswerScriptLine(HeadlessRunner& runner, const std::string& line, int number);
 
-// The script line of a player action.
-nlohmann::ordered_json ScriptAction(const PlayerAction& action);
-
 }  // namespace lido::app

@@ -176,4 +176,21 @@ void AppendSceneMembers(const GameScene& scene, StateMembers& out) {
   w.Add("offline.gain", offline.FinalGain());
 }
 
+StateMembers DeviceMembers(const DeviceView& device) {
+  StateMembers members;
+  MemberWriter w(members);
+  w.Add("device.frames", device.Frames);
+  w.Add("device.clock_ms", device.ClockMs);
+  w.Add("device.launches", device.Launches);
+  w.Add("device.cruises_completed", device.CruisesCompleted);
+  w.Add("device.simulated_seconds", device.SimulatedSeconds);
+  w.Add("scene", !device.Running ? "quit" : device.InGame ? "game" : "lobby");
+  if (!device.Running) return members;
+  w.Add("paused", device.Paused);
+  w.Add("privacy_popup", device.PrivacyPopup);
+  if (device.Loop != nullptr) AppendFrameMembers(*device.Loop, members);
+  if (device.InGame && device.Scene != nullptr) AppendSceneMembers(*device.Scene, members);
+  return members;
+}
+
 }  // namespace lido

@@ -67,4 +67,21 @@ void AppendRandomMembers(const brindle::Random& random, StateMembers& out);
 // workers and their cycles, the elevator), the cruise, the crate being opened and the offline popup.
 void AppendSceneMembers(const GameScene& scene, StateMembers& out);
 
+// One device running one process at most, as a front-end sees it.
+struct DeviceView {
+  std::int64_t Frames = 0;          // stepped over the device's life
+  std::int64_t ClockMs = 0;         // the device clock, ms since the epoch
+  int Launches = 0;
+  int CruisesCompleted = 0;
+  double SimulatedSeconds = 0.0;    // the frames' lengths added up
+  bool Running = false;
+  bool InGame = false;
+  bool Paused = false;
+  bool PrivacyPopup = false;
+  const brindle::FrameLoop* Loop = nullptr;  // the running process's
+  const GameScene* Scene = nullptr;          // once in game
+};
+// The device's members ("device.frames", ...), the scene, then the loop's and the game scene's.
+StateMembers DeviceMembers(const DeviceView& device);
+
 }  // namespace lido
