@@ -90,6 +90,12 @@ void HeadlessRunner::Advance(double seconds, bool fast) {
   simulatedSeconds_ += seconds;
 }
 
+void HeadlessRunner::Step(double seconds) {
+  if (!Running() || !std::isfinite(seconds) || seconds < 0.0) return;
+  driver_->Step(seconds);
+  simulatedSeconds_ += seconds;
+}
+
 void HeadlessRunner::MoveClock(double seconds) {
   if (driver_ != nullptr)
     driver_->MoveClock(seconds);

@@ -54,6 +54,8 @@ class HeadlessRunner {
   void Relaunch();
   // Runs seconds of real time on the process (nothing when it has quit).
   void Advance(double seconds, bool fast);
+  // One frame of that many real seconds (nothing when the process has quit).
+  void Step(double seconds);
   // Moves the device clock alone.
   void MoveClock(double seconds);
   void Pause();

@@ -30,6 +30,8 @@ struct Refusal {
 
 // The longest span one advance may cover: a century of play, far beyond any game timer.
 constexpr double MaxAdvanceSeconds = 100.0 * 365.0 * 86400.0;
+// The most frames one step line holds: a day of a desktop's frames at 60 a second.
+constexpr std::size_t MaxStepFrames = 24 * 3600 * 60;
 
 double NumberMember(const Json& action, const char* name, std::optional<double> fallback = std::nullopt) {
   if (!action.contains(name)) {
@@ -87,6 +89,19 @@ Json Perform(HeadlessRunner& runner, const Json& action) {
     if (seconds > MaxAdvanceSeconds) throw Refusal{"\"seconds\" is more than a century"};
     if (!runner.Running()) throw Refusal{"the game has quit; relaunch first"};
     runner.Advance(seconds, BoolMember(action, "fast", true));
+    return ok;
+  }
+  if (what == "step") {
+    // Frames of these lengths, as a device stepped them (a desktop recording holds its frames so).
+    if (!action.contains("seconds") || !action["seconds"].is_array()) throw Refusal{"\"seconds\" must be a list of frame lengths"};
+    const Json& frames = action["seconds"];
+    if (frames.size() > MaxStepFrames) throw Refusal{"more than " + std::to_string(MaxStepFrames) + " frames in one step"};
+    for (const Json& f : frames)
+      if (!f.is_number() || !std::isfinite(f.get<double>()) || f.get<double>() < 0.0 || f.get<double>() > MaxAdvanceSeconds)
+        throw Refusal{"a frame length must be a number from 0 to a century"};
+    if (!runner.Running()) throw Refusal{"the game has quit; relaunch first"};
+    if (runner.Paused()) throw Refusal{"the game is paused"};
+    for (const Json& f : frames) runner.Step(f.get<double>());
     return ok;
   }
   if (what == "state") {
