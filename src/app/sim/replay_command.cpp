@@ -63,16 +63,20 @@ void Replay(SimContext& ctx, const ReplayOptions& options) {
   SimContext fresh(ctx.out, ctx.err);
   fresh.options.configDir = ctx.options.configDir;
   fresh.options.seed = lines.front()["seed"].get<std::uint64_t>();
-  SimSession session(fresh, [&lines](brindle::IPreferenceStore& store) {
-    RestoreStartRecord(lines.front().value("start", Json::object()), store);
-  });
-  HeadlessRunner& runner = session.Runner();
-  runner.Launch();
   ReplayOutcome outcome;
   try {
+    SimSession session(fresh, [&lines](brindle::IPreferenceStore& store) {
+      RestoreStartRecord(lines.front().value("start", Json::object()), store);
+    });
+    HeadlessRunner& runner = session.Runner();
+    runner.Launch();
     outcome = PlayReplay(lines, runner);
   } catch (const ReplayError& e) {
     ctx.err << "lido-sim: replay '" << options.file << "': " << e.what() << "\n";
+    ctx.exitCode = 2;
+    return;
+  } catch (const nlohmann::json::exception& e) {  // a member of the wrong kind in a resealed file
+    ctx.err << "lido-sim: replay '" << options.file << "': a line is malformed: " << e.what() << "\n";
     ctx.exitCode = 2;
     return;
   }

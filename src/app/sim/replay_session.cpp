@@ -1,16 +1,11 @@
 #include "app/sim/replay_session.h"
 
-#include <algorithm>
 #include <string_view>
-#include <ostream>
 #include <utility>
 
 #include "app/sim/headless_runner.h"
 #include "app/sim/script_command.h"
 #include "core/brindle/json_util.h"
-#include "game/progression/offline_manager.h"
-#include "game/progression/player_progress.h"
-#include "game/ui/pp_popup.h"
 
 namespace lido::app {
 
@@ -18,6 +13,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// What a hash line keeps of an answer: whether it was done and its text.
 Json Answered(const Json& answer) {
   Json j{{"ok", answer.value("ok", false)}};
   if (answer.contains("message")) j["message"] = answer["message"];
