@@ -2,7 +2,7 @@
 PRESET ?= default
 BUILD_DIR = $(if $(filter default,$(PRESET)),build,build-$(PRESET))
 
-.PHONY: play test fuzz build configure bootstrap bench format lint clean
+.PHONY: play test fuzz build configure bootstrap bench format lint clean record-replays
 
 bootstrap:
 	@scripts/bootstrap
@@ -28,6 +28,10 @@ play: build
 bench: build
 	@for b in $(BUILD_DIR)/bin/bench_*; do [ -x "$$b" ] && "$$b"; done
 
+# Records tests/replays/ again after a change that alters the game on purpose.
+record-replays: build
+	@scripts/record-replays $(BUILD_DIR)/bin/lido-sim
+
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
 
@@ -35,4 +39,4 @@ lint: configure
 	@git ls-files 'src/*.cpp' | xargs clang-tidy -p $(BUILD_DIR) --quiet
 
 clean:
-	@rm -rf build build-debug build-asan build-tsan build-ci build-fuzz
+	@rm -rf build build-debug build-asan build-tsan build-ci build-fuzz build-clang

@@ -10,6 +10,7 @@
 
 #include "app/sim/headless_runner.h"
 #include "app/sim/script_command.h"
+#include "app/sim/sim_inputs.h"
 #include "fuzz/fuzz_support.h"
 #include "game/data/config_loader.h"
 #include "platform/testing/memory_preference_store.h"
@@ -36,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   runner.Launch();
   std::istringstream in(text);
   std::ostringstream out;
-  lido::app::RunScript(runner, in, out);
+  lido::app::SimInputs inputs(runner);
+  lido::app::RunScript(inputs, in, out);
 
   std::istringstream answers(out.str());
   std::string answer;

@@ -5,6 +5,7 @@
 
 #include "app/sim/autoplay.h"
 #include "app/sim/headless_runner.h"
+#include "app/sim/sim_inputs.h"
 #include "core/brindle/console.h"
 #include "core/brindle/frame_loop.h"
 #include "game/commands/player_commands.h"
@@ -105,7 +106,8 @@ SimDevice::SimDevice(const GamePlan& plan, std::uint64_t seed) {
   runner_ = std::make_unique<app::HeadlessRunner>(Meta(), store_, seed);
   runner_->Launch();
   if (runner_->Popup() != nullptr && runner_->Popup()->IsActive()) AcceptPrivacy(*runner_->Popup());
-  autoplayer_ = std::make_unique<app::Autoplayer>(*runner_);
+  inputs_ = std::make_unique<app::SimInputs>(*runner_);
+  autoplayer_ = std::make_unique<app::Autoplayer>(*inputs_);
   // Into the game scene, its ship built and its cruise resumed.
   for (int i = 0; i < 10 && !runner_->InGame(); ++i) runner_->Advance(1.0, true);
   if (!runner_->InGame()) throw std::runtime_error("SimDevice: the game scene was not reached");

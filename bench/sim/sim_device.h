@@ -11,6 +11,7 @@
 namespace lido::app {
 class Autoplayer;
 class HeadlessRunner;
+class SimInputs;
 }  // namespace lido::app
 
 namespace lido::bench {
@@ -60,6 +61,7 @@ class SimDevice {
  private:
   platform::MemoryPreferenceStore store_;
   std::unique_ptr<app::HeadlessRunner> runner_;
+  std::unique_ptr<app::SimInputs> inputs_;
   std::unique_ptr<app::Autoplayer> autoplayer_;
 };
 

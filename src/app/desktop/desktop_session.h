@@ -47,7 +47,10 @@ struct DesktopSettings {
   std::filesystem::path dataDir;    // empty: the default data folder
   std::filesystem::path configDir;  // empty: the configuration built into the program
   std::uint64_t seed = 1;
+  std::filesystem::path recordFile;  // empty: no recording; else the replay written at the quit
 };
+
+class DesktopRecording;
 
 // Lifecycle: constructed (store and console open, the start scene up with its popup), stepped each
 // frame by the real time since the last one, paused and resumed with the window, quit once.
@@ -63,8 +66,10 @@ class DesktopSession {
   void Step(double seconds);
   // The window was minimised or lost the focus (true), or came back (false).
   void SetPaused(bool paused);
-  // The quit notice, so the game saves; afterwards nothing runs.
+  // The quit notice, so the game saves; afterwards nothing runs. A recording is finished here.
   void Quit();
+  // The consent popup's close button.
+  CommandResult AcceptPrivacy();
 
   bool Running() const { return process_ != nullptr; }
   bool Paused() const;
@@ -93,6 +98,9 @@ class DesktopSession {
   std::unique_ptr<platform::IUrlOpener> urls_;
   std::unique_ptr<orbis::ShellConfig> shell_;
   std::unique_ptr<orbis::GameProcess> process_;
+  // While recording, the clock follows the frames (and the real time spent paused), so lido-sim
+  // plays the recording on the same moments.
+  std::unique_ptr<DesktopRecording> recording_;
 };
 
 }  // namespace lido::app

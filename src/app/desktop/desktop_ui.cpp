@@ -164,7 +164,7 @@ void DesktopUi::DrawStart(float width, float height, Canvas& canvas) {
     ImGui::TextDisabled("%s", popup->TermsUrl.c_str());
     ImGui::TextDisabled("%s", popup->PolicyUrl.c_str());
     ImGui::Spacing();
-    if (GameButton("Accept", true, ImVec2(-1.0f, 32.0f))) AcceptPrivacy(*popup);
+    if (GameButton("Accept", true, ImVec2(-1.0f, 32.0f))) session_.AcceptPrivacy();
     ImGui::End();
   } else {
     const char* loading = "Boarding...";

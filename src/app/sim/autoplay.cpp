@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/sim/headless_runner.h"
+#include "app/sim/sim_inputs.h"
 #include "game/commands/player_commands.h"
 #include "game/cruises/happiness_events.h"
 #include "game/data/meta_model.h"
@@ -21,10 +22,12 @@
 
 namespace lido::app {
 
+Autoplayer::Autoplayer(SimInputs& inputs) : inputs_(inputs), runner_(inputs.Runner()) {}
+
 void Autoplayer::Act() {
   if (!runner_.Running()) return;
   if (!runner_.InGame()) {
-    if (runner_.Popup() != nullptr && runner_.Popup()->IsActive()) AcceptPrivacy(*runner_.Popup());
+    if (runner_.Popup() != nullptr && runner_.Popup()->IsActive()) inputs_.AcceptPrivacy();
     return;
   }
   SkipTutorialIfRunning();
@@ -41,7 +44,7 @@ void Autoplayer::SkipTutorialIfRunning() {
   if (t.DidBasicLoop && t.DidElevatorUpgrade && t.DidBankUpgrade && t.DidSecondCommecialFloor && t.DidCruiseStart &&
       t.DidHappiness && t.DidExperts)
     return;
-  runner_.Commands()->Execute(SkipTutorialAction{});
+  inputs_.Execute(SkipTutorialAction{});
 }
 
 void Autoplayer::StartCruiseIfIdle() {
@@ -49,19 +52,19 @@ void Autoplayer::StartCruiseIfIdle() {
   PlayerCommands& commands = *runner_.Commands();
   SceneScreens& screens = scene.Screens();
   // The completion popup covers the port: it goes first.
-  if (commands.Query(CollectCruiseRewardAction{}).ok) commands.Execute(CollectCruiseRewardAction{});
+  if (commands.Query(CollectCruiseRewardAction{}).ok) inputs_.Execute(CollectCruiseRewardAction{});
   const PlayerProgress& progress = scene.Progress();
   const auto ship = progress.GetSelectedShipProgress();
   if (ship != nullptr && ship->CurrentCruiseProgression != nullptr) return;
   if (screens.Panel.StartPending()) return;
   // The port slot's cruise button, then the lowest island (the shortest cruise) of the first arena
   // this ship can sail, then the panel's start.
-  if (!screens.Map.IsShown() && !commands.Execute(OpenMapAction{progress.SelectedShip}).ok) return;
+  if (!screens.Map.IsShown() && !inputs_.Execute(OpenMapAction{progress.SelectedShip}).ok) return;
   MapController& map = screens.Map;
-  while (!map.CanCruise() && commands.Query(MapPageAction{false}).ok) commands.Execute(MapPageAction{false});
+  while (!map.CanCruise() && commands.Query(MapPageAction{false}).ok) inputs_.Execute(MapPageAction{false});
   // Asked first, so an arena for a larger ship shows no notice.
-  if (!screens.Panel.IsShown() && !(commands.Query(IslandAction{0}).ok && commands.Execute(IslandAction{0}).ok)) return;
-  if (commands.Execute(PanelStartAction{}).ok) ++cruisesStarted_;
+  if (!screens.Panel.IsShown() && !(commands.Query(IslandAction{0}).ok && inputs_.Execute(IslandAction{0}).ok)) return;
+  if (inputs_.Execute(PanelStartAction{}).ok) ++cruisesStarted_;
 }
 
 void Autoplayer::PressAffordableEvents() {
@@ -71,7 +74,7 @@ void Autoplayer::PressAffordableEvents() {
   const int bars = static_cast<int>(runner_.Scene()->Happiness().Bars().size());
   for (int index = 0; index < bars; ++index) {
     const HappinessEventAction press{index};
-    if (commands.Query(press).ok && commands.Execute(press).ok) {
+    if (commands.Query(press).ok && inputs_.Execute(press).ok) {
       ++eventsPressed_;
       return;
     }
@@ -82,7 +85,7 @@ void Autoplayer::BuyFloorIfAffordable() {
   // Asked first, so an unaffordable floor shows no notice.
   const BuyFloorAction buy{CurrencyTypes::Coins};
   PlayerCommands& commands = *runner_.Commands();
-  if (commands.Query(buy).ok && commands.Execute(buy).ok) ++floorsBought_;
+  if (commands.Query(buy).ok && inputs_.Execute(buy).ok) ++floorsBought_;
 }
 
 void Autoplayer::BuyCheapestUpgrades() {
@@ -115,7 +118,7 @@ void Autoplayer::BuyCheapestUpgrades() {
       }
     }
     if (!best || !(bestPrice < scene.Progress().Coins)) return;
-    if (!runner_.Commands()->Execute(UpgradeAction{*best, UpgradePower::x1}).ok) return;
+    if (!inputs_.Execute(UpgradeAction{*best, UpgradePower::x1}).ok) return;
     ++upgradesBought_;
   }
 }

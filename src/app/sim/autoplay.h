@@ -4,13 +4,15 @@
 namespace lido::app {
 
 class HeadlessRunner;
+class SimInputs;
 
 class Autoplayer {
  public:
   // Upgrades bought in one turn at most, so a huge balance cannot hold a turn for long.
   static constexpr int MaxUpgradesPerTurn = 200;
 
-  explicit Autoplayer(HeadlessRunner& runner) : runner_(runner) {}
+  // Its taps go through the inputs, so a recording holds them.
+  explicit Autoplayer(SimInputs& inputs);
 
   // One turn, through the player commands only: accepts the consent popup; skips the tutorial while it
   // is not done (this player follows no guided stage); collects the cruise completion popup; sends an
@@ -31,6 +33,7 @@ class Autoplayer {
   void BuyFloorIfAffordable();
   void BuyCheapestUpgrades();
 
+  SimInputs& inputs_;
   HeadlessRunner& runner_;
   int floorsBought_ = 0;
   int upgradesBought_ = 0;

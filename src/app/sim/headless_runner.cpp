@@ -84,6 +84,10 @@ void HeadlessRunner::Launch() {
                                                           "HeadlessRunner", "OnSaveFailed");
       },
       "HeadlessRunner", "OnSceneLoaded");
+  driver_->SetAfterFrame([this] {
+    ++framesStepped_;
+    if (afterFrame_) afterFrame_();
+  });
 }
 
 void HeadlessRunner::Relaunch() { Launch(); }
@@ -106,9 +110,13 @@ brindle::FrameLoop* HeadlessRunner::Frames() const { return process_ ? &process_
 
 void HeadlessRunner::Advance(double seconds, bool fast) {
   if (!Running() || !std::isfinite(seconds) || seconds <= 0.0) return;
-  const std::int64_t before = driver_->FramesStepped();
   driver_->Advance(seconds, fast);
-  framesStepped_ += driver_->FramesStepped() - before;
+  simulatedSeconds_ += seconds;
+}
+
+void HeadlessRunner::Step(double seconds) {
+  if (!Running() || !std::isfinite(seconds) || seconds < 0.0) return;
+  driver_->Step(seconds);
   simulatedSeconds_ += seconds;
 }
 
@@ -252,6 +260,22 @@ nlohmann::ordered_json CatalogState(const ShipsCatalog& catalog) {
 
 }  // namespace
 
+StateMembers DeviceMembers(const HeadlessRunner& runner) {
+  DeviceView device;
+  device.Frames = runner.FramesStepped();
+  device.ClockMs = static_cast<std::int64_t>(runner.Clock().Now().time_since_epoch().count());
+  device.Launches = runner.Launches();
+  device.CruisesCompleted = runner.CruisesCompleted();
+  device.SimulatedSeconds = runner.SimulatedSeconds();
+  device.Running = runner.Running();
+  device.InGame = runner.InGame();
+  device.Paused = runner.Paused();
+  device.PrivacyPopup = runner.Popup() != nullptr && runner.Popup()->IsActive();
+  device.Loop = runner.Frames();
+  device.Scene = runner.Scene();
+  return lido::DeviceMembers(device);
+}
+
 nlohmann::ordered_json StateSnapshot(const HeadlessRunner& runner) {
   nlohmann::ordered_json j;
   if (!runner.Running()) {
@@ -342,7 +366,7 @@ std::filesystem::path MakeTempDir() {
 
 }  // namespace
 
-SimSession::SimSession(SimContext& ctx) {
+SimSession::SimSession(SimContext& ctx, const std::function<void(brindle::IPreferenceStore&)>& prepare) {
   const auto loaded = LoadConfiguration(ctx.options.configDir);
   if (!loaded.Ok()) throw SimError("configuration: " + loaded.Error);
 
@@ -360,6 +384,7 @@ SimSession::SimSession(SimContext& ctx) {
   console_ = std::make_unique<QuietConsole>(LogFile(dataDir), ctx.err);
   brindle::Debug::SetConsole(console_.get());
   SetUpShell(dataDir, *store, ctx.options.seed);
+  if (prepare) prepare(*store);
   runner_ = std::make_unique<HeadlessRunner>(loaded.Model, *store, ctx.options.seed);
   runner_->SetShell(shell_.get());
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include <filesystem>
+#include <functional>
 
 #include "app/sim/sim_context.h"
 #include "core/brindle/event.h"
@@ -57,12 +58,16 @@ class HeadlessRunner {
   void Relaunch();
   // Runs seconds of real time on the process (nothing when it has quit).
   void Advance(double seconds, bool fast);
+  // One frame of that many real seconds (nothing when the process has quit).
+  void Step(double seconds);
   // Moves the device clock alone.
   void MoveClock(double seconds);
   void Pause();
   void Resume();
   // The quit notice, then the process ends; only Relaunch starts another.
   void Quit();
+  // Called after every frame of every process, once the frame count has moved on.
+  void SetAfterFrame(std::function<void()> afterFrame) { afterFrame_ = std::move(afterFrame); }
   // Stores the device time (see DeviceClockKey). Every save of the progress stores it too, in the
   // same commit, so a killed run's clock never goes back behind its progress.
   void RememberDeviceClock();
@@ -104,6 +109,7 @@ class HeadlessRunner {
   brindle::Subscription cruiseFinished_;
   brindle::Subscription saving_;
   brindle::Subscription saveFailed_;
+  std::function<void()> afterFrame_;
 
   int launches_ = 0;
   int failedSaves_ = 0;
@@ -116,11 +122,17 @@ class HeadlessRunner {
 
 #include <nlohmann/json.hpp>
 
+#include "game/replay/state_hash.h"
+
 namespace lido::app {
 
 // What a script's "state" shows: currencies, level, tutorial, inventory, offline popup and every owned
 // ship with its floors, elevator, bank and cruise. In the start scene only the scene and the popup.
 nlohmann::ordered_json StateSnapshot(const HeadlessRunner& runner);
+
+// The device and its process as hashed members: the device's frames, clock and counters, the scene,
+// then the process's frame loop and the game scene's members (see game/replay/state_hash.h).
+StateMembers DeviceMembers(const HeadlessRunner& runner);
 
 }  // namespace lido::app
 
@@ -146,8 +158,9 @@ class SimSession {
   // Wall-clock seconds each post may hold the virtual frames so a live server can answer in time.
   static constexpr double HeadlessSettleSeconds = 0.25;
 
-  // Loads the configuration (--config or the built-in one; SimError naming the fault) and opens the store.
-  explicit SimSession(SimContext& ctx);
+  // Loads the configuration (--config or the built-in one; SimError naming the fault) and opens the
+  // store; `prepare`, when given, sees the store before the runner reads it.
+  explicit SimSession(SimContext& ctx, const std::function<void(brindle::IPreferenceStore&)>& prepare = {});
   ~SimSession();
   SimSession(const SimSession&) = delete;
   SimSession& operator=(const SimSession&) = delete;

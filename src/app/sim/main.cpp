@@ -12,6 +12,8 @@
 #include "app/sim/economy_command.h"
 #include "app/sim/events_server_command.h"
 #include "app/sim/pricing_command.h"
+#include "app/sim/record_command.h"
+#include "app/sim/replay_command.h"
 #include "app/sim/run_command.h"
 #include "app/sim/save_command.h"
 #include "app/sim/script_command.h"
@@ -44,6 +46,8 @@ int main(int argc, char** argv) {
   AddEconomyCommand(app, ctx);
   AddPricingCommand(app, ctx);
   AddEventsServerCommand(app, ctx);
+  AddRecordCommand(app, ctx);
+  AddReplayCommand(app, ctx);
 
   try {
     if (auto done = ParseCommandLine(app, argc, argv, "lido-sim")) return *done;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iomanip>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "app/sim/autoplay.h"
 #include "app/sim/headless_runner.h"
 #include "app/sim/progress_bar.h"
+#include "app/sim/sim_inputs.h"
 #include "game/commands/player_commands.h"
 #include "game/economy/economy_utils.h"
 #include "game/progression/player_progress.h"
@@ -26,15 +28,6 @@ namespace lido::app {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-struct RunOptions {
-  double minutes = 0.0;
-  double hours = 0.0;
-  bool fast = false;
-  bool skipTutorial = false;
-  bool autoplay = false;
-  bool json = false;
-};
 
 // The longest run: a year of play.
 constexpr double MaxRunSeconds = 365.0 * 86400.0;
@@ -104,34 +97,40 @@ void PrintSummary(const Json& s, std::ostream& out) {
   out << "wall time: " << wall.str() << " s\n";
 }
 
-void Run(SimContext& ctx, const RunOptions& options) {
-  const double seconds = options.minutes * 60.0 + options.hours * 3600.0;
-  if (!std::isfinite(seconds) || seconds < 0.0) throw SimError("the span of play must not be negative");
-  if (seconds > MaxRunSeconds) throw SimError("the span of play is more than a year");
-  const auto wallStart = std::chrono::steady_clock::now();
-
-  SimSession session(ctx);
-  HeadlessRunner& runner = session.Runner();
-  runner.Launch();
-  if (runner.Popup() != nullptr && runner.Popup()->IsActive()) AcceptPrivacy(*runner.Popup());
-  Autoplayer autoplayer(runner);
-  ProgressBar bar(ctx.err);
+void PlayWithProgress(SimInputs& inputs, const RunOptions& options, std::ostream* progress) {
+  const double seconds = RunSeconds(options);
+  HeadlessRunner& runner = inputs.Runner();
+  if (runner.Popup() != nullptr && runner.Popup()->IsActive()) inputs.AcceptPrivacy();
+  Autoplayer autoplayer(inputs);
+  std::optional<ProgressBar> bar;
+  if (progress != nullptr) bar.emplace(*progress);
 
   bool tutorialHandled = !options.skipTutorial;
   double done = 0.0;
   const double chunk = options.autoplay ? AutoplayTurn : std::max(1.0, seconds / 200.0);
   while (done < seconds) {
     if (!tutorialHandled && runner.InGame()) {
-      if (!TutorialDone(runner.Scene()->Progress())) runner.Commands()->Execute(SkipTutorialAction{});
+      if (!TutorialDone(runner.Scene()->Progress())) inputs.Execute(SkipTutorialAction{});
       tutorialHandled = true;
     }
     if (options.autoplay) autoplayer.Act();
     const double step = std::min(chunk, seconds - done);
-    runner.Advance(step, options.fast);
+    inputs.Advance(step, options.fast);
     done += step;
-    bar.Show(done, seconds);
+    if (bar) bar->Show(done, seconds);
   }
-  bar.Finish();
+  if (bar) bar->Finish();
+}
+
+void Run(SimContext& ctx, const RunOptions& options) {
+  RunSeconds(options);
+  const auto wallStart = std::chrono::steady_clock::now();
+
+  SimSession session(ctx);
+  HeadlessRunner& runner = session.Runner();
+  runner.Launch();
+  SimInputs inputs(runner);
+  PlayWithProgress(inputs, options, &ctx.err);
 
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   Json summary = Summary(runner, wall);
@@ -147,9 +146,27 @@ void Run(SimContext& ctx, const RunOptions& options) {
 
 }  // namespace
 
+double RunSeconds(const RunOptions& options) {
+  const double seconds = options.minutes * 60.0 + options.hours * 3600.0;
+  if (!std::isfinite(seconds) || seconds < 0.0) throw SimError("the span of play must not be negative");
+  if (seconds > MaxRunSeconds) throw SimError("the span of play is more than a year");
+  return seconds;
+}
+
+void PlayRun(SimInputs& inputs, const RunOptions& options, std::ostream* progress) {
+  PlayWithProgress(inputs, options, progress);
+}
+
 void AddRunCommand(CLI::App& app, SimContext& ctx) {
   auto options = std::make_shared<RunOptions>();
   auto* cmd = app.add_subcommand("run", "Play the game headless for a span of simulated time and print a summary");
+  cmd->add_flag("--json", options->json, "Print the summary as one JSON object");
+  AddRunOptions(*cmd, *options, [&ctx, options] { Run(ctx, *options); });
+}
+
+void AddRunOptions(CLI::App& app, RunOptions& opts, std::function<void()> finish) {
+  CLI::App* cmd = &app;
+  RunOptions* options = &opts;
   // A span is a finite, non-negative number of at most a year: anything else is a usage error.
   const auto span = [](double perUnit) {
     return CLI::Validator(
@@ -176,10 +193,9 @@ void AddRunCommand(CLI::App& app, SimContext& ctx) {
   cmd->add_flag("--fast", options->fast, "Step straight to the next due moment instead of 1/60 s frames");
   cmd->add_flag("--skip-tutorial", options->skipTutorial, "Skip the tutorial once the game scene is up");
   cmd->add_flag("--autoplay", options->autoplay, "Let a simple player cruise, buy floors and upgrade");
-  cmd->add_flag("--json", options->json, "Print the summary as one JSON object");
-  cmd->callback([&ctx, options, minutes, hours] {
+  cmd->callback([options, minutes, hours, finish = std::move(finish)] {
     if (minutes->count() == 0 && hours->count() == 0) options->minutes = 10.0;
-    Run(ctx, *options);
+    finish();
   });
 }
 

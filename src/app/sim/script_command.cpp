@@ -9,11 +9,15 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <type_traits>
+#include <variant>
 
 #include "app/sim/headless_runner.h"
 #include "app/sim/progress_bar.h"
+#include "app/sim/sim_inputs.h"
 #include "core/brindle/json_util.h"
 #include "game/commands/player_commands.h"
+#include "game/replay/script_lines.h"
 #include "game/ui/pp_popup.h"
 
 namespace lido::app {
@@ -47,6 +51,8 @@ void AdvanceShowingProgress(HeadlessRunner& runner, double seconds, bool fast) {
   }
   bar.Finish();
 }
+// The most frames one step line holds: a day of a desktop's frames at 60 a second.
+constexpr std::size_t MaxStepFrames = 24 * 3600 * 60;
 
 double NumberMember(const Json& action, const char* name, std::optional<double> fallback = std::nullopt) {
   if (!action.contains(name)) {
@@ -121,9 +127,23 @@ Json Perform(HeadlessRunner& runner, const Json& action) {
     AdvanceShowingProgress(runner, seconds, BoolMember(action, "fast", true));
     return ok;
   }
+  if (what == "step") {
+    // Frames of these lengths, as a device stepped them (a desktop recording holds its frames so).
+    if (!action.contains("seconds") || !action["seconds"].is_array()) throw Refusal{"\"seconds\" must be a list of frame lengths"};
+    const Json& frames = action["seconds"];
+    if (frames.size() > MaxStepFrames) throw Refusal{"more than " + std::to_string(MaxStepFrames) + " frames in one step"};
+    for (const Json& f : frames)
+      if (!f.is_number() || !std::isfinite(f.get<double>()) || f.get<double>() < 0.0 || f.get<double>() > MaxAdvanceSeconds)
+        throw Refusal{"a frame length must be a number from 0 to a century"};
+    if (!runner.Running()) throw Refusal{"the game has quit; relaunch first"};
+    if (runner.Paused()) throw Refusal{"the game is paused"};
+    for (const Json& f : frames) runner.Step(f.get<double>());
+    return ok;
+  }
   if (what == "state") {
     Json j{{"ok", true}};
     j.update(StateSnapshot(runner));
+    j["hash"] = HashText(HashMembers(DeviceMembers(runner)));
     return j;
   }
   if (what == "clock") {
@@ -213,59 +233,65 @@ Json Perform(HeadlessRunner& runner, const Json& action) {
   return Answer(commands.Execute(it->second(action)));
 }
 
-// A refusal may quote what it refused; a huge value is cut, on a character boundary, so the answer
-// stays one readable line and valid UTF-8.
-constexpr std::size_t MaxMessageBytes = 240;
-
-std::string OneLine(std::string text) {
-  if (text.size() > MaxMessageBytes) {
-    std::size_t cut = MaxMessageBytes;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    text.resize(cut);
-    text += "\u2026";
-  }
-  for (char& ch : text)
-    if (ch == '\n' || ch == '\r') ch = ' ';
-  return text;
-}
-
 }  // namespace
 
-int RunScript(HeadlessRunner& runner, std::istream& in, std::ostream& out) {
+Json AnswerScriptLine(HeadlessRunner& runner, const std::string& line, int number) {
+  try {
+    // Every line gets its answer, so a driver pairing answers with lines never waits in vain.
+    if (line.find_first_not_of(" \t\r") == std::string::npos)
+      throw Refusal{"line " + std::to_string(number) + " is empty"};
+    Json action;
+    try {
+      action = brindle::JsonUtil::ParseBounded<Json>(line);
+    } catch (const brindle::JsonLimitError& e) {
+      throw Refusal{"line " + std::to_string(number) + " is refused: " + e.what()};
+    } catch (const Json::exception&) {  // a syntax error, or a number beyond a double
+      throw Refusal{"line " + std::to_string(number) + " is not JSON"};
+    }
+    const int failedBefore = runner.FailedSaves();
+    Json answer = Perform(runner, action);
+    // What the action asked to save is in the store before its answer, or the answer says not;
+    // "save": "frame" leaves it to the end of the next frame, as a device does (the autoplayer's taps).
+    const bool atFrameEnd = action.is_object() && action.contains("save") && action["save"] == "frame";
+    if (!atFrameEnd) runner.WritePendingSave();
+    if (runner.FailedSaves() > failedBefore) answer["saved"] = false;
+    return answer;
+  } catch (const Refusal& refusal) {
+    return Json{{"ok", false}, {"message", OneLine(refusal.message)}};
+  } catch (const std::exception& e) {
+    return Json{{"ok", false}, {"message", OneLine(e.what())}};
+  }
+}
+
+Json SimInputs::Line(const std::string& text, int number) { return AnswerScriptLine(runner_, text, number); }
+
+CommandResult SimInputs::Execute(const PlayerAction& action) {
+  Json line = ScriptAction(action);
+  line["save"] = "frame";
+  const Json answer = Line(line.dump(), ++generated_);
+  if (answer.value("ok", false)) return CommandResult::Done(answer.value("message", std::string()));
+  return CommandResult::Refused(answer.value("message", std::string("refused")));
+}
+
+CommandResult SimInputs::AcceptPrivacy() {
+  const Json answer = Line(Json{{"do", "accept_privacy"}, {"save", "frame"}}.dump(), ++generated_);
+  if (answer.value("ok", false)) return CommandResult::Done();
+  return CommandResult::Refused(answer.value("message", std::string("refused")));
+}
+
+void SimInputs::Advance(double seconds, bool fast) {
+  Line(Json{{"do", "advance"}, {"seconds", seconds}, {"fast", fast}}.dump(), ++generated_);
+}
+
+int RunScript(SimInputs& inputs, std::istream& in, std::ostream& out) {
   int exitCode = 0;
   bool saveFailed = false;
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
-    ++number;
-    Json answer;
-    try {
-      // Every line gets its answer, so a driver pairing answers with lines never waits in vain.
-      if (line.find_first_not_of(" \t\r") == std::string::npos)
-        throw Refusal{"line " + std::to_string(number) + " is empty"};
-      Json action;
-      try {
-        action = brindle::JsonUtil::ParseBounded<Json>(line);
-      } catch (const brindle::JsonLimitError& e) {
-        throw Refusal{"line " + std::to_string(number) + " is refused: " + e.what()};
-      } catch (const Json::exception&) {  // a syntax error, or a number beyond a double
-        throw Refusal{"line " + std::to_string(number) + " is not JSON"};
-      }
-      const int failedBefore = runner.FailedSaves();
-      answer = Perform(runner, action);
-      // What the action asked to save is in the store before its answer, or the answer says not.
-      runner.WritePendingSave();
-      if (runner.FailedSaves() > failedBefore) {
-        answer["saved"] = false;
-        saveFailed = true;
-      }
-    } catch (const Refusal& refusal) {
-      answer = Json{{"ok", false}, {"message", OneLine(refusal.message)}};
-      exitCode = 1;
-    } catch (const std::exception& e) {
-      answer = Json{{"ok", false}, {"message", OneLine(e.what())}};
-      exitCode = 1;
-    }
+    const Json answer = inputs.Line(line, ++number);
+    if (!answer.value("ok", false)) exitCode = 1;
+    if (answer.contains("saved") && !answer.value("saved", true)) saveFailed = true;
     out << answer.dump() << "\n";
     out.flush();
   }
@@ -291,7 +317,8 @@ void AddScriptCommand(CLI::App& app, SimContext& ctx) {
     SimSession session(ctx);
     HeadlessRunner& runner = session.Runner();
     runner.Launch();
-    ctx.exitCode = RunScript(runner, *in, ctx.out);
+    SimInputs inputs(runner);
+    ctx.exitCode = RunScript(inputs, *in, ctx.out);
     if (in->bad()) {
       ctx.err << "lido-sim: reading script '" << *file << "' failed\n";
       ctx.exitCode = 2;

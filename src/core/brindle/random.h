@@ -23,6 +23,9 @@ class Random {
   // Uniform in [0, bound); 0 when bound is 0. Unbiased (rejection).
   std::uint64_t Below(std::uint64_t bound);
 
+  // The generator's words, for a state hash.
+  const std::array<std::uint64_t, 4>& State() const { return state_; }
+
  private:
   std::array<std::uint64_t, 4> state_;
 };

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <variant>
 
+#include "core/brindle/event.h"
 #include "game/commands/actions.h"
 
 namespace brindle {
@@ -36,14 +37,21 @@ class PlayerCommands {
   // Applies the action; a refusal the prompter shows is shown, exactly as the screen's tap would.
   template <class Action>
   CommandResult Execute(const Action& action) {
+    if (Executing.SubscriberCount() > 0) Executing.Invoke(PlayerAction(action));
     CommandResult answer = action.Query(scene_);
     if (!answer.ok) {
       ShowRefusal(answer);
-      return answer;
+    } else {
+      answer = action.Execute(scene_, answer);
     }
-    return action.Execute(scene_, answer);
+    if (Executed.SubscriberCount() > 0) Executed.Invoke(PlayerAction(action), answer);
+    return answer;
   }
   CommandResult Execute(const PlayerAction& action);
+
+  // Before and after every Execute, refused or done (a recording of the player's taps listens here).
+  brindle::Event<const PlayerAction&> Executing;
+  brindle::Event<const PlayerAction&, const CommandResult&> Executed;
 
  private:
   void ShowRefusal(const CommandResult& refusal);

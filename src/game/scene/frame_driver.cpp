@@ -34,6 +34,7 @@ void FrameDriver::Step(double seconds) {
   frames_.Step(seconds);
   SyncClock();
   ++framesStepped_;
+  if (afterFrame_) afterFrame_();
 }
 
 void FrameDriver::MoveClock(double seconds) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "core/brindle/date_time.h"
 
@@ -33,6 +34,8 @@ class FrameDriver {
   void MoveClock(double seconds);
 
   std::int64_t FramesStepped() const { return framesStepped_; }
+  // Called after every frame this driver steps (a recording hashes the state there).
+  void SetAfterFrame(std::function<void()> afterFrame) { afterFrame_ = std::move(afterFrame); }
 
  private:
   void SyncClock();
@@ -41,6 +44,7 @@ class FrameDriver {
   platform::ManualClock& clock_;
   brindle::DateTime clockAtZero_;  // the clock's time when the loop's real time was 0
   std::int64_t framesStepped_ = 0;
+  std::function<void()> afterFrame_;
 };
 
 }  // namespace lido

@@ -61,6 +61,7 @@ class GameScene {
   SceneScreens& Screens() const { return *parts_.Screens; }
   PresentationQueue& Presentation() { return parts_.Presentation; }
   brindle::Random& Random() { return parts_.Random; }
+  const brindle::Random& Random() const { return parts_.Random; }
 
 
   RoomProfile& Profile() const { return *parts_.Profile; }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/desktop/canvas.h"
+#include "app/sim/sim_process.h"
 #include "app/desktop/desktop_session.h"
 #include "app/desktop/desktop_ui.h"
 #include "app/platform/sqlite_preference_store.h"
@@ -34,7 +35,7 @@ constexpr float Height = 800.0f;
 
 class Driver {
  public:
-  explicit Driver(const TempDir& dir) {
+  explicit Driver(const TempDir& dir, const std::filesystem::path& recordFile = {}) {
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
@@ -44,6 +45,7 @@ class Driver {
     io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
     DesktopSettings settings;
     settings.dataDir = dir / "data";
+    settings.recordFile = recordFile;
     session_ = std::make_unique<DesktopSession>(settings);
     ui_ = std::make_unique<DesktopUi>(*session_);
   }
@@ -305,6 +307,57 @@ TEST(DesktopUi, TheCatalogueBuysAShipThatThePortSends) {
   d.Frame();
   EXPECT_EQ(scene.Progress().SelectedShip, 1);
   EXPECT_EQ(scene.Ship().CurrentShip(), 1);
+}
+
+TEST(DesktopUi, ARecordedSessionPlaysBackHeadlessToTheSameHashes) {
+  TempDir dir;
+  const auto file = dir / "desk.replay";
+  {
+    // The terms were agreed before: their popup would hold the game.
+    std::filesystem::create_directories(dir / "data");
+    SqlitePreferenceStore(dir / "data" / "preferences.sqlite3").SetInt(orbis::TermsPopup::TermsAgreementKey, 1);
+  }
+  {
+    Driver d(dir, file);
+    for (int i = 0; i < 4; ++i) d.Frame(0.5);  // the popup takes its size
+    const ImGuiWindow* popup = ImGui::FindWindowByName("Before you sail");
+    ASSERT_NE(popup, nullptr);
+    d.Tap(popup->Pos.x + popup->Size.x / 2.0f,
+          popup->Pos.y + popup->Size.y - ImGui::GetStyle().WindowPadding.y - 12.0f);
+    d.PlayUntilInGame();
+    ASSERT_TRUE(d.Session().InGame());
+    GameScene& scene = *d.Session().Scene();
+    PlayerCommands& commands = *d.Session().Commands();
+    commands.Execute(SkipTutorialAction{});
+    for (int i = 0; i < 12; ++i) commands.Execute(CheatAction{"double_coins"});
+    commands.Execute(UpgradeAction{{false, 9}, UpgradePower::x1});  // refused: no such floor
+    // The skip's cruise ends in the port; the ship shows again once it sails.
+    d.Frame();
+    ASSERT_TRUE(commands.Execute(CollectCruiseRewardAction{}).ok);
+    ASSERT_TRUE(commands.Execute(StartCruiseAction{"Pebble Cove"}).ok);
+    for (int i = 0; i < 3; ++i) d.Frame(0.25);
+    int floor = 0;
+    for (Room* room : scene.Ship().Rooms())
+      if (room->IsEmptyFloor()) floor = room->Floor();
+    const auto area = d.Ui().Ship().TapArea(floor);
+    ASSERT_TRUE(area.has_value());
+    d.Tap(area->x + area->w / 4.0f, area->y + area->h - 18.0f);
+    for (int i = 0; i < 30; ++i) d.Frame(0.1);
+    ASSERT_FALSE(scene.Ship().GetRoomInFloor(floor)->IsEmptyFloor());
+    d.Session().SetPaused(true);
+    d.Frame();  // nothing runs while paused
+    d.Session().SetPaused(false);
+    for (int i = 0; i < 120; ++i) d.Frame();
+    d.Session().Quit();
+  }
+  ASSERT_TRUE(std::filesystem::exists(file));
+  const std::string text = ReadAll(file);
+  EXPECT_NE(text.find(R"("act":{"do":"buy_floor","currency":"coins"})"), std::string::npos);
+  EXPECT_NE(text.find(R"("act":{"do":"accept_privacy"})"), std::string::npos);
+
+  const SimRun replay = RunSim({"replay", file.string()}, dir);
+  EXPECT_EQ(replay.exitCode, 0) << replay.out << replay.err;
+  EXPECT_TRUE(replay.out.starts_with("ok ")) << replay.out;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "app/sim/autoplay.h"
 #include "app/sim/headless_runner.h"
+#include "app/sim/sim_inputs.h"
 #include "game/data/config_loader.h"
 #include "game/progression/player_progress.h"
 #include "platform/testing/memory_preference_store.h"
@@ -33,7 +34,8 @@ Ending PlayAnHour(const std::shared_ptr<const MetaModel>& meta, Game game) {
   platform::MemoryPreferenceStore store;
   HeadlessRunner runner(meta, store, game.seed);
   runner.Launch();
-  Autoplayer autoplayer(runner);
+  SimInputs inputs(runner);
+  Autoplayer autoplayer(inputs);
   for (int turn = 0; turn < 3600; ++turn) {
     autoplayer.Act();
     runner.Advance(1.0, game.fast);

@@ -9,6 +9,7 @@
 
 #include "app/sim/autoplay.h"
 #include "app/sim/headless_runner.h"
+#include "app/sim/sim_inputs.h"
 #include "app/sim/script_command.h"
 #include "core/brindle/date_time_text.h"
 #include "core/brindle/frame_loop.h"
@@ -104,7 +105,8 @@ TEST_F(Saves, AKillDuringOrAfterAFloorPurchaseKeepsThePriceAndTheFloorTogether) 
 }
 
 TEST_F(Saves, NoFrameWritesTwiceAndTheClockGoesWithEverySave) {
-  Autoplayer autoplayer(runner);
+  SimInputs inputs(runner);
+  Autoplayer autoplayer(inputs);
   for (int turn = 0; turn < 3600; ++turn) {
     autoplayer.Act();
     runner.WritePendingSave();
@@ -130,7 +132,8 @@ TEST_F(Saves, AFailedSaveAnswersSavedFalseExitsThreeAndQuitStillQuits) {
                         R"({"do":"quit"})"
                         "\n");
   std::ostringstream out;
-  EXPECT_EQ(RunScript(runner, in, out), ExitSaveFailed);
+  SimInputs inputs(runner);
+  EXPECT_EQ(RunScript(inputs, in, out), ExitSaveFailed);
   std::istringstream answers(out.str());
   std::string line;
   std::vector<nlohmann::json> a;

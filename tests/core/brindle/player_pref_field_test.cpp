@@ -112,7 +112,9 @@ TEST_F(PlayerPrefFieldTest, UnwritableValueKeepsTheStoredTextAndLogs) {
   EXPECT_EQ(std::get<std::string>(store.values["b"]), R"({"name":"kept"})");
   ASSERT_EQ(console.Count('E'), 1u);
   const std::string& line = console.lines[0].text;
-  EXPECT_EQ(line.rfind("{anonymous}::Broken\n\n", 0), 0u) << line;
+  // The type's name opens the line; compilers spell the anonymous namespace differently.
+  const std::string head = line.substr(0, line.find("\n\n"));
+  EXPECT_TRUE(head == "{anonymous}::Broken" || head == "(anonymous namespace)::Broken") << line;
   EXPECT_EQ(line.back(), '\n');
 }
 

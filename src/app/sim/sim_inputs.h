@@ -1,0 +1,37 @@
+// Every input of a headless game goes through one SimInputs, in the scripts' vocabulary, so what a
+// run, a script or the autoplayer does can be recorded and played back line for line.
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "game/commands/actions.h"
+
+namespace lido::app {
+
+class HeadlessRunner;
+
+class SimInputs {
+ public:
+  explicit SimInputs(HeadlessRunner& runner) : runner_(runner) {}
+  virtual ~SimInputs() = default;
+  SimInputs(const SimInputs&) = delete;
+  SimInputs& operator=(const SimInputs&) = delete;
+
+  // One script line (its number names it in a refusal); the answer line, {"ok": ...}.
+  virtual nlohmann::ordered_json Line(const std::string& text, int number);
+
+  // The same through a script line; a refusal's message is the answer's.
+  CommandResult Execute(const PlayerAction& action);
+  CommandResult AcceptPrivacy();
+  void Advance(double seconds, bool fast);
+
+  HeadlessRunner& Runner() const { return runner_; }
+
+ private:
+  HeadlessRunner& runner_;
+  int generated_ = 0;
+};
+
+}  // namespace lido::app

@@ -1,0 +1,84 @@
+#include "game/replay/script_lines.h"
+
+#include <type_traits>
+#include <variant>
+
+namespace lido {
+
+using Json = nlohmann::ordered_json;
+
+Json ScriptAction(const PlayerAction& action) {
+  return std::visit(
+      [](const auto& a) -> Json {
+        using A = std::decay_t<decltype(a)>;
+        if constexpr (std::is_same_v<A, SkipTutorialAction>) {
+          return {{"do", "skip_tutorial"}};
+        } else if constexpr (std::is_same_v<A, BuyFloorAction>) {
+          return {{"do", "buy_floor"}, {"currency", a.Currency == CurrencyTypes::Gems ? "gems" : "coins"}};
+        } else if constexpr (std::is_same_v<A, UpgradeAction>) {
+          Json j{{"do", "upgrade"}};
+          j["floor"] = a.Target.Elevator ? Json("elevator") : Json(a.Target.Floor);
+          j["power"] = std::string(UpgradeAction::PowerName(a.Power));
+          return j;
+        } else if constexpr (std::is_same_v<A, StartCruiseAction>) {
+          return {{"do", "start_cruise"}, {"destination", a.Destination}};
+        } else if constexpr (std::is_same_v<A, BuyShipAction>) {
+          return {{"do", "buy_ship"}};
+        } else if constexpr (std::is_same_v<A, SelectShipAction>) {
+          return {{"do", "select_ship"}, {"id", a.ShipId}};
+        } else if constexpr (std::is_same_v<A, OpenCrateAction>) {
+          return {{"do", "open_crate"}};
+        } else if constexpr (std::is_same_v<A, CollectOfflineAction>) {
+          return {{"do", "collect_offline"}};
+        } else if constexpr (std::is_same_v<A, HappinessEventAction>) {
+          return {{"do", "happiness_event"}, {"index", a.Index}};
+        } else if constexpr (std::is_same_v<A, OpenCatalogAction>) {
+          return {{"do", "open_catalog"}};
+        } else if constexpr (std::is_same_v<A, BuyCatalogShipAction>) {
+          return {{"do", "buy_catalog_ship"}, {"id", a.ShipId}};
+        } else if constexpr (std::is_same_v<A, TabAction>) {
+          return {{"do", "tab"}, {"tab", std::string(ToString(a.Tab))}};
+        } else if constexpr (std::is_same_v<A, OpenMapAction>) {
+          return {{"do", "open_map"}, {"ship", a.ShipId}};
+        } else if constexpr (std::is_same_v<A, MapPageAction>) {
+          return {{"do", "map_page"}, {"direction", a.Next ? "next" : "previous"}};
+        } else if constexpr (std::is_same_v<A, IslandAction>) {
+          return {{"do", "island"}, {"index", a.Index}};
+        } else if constexpr (std::is_same_v<A, PanelStartAction>) {
+          return {{"do", "cruise_start"}};
+        } else if constexpr (std::is_same_v<A, CloseMapAction>) {
+          return {{"do", "close_map"}};
+        } else if constexpr (std::is_same_v<A, CollectCruiseRewardAction>) {
+          return {{"do", "collect_cruise_reward"}};
+        } else {
+          static_assert(std::is_same_v<A, CheatAction>);
+          return {{"do", "cheat"}, {"name", a.Name}};
+        }
+      },
+      action);
+}
+
+Json ScriptAnswer(const CommandResult& result) {
+  if (!result.ok) return Json{{"ok", false}, {"message", OneLine(result.message.empty() ? "refused" : result.message)}};
+  Json j{{"ok", true}};
+  if (!result.message.empty()) j["message"] = result.message;
+  return j;
+}
+
+// A refusal may quote what it refused; a huge value is cut, on a character boundary, so the answer
+// stays one readable line and valid UTF-8.
+constexpr std::size_t MaxMessageBytes = 240;
+
+std::string OneLine(std::string text) {
+  if (text.size() > MaxMessageBytes) {
+    std::size_t cut = MaxMessageBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text.resize(cut);
+    text += "\u2026";
+  }
+  for (char& ch : text)
+    if (ch == '\n' || ch == '\r') ch = ' ';
+  return text;
+}
+
+}  // namespace lido
