@@ -12,7 +12,7 @@
 #include "app/sim/script_command.h"
 #include "app/sim/sim_inputs.h"
 #include "fuzz/fuzz_support.h"
-#include "game/data/config_loader.h"
+#include "game/config/config_loader.h"
 #include "platform/testing/memory_preference_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

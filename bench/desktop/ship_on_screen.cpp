@@ -15,7 +15,7 @@
 #include "app/platform/system_clock.h"
 #include "core/brindle/date_time.h"
 #include "game/commands/player_commands.h"
-#include "game/data/config_loader.h"
+#include "game/config/config_loader.h"
 #include "game/data/meta_model.h"
 #include "game/progression/floor_progression.h"
 #include "game/progression/player_progress.h"

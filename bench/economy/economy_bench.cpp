@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "core/brindle/console.h"
-#include "game/data/config_loader.h"
+#include "game/config/config_loader.h"
 #include "game/economy/economy_manager.h"
 #include "game/economy/economy_reference.h"
 #include "game/progression/player_progress.h"

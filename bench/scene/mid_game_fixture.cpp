@@ -3,11 +3,11 @@
 #include <stdexcept>
 
 #include "core/brindle/console.h"
-#include "game/data/config_loader.h"
+#include "game/config/config_loader.h"
 #include "game/data/meta_model.h"
 #include "game/progression/floor_progression.h"
 #include "game/progression/player_progress.h"
-#include "game/data/game_events.h"
+#include "game/shared/game_events.h"
 
 namespace lido::bench {
 

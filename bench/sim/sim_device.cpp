@@ -9,7 +9,7 @@
 #include "core/brindle/console.h"
 #include "core/brindle/frame_loop.h"
 #include "game/commands/player_commands.h"
-#include "game/data/config_loader.h"
+#include "game/config/config_loader.h"
 #include "game/data/meta_model.h"
 #include "game/scene/game_scene.h"
 #include "game/progression/elevator_progression.h"

@@ -1,6 +1,6 @@
 #include "shell/player_activity_manager.h"
 
-#include "game/data/game_events.h"
+#include "game/shared/game_events.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,12 +11,12 @@
 
 #include "core/brindle/console.h"
 #include "core/brindle/frame_loop.h"
-#include "game/controllers/in_game_purchase_handler.h"
-#include "game/controllers/reward_manager.h"
+#include "game/production/in_game_purchase_handler.h"
+#include "game/rewards/reward_manager.h"
 #include "game/cruises/cruise_controller.h"
 #include "game/data/enums.h"
 #include "game/progression/cruise_progression.h"
-#include "game/progression/offline_manager.h"
+#include "game/production/offline_manager.h"
 #include "game/progression/player_progress.h"
 #include "game/progression/tutorial_progress.h"
 #include "game/scene/game_scene.h"

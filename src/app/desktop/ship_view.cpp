@@ -8,8 +8,8 @@
 
 #include "app/desktop/labels.h"
 #include "game/commands/player_commands.h"
-#include "game/controllers/work_cycle.h"
-#include "game/controllers/work_handler.h"
+#include "game/structures/work_cycle.h"
+#include "game/structures/work_handler.h"
 #include "game/entities/coins_container.h"
 #include "game/progression/floor_progression.h"
 #include "game/progression/player_progress.h"

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "game/data/config_loader.h"
+#include "game/config/config_loader.h"
 
 namespace lido::app {
 

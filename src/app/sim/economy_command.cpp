@@ -11,7 +11,7 @@
 
 #include <fmt/format.h>
 
-#include "game/data/config_loader.h"
+#include "game/config/config_loader.h"
 #include "game/economy/economy_manager.h"
 #include "game/progression/player_progress.h"
 

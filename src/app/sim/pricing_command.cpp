@@ -10,7 +10,7 @@
 #include "app/platform/console_sink.h"
 #include "app/platform/data_dir.h"
 #include "core/brindle/console.h"
-#include "game/data/config_loader.h"
+#include "game/config/config_loader.h"
 #include "game/economy/economy_manager.h"
 #include "game/progression/player_progress.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "core/brindle/preference_store.h"
-#include "game/data/game_events.h"
-#include "game/data/config_loader.h"
+#include "game/shared/game_events.h"
+#include "game/config/config_loader.h"
 #include "game/progression/player_progress.h"
 
 namespace lido::app {

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "game/controllers/in_game_purchase_handler.h"
-#include "game/cruises/crate_opening.h"
+#include "game/production/in_game_purchase_handler.h"
+#include "game/rewards/crate_opening.h"
 #include "game/cruises/cruise_controller.h"
 #include "game/cruises/port_controller.h"
 #include "game/data/meta_model.h"
 #include "game/economy/economy_manager.h"
 #include "game/economy/economy_utils.h"
 #include "game/progression/floor_progression.h"
-#include "game/progression/offline_manager.h"
+#include "game/production/offline_manager.h"
 #include "game/progression/player_progress.h"
-#include "game/data/game_events.h"
+#include "game/shared/game_events.h"
 #include "game/scene/game_scene.h"
 #include "game/structures/cruise_ship.h"
 #include "game/structures/elevator.h"

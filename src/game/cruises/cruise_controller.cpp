@@ -1,4 +1,4 @@
-#include "game/data/game_events.h"
+#include "game/shared/game_events.h"
 #include "game/cruises/cruise_controller.h"
 
 #include <chrono>

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "core/brindle/console.h"
-#include "game/scene/presentation_queue.h"
+#include "game/shared/presentation_queue.h"
 
 namespace lido {
 

@@ -11,7 +11,7 @@
 #include "core/brindle/player_pref_field.h"
 #include "game/progression/progress_serialization.h"
 #include "game/progression/saturating.h"
-#include "game/data/game_events.h"
+#include "game/shared/game_events.h"
 
 namespace lido {
 

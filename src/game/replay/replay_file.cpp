@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "core/brindle/json_util.h"
-#include "game/data/config_loader.h"
+#include "game/config/config_loader.h"
 
 namespace lido {
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "core/brindle/preference_store.h"
-#include "game/progression/offline_manager.h"
+#include "game/production/offline_manager.h"
 #include "game/progression/player_progress.h"
 #include "game/ui/pp_popup.h"
 

@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "core/brindle/frame_loop.h"
-#include "game/controllers/in_game_purchase_handler.h"
-#include "game/controllers/reward_manager.h"
-#include "game/cruises/crate_opening.h"
+#include "game/production/in_game_purchase_handler.h"
+#include "game/rewards/reward_manager.h"
+#include "game/rewards/crate_opening.h"
 #include "game/cruises/cruise_controller.h"
 #include "game/cruises/happiness_events.h"
 #include "game/cruises/port_controller.h"
@@ -13,7 +13,7 @@
 #include "game/cruises/ships_catalog.h"
 #include "game/data/meta_model.h"
 #include "game/economy/economy_manager.h"
-#include "game/progression/offline_manager.h"
+#include "game/production/offline_manager.h"
 #include "game/progression/player_progress.h"
 #include "game/structures/cruise_ship.h"
 #include "game/structures/rooms_manager.h"

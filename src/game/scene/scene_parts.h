@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "core/brindle/random.h"
-#include "game/data/game_events.h"
-#include "game/scene/presentation_queue.h"
+#include "game/shared/game_events.h"
+#include "game/shared/presentation_queue.h"
 #include "game/scene/reserved_slot.h"
 #include "game/structures/cruise_ship.h"
 #include "game/structures/ship_context.h"

@@ -7,7 +7,7 @@
 #include "core/brindle/console.h"
 #include "game/data/meta_model.h"
 #include "game/progression/player_progress.h"
-#include "game/data/notices.h"
+#include "game/shared/notices.h"
 
 namespace lido {
 

@@ -1,4 +1,4 @@
-#include "game/data/game_events.h"
+#include "game/shared/game_events.h"
 #include "game/structures/elevator.h"
 
 #include <algorithm>
@@ -6,12 +6,12 @@
 #include <string>
 
 #include "core/brindle/console.h"
-#include "game/controllers/work_cycle.h"
+#include "game/structures/work_cycle.h"
 #include "game/economy/economy_manager.h"
 #include "game/entities/coins_container.h"
 #include "game/progression/elevator_progression.h"
 #include "game/progression/player_progress.h"
-#include "game/scene/presentation_queue.h"
+#include "game/shared/presentation_queue.h"
 #include "game/structures/cruise_ship.h"
 #include "game/structures/room.h"
 

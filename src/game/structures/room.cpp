@@ -1,11 +1,11 @@
-#include "game/data/game_events.h"
+#include "game/shared/game_events.h"
 #include "game/structures/room.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "core/brindle/random.h"
-#include "game/controllers/work_handler.h"
+#include "game/structures/work_handler.h"
 #include "game/data/happiness_events_meta.h"
 #include "game/data/meta_model.h"
 #include "game/economy/economy_manager.h"
@@ -14,7 +14,7 @@
 #include "game/entities/human.h"
 #include "game/progression/floor_progression.h"
 #include "game/progression/player_progress.h"
-#include "game/scene/presentation_queue.h"
+#include "game/shared/presentation_queue.h"
 #include "game/structures/cruise_ship.h"
 #include "game/structures/elevator.h"
 #include "game/structures/rooms_manager.h"

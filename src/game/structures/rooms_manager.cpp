@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "game/data/game_events.h"
+#include "game/shared/game_events.h"
 #include "game/structures/room.h"
 
 namespace lido {

@@ -1,6 +1,6 @@
 #include "game/ui/availability_button.h"
 
-#include "game/scene/presentation_queue.h"
+#include "game/shared/presentation_queue.h"
 
 namespace lido {
 

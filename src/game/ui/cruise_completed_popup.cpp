@@ -5,7 +5,7 @@
 
 #include "core/brindle/console.h"
 #include "core/brindle/fast_tween.h"
-#include "game/controllers/reward_manager.h"
+#include "game/rewards/reward_manager.h"
 #include "game/data/meta_model.h"
 #include "game/economy/economy_manager.h"
 #include "game/economy/economy_utils.h"

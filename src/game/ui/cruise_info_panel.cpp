@@ -5,13 +5,13 @@
 #include <sstream>
 
 #include "core/brindle/console.h"
-#include "game/controllers/reward_manager.h"
+#include "game/rewards/reward_manager.h"
 #include "game/cruises/cruise_controller.h"
 #include "game/data/meta_model.h"
 #include "game/economy/economy_manager.h"
 #include "game/economy/economy_utils.h"
 
-#include "game/data/game_events.h"
+#include "game/shared/game_events.h"
 
 namespace lido {
 

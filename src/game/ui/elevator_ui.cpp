@@ -1,4 +1,4 @@
-#include "game/data/game_events.h"
+#include "game/shared/game_events.h"
 #include "game/ui/elevator_ui.h"
 
 #include "core/brindle/fast_tween.h"

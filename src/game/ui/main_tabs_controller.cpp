@@ -1,6 +1,6 @@
 #include "game/ui/main_tabs_controller.h"
 
-#include "game/data/game_events.h"
+#include "game/shared/game_events.h"
 #include "game/progression/player_progress.h"
 
 namespace lido {

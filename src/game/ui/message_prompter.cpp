@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "game/data/game_events.h"
-#include "game/scene/presentation_queue.h"
+#include "game/shared/game_events.h"
+#include "game/shared/presentation_queue.h"
 
 namespace lido {
 

@@ -7,7 +7,7 @@
 #include "core/brindle/event.h"
 #include "core/brindle/mono_singleton.h"
 #include "core/brindle/routine.h"
-#include "game/data/notices.h"
+#include "game/shared/notices.h"
 
 namespace lido {
 

@@ -1,4 +1,4 @@
-#include "game/data/game_events.h"
+#include "game/shared/game_events.h"
 #include "game/ui/room_profile.h"
 
 #include <algorithm>
@@ -11,7 +11,7 @@
 #include "game/progression/cruise_progression.h"
 #include "game/progression/floor_progression.h"
 #include "game/progression/player_progress.h"
-#include "game/scene/presentation_queue.h"
+#include "game/shared/presentation_queue.h"
 #include "game/structures/cruise_ship.h"
 #include "game/structures/elevator.h"
 #include "game/structures/i_upgradeable.h"

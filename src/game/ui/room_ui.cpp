@@ -1,10 +1,10 @@
-#include "game/data/game_events.h"
+#include "game/shared/game_events.h"
 #include "game/ui/room_ui.h"
 
 #include <string>
 
 #include "core/brindle/fast_tween.h"
-#include "game/cruises/crate_opening.h"
+#include "game/rewards/crate_opening.h"
 #include "game/cruises/cruise_controller.h"
 #include "game/data/meta_model.h"
 #include "game/economy/economy_manager.h"

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "game/controllers/reward_manager.h"
+#include "game/rewards/reward_manager.h"
 #include "game/cruises/cruise_controller.h"
 #include "game/progression/player_progress.h"
 #include "game/ui/cruise_completed_popup.h"
@@ -10,7 +10,7 @@
 #include "game/ui/map_controller.h"
 #include "game/ui/room_profile.h"
 
-#include "game/data/game_events.h"
+#include "game/shared/game_events.h"
 
 namespace lido {
 

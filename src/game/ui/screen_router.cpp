@@ -1,6 +1,6 @@
 #include "game/ui/screen_router.h"
 
-#include "game/data/game_events.h"
+#include "game/shared/game_events.h"
 #include "game/structures/cruise_ship.h"
 #include "game/structures/elevator.h"
 #include "game/structures/room.h"

@@ -13,7 +13,7 @@
 #include "app/robust/game_invariants.h"
 #include "app/sim/headless_runner.h"
 #include "game/commands/player_commands.h"
-#include "game/data/config_loader.h"
+#include "game/config/config_loader.h"
 #include "game/scene/game_scene.h"
 #include "platform/testing/memory_preference_store.h"
 #include "support/test_support.h"

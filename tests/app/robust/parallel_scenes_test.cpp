@@ -9,7 +9,7 @@
 #include "app/sim/autoplay.h"
 #include "app/sim/headless_runner.h"
 #include "app/sim/sim_inputs.h"
-#include "game/data/config_loader.h"
+#include "game/config/config_loader.h"
 #include "game/progression/player_progress.h"
 #include "platform/testing/memory_preference_store.h"
 #include "support/test_support.h"

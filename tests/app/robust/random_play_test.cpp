@@ -12,7 +12,7 @@
 #include "app/robust/game_invariants.h"
 #include "app/sim/headless_runner.h"
 #include "game/commands/player_commands.h"
-#include "game/data/config_loader.h"
+#include "game/config/config_loader.h"
 #include "game/entities/coins_container.h"
 #include "game/progression/player_progress.h"
 #include "game/scene/game_scene.h"

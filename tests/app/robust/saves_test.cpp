@@ -14,7 +14,7 @@
 #include "core/brindle/date_time_text.h"
 #include "core/brindle/frame_loop.h"
 #include "game/commands/player_commands.h"
-#include "game/data/config_loader.h"
+#include "game/config/config_loader.h"
 #include "game/progression/player_progress.h"
 #include "game/scene/game_scene.h"
 #include "game/structures/cruise_ship.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/sim/sim_process.h"
-#include "game/data/config_loader.h"
+#include "game/config/config_loader.h"
 
 namespace lido::app {
 namespace {

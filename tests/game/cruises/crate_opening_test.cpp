@@ -1,4 +1,4 @@
-#include "game/cruises/crate_opening.h"
+#include "game/rewards/crate_opening.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "game/data/config_loader.h"
+#include "game/config/config_loader.h"
 #include "game/progression/floor_progression.h"
 #include "game/structures/rooms_manager.h"
 

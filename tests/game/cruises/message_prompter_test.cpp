@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/brindle/frame_loop.h"
-#include "game/data/game_events.h"
-#include "game/scene/presentation_queue.h"
+#include "game/shared/game_events.h"
+#include "game/shared/presentation_queue.h"
 #include "support/test_support.h"
 
 namespace lido {

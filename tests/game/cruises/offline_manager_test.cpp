@@ -1,4 +1,4 @@
-#include "game/progression/offline_manager.h"
+#include "game/production/offline_manager.h"
 
 #include <gtest/gtest.h>
 

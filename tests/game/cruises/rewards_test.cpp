@@ -1,4 +1,4 @@
-#include "game/controllers/reward_manager.h"
+#include "game/rewards/reward_manager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/controllers/weighted_chance_generator.h"
+#include "game/rewards/weighted_chance_generator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/data/config_loader.h"
+#include "game/config/config_loader.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/progression/player_progress.h"
-#include "game/data/game_events.h"
+#include "game/shared/game_events.h"
 #include "progression_fixture.h"
 #include "support/test_support.h"
 

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "game/data/game_events.h"
+#include "game/shared/game_events.h"
 #include "game/progression/player_progress.h"
 #include "platform/testing/manual_clock.h"
 #include "platform/testing/memory_preference_store.h"

@@ -8,7 +8,7 @@
 
 #include "core/brindle/frame_loop.h"
 #include "game/progression/progress_serialization.h"
-#include "game/data/game_events.h"
+#include "game/shared/game_events.h"
 #include "progression_fixture.h"
 #include "support/test_support.h"
 

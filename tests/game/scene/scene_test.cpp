@@ -4,11 +4,11 @@
 #include <ostream>
 
 #include "core/brindle/date_time_text.h"
-#include "core/orbis/start_lobby.h"
-#include "game/controllers/in_game_purchase_handler.h"
+#include "shell/start_lobby.h"
+#include "game/production/in_game_purchase_handler.h"
 #include "game/cruises/cruise_controller.h"
 #include "game/data/meta_model.h"
-#include "game/progression/offline_manager.h"
+#include "game/production/offline_manager.h"
 #include "game/progression/player_progress.h"
 #include "game/structures/cruise_ship.h"
 #include "game/structures/elevator.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/controllers/reward_manager.h"
+#include "game/rewards/reward_manager.h"
 #include "game/cruises/cruise_controller.h"
 #include "game/data/meta_model.h"
 #include "game/economy/economy_manager.h"

@@ -2,7 +2,7 @@
 
 #include "core/brindle/frame_loop.h"
 #include "game/entities/coins_container.h"
-#include "game/scene/presentation_queue.h"
+#include "game/shared/presentation_queue.h"
 #include "support/test_support.h"
 
 namespace lido::testing {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/controllers/work_cycle.h"
+#include "game/structures/work_cycle.h"
 #include "game/entities/coins_container.h"
 #include "game/progression/elevator_progression.h"
 #include "game/progression/floor_progression.h"

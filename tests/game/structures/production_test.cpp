@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "game/controllers/work_cycle.h"
-#include "game/controllers/work_handler.h"
+#include "game/structures/work_cycle.h"
+#include "game/structures/work_handler.h"
 #include "game/entities/coins_container.h"
 #include "game/entities/human.h"
 #include "game/progression/cruise_progression.h"

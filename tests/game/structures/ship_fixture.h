@@ -9,7 +9,7 @@
 #include "core/brindle/frame_loop.h"
 #include "core/brindle/random.h"
 #include "game/cruises/cruise_controller.h"
-#include "game/data/game_events.h"
+#include "game/shared/game_events.h"
 #include "game/data/meta_model.h"
 #include "game/economy/economy_manager.h"
 #include "game/progression/player_progress.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/controllers/work_handler.h"
+#include "game/structures/work_handler.h"
 #include "game/cruises/cruise_controller.h"
 #include "game/progression/floor_progression.h"
 #include "game/structures/elevator.h"

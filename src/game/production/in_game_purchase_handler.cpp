@@ -1,15 +1,14 @@
-#include "game/data/game_events.h"
-#include "game/controllers/in_game_purchase_handler.h"
+#include "game/shared/game_events.h"
+#include "game/production/in_game_purchase_handler.h"
 
 #include <cmath>
 #include <stdexcept>
 #include <string>
 
 #include "core/brindle/console.h"
-#include "game/controllers/reward_manager.h"
+#include "game/rewards/reward_manager.h"
 #include "game/progression/player_progress.h"
 #include "game/structures/cruise_ship.h"
-#include "game/ui/room_ui.h"
 
 namespace lido {
 

@@ -1,10 +1,10 @@
-#include "core/orbis/game_process.h"
+#include "shell/game_process.h"
 
 #include <stdexcept>
 #include <utility>
 
 #include "core/brindle/frame_loop.h"
-#include "core/orbis/start_lobby.h"
+#include "shell/start_lobby.h"
 #include "game/commands/player_commands.h"
 #include "game/scene/game_scene.h"
 #include "game/ui/pp_popup.h"

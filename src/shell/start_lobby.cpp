@@ -1,4 +1,4 @@
-#include "core/orbis/start_lobby.h"
+#include "shell/start_lobby.h"
 
 #include <utility>
 

@@ -1,19 +1,19 @@
-#include "game/data/game_events.h"
-#include "game/controllers/work_handler.h"
+#include "game/shared/game_events.h"
+#include "game/structures/work_handler.h"
 
 #include <string>
 #include <utility>
 
 #include "core/brindle/random.h"
-#include "game/controllers/work_cycle.h"
-#include "game/cruises/cruise_controller.h"
+#include "game/structures/work_cycle.h"
+#include "game/progression/cruise_progression.h"
 #include "game/economy/economy_manager.h"
 #include "game/economy/number_conversion.h"
 #include "game/entities/coins_container.h"
 #include "game/entities/human.h"
 #include "game/progression/floor_progression.h"
 #include "game/progression/player_progress.h"
-#include "game/scene/presentation_queue.h"
+#include "game/shared/presentation_queue.h"
 #include "game/structures/cruise_ship.h"
 #include "game/structures/room.h"
 

@@ -1,6 +1,6 @@
 // Reading: each record is read member by member as its field table lists them; the first fault
 // throws a ConfigFault carrying the member's path, which becomes the one-line report.
-#include "game/data/config_loader.h"
+#include "game/config/config_loader.h"
 
 #include <cmath>
 #include <fstream>

@@ -1,5 +1,5 @@
-#include "game/data/game_events.h"
-#include "game/controllers/reward_manager.h"
+#include "game/shared/game_events.h"
+#include "game/rewards/reward_manager.h"
 
 #include <algorithm>
 #include <cmath>

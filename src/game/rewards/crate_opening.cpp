@@ -1,5 +1,5 @@
-#include "game/data/game_events.h"
-#include "game/cruises/crate_opening.h"
+#include "game/shared/game_events.h"
+#include "game/rewards/crate_opening.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -7,8 +7,8 @@
 
 #include "core/brindle/console.h"
 #include "core/brindle/random.h"
-#include "game/controllers/reward_manager.h"
-#include "game/controllers/weighted_chance_generator.h"
+#include "game/rewards/reward_manager.h"
+#include "game/rewards/weighted_chance_generator.h"
 #include "game/data/meta_model.h"
 #include "game/economy/economy_manager.h"
 #include "game/economy/number_conversion.h"

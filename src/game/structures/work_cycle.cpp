@@ -1,11 +1,11 @@
-#include "game/controllers/work_cycle.h"
+#include "game/structures/work_cycle.h"
 
 #include <cmath>
 #include <string>
 #include <utility>
 
 #include "core/brindle/console.h"
-#include "game/controllers/work_handler.h"
+#include "game/structures/work_handler.h"
 #include "game/progression/player_progress.h"
 
 namespace lido {

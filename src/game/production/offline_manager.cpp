@@ -1,5 +1,5 @@
-#include "game/data/game_events.h"
-#include "game/progression/offline_manager.h"
+#include "game/shared/game_events.h"
+#include "game/production/offline_manager.h"
 
 #include <algorithm>
 #include <chrono>
@@ -14,8 +14,8 @@
 #include "game/economy/economy_utils.h"
 #include "game/economy/number_conversion.h"
 #include "game/progression/player_progress.h"
-#include "game/scene/presentation_queue.h"
-#include "game/data/notices.h"
+#include "game/shared/presentation_queue.h"
+#include "game/shared/notices.h"
 #include "platform/local_notifications.h"
 
 namespace lido {

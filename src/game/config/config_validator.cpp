@@ -9,7 +9,7 @@
 
 #include <fmt/format.h>
 
-#include "game/data/config_loader.h"
+#include "game/config/config_loader.h"
 #include "game/economy/economy_steps.h"
 #include "game/economy/economy_tables.h"
 

@@ -1,0 +1,3 @@
+// A screen that reads a record: allowed.
+#pragma once
+#include "game/data/record.h"
