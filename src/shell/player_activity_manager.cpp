@@ -1,7 +1,5 @@
 #include "shell/player_activity_manager.h"
 
-#include "game/shared/game_events.h"
-
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -10,6 +8,9 @@
 #include <utility>
 
 #include "core/brindle/console.h"
+#include "game/cruises/happiness_events.h"
+#include "game/data/happiness_events_meta.h"
+#include "game/shared/game_events.h"
 #include "core/brindle/frame_loop.h"
 #include "game/production/in_game_purchase_handler.h"
 #include "game/rewards/reward_manager.h"
@@ -96,6 +97,12 @@ void PlayerActivityManager::Start() {
         analytics_.ShipBought(id);
       },
       "PlayerActivityManager", "OnShipBought"));
+  listeners_.push_back(scene_.Happiness().HappinessEventStarted.Subscribe(
+      [this](const lido::HappinessEventMeta& event, float) {
+        DebugLine("HappinessBought " + event.Name);
+        analytics_.HappinessEvent(event.Name);
+      },
+      "PlayerActivityManager", "OnHappinessEventStarted"));
   listeners_.push_back(scene_.Progress().TutorialProgressChanged.Subscribe(
       [this](std::shared_ptr<lido::TutorialProgress> t) { OnTutorialProgressChanged(t); }, "PlayerActivityManager",
       "OnTutorialProgressChanged"));

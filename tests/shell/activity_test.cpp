@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "game/cruises/cruise_controller.h"
+#include "game/cruises/happiness_events.h"
+#include "game/commands/sailing_actions.h"
 #include "game/data/cruises_meta.h"
 #include "game/progression/cruise_progression.h"
 #include "game/progression/player_progress.h"
@@ -115,6 +117,19 @@ TEST_F(ActivityTest, TheSessionStartsFirstThenCruisesAndFloorsAreReportedWithThe
   EXPECT_EQ(Events().back()["event"], "Cruise_Start");
   EXPECT_EQ(Events().back()["properties"]["DestinationName"], cruise.CruiseName);
   EXPECT_TRUE(Logged("CruiseStart " + cruise.CruiseName));
+
+  // A happiness event bought during the cruise is reported by its name.
+  scene->Progress().ChangeGems(1000);
+  scene->Progress().ChangeCoins(1e9);
+  bool pressed = false;
+  for (int bar = 0; bar < static_cast<int>(scene->Happiness().Bars().size()) && !pressed; ++bar)
+    pressed = device.commands->Execute(lido::HappinessEventAction{bar}).ok;
+  ASSERT_TRUE(pressed) << "no happiness event could be bought";
+  device.Advance(0.1);
+  const std::vector<Json> afterPress = Events();
+  const Json* happiness = Find(afterPress, "Happiness_Event", before);
+  ASSERT_NE(happiness, nullptr);
+  EXPECT_FALSE((*happiness)["properties"]["HappinessID"].get<std::string>().empty());
 
   while (scene->Cruises().IsInCruise()) device.Advance(60.0);
   events = Events();
