@@ -15,6 +15,7 @@
 #include "game/progression/player_progress.h"
 #include "game/structures/cruise_ship.h"
 #include "game/ui/room_profile.h"
+#include "game/ui/fade_by_tab_selection.h"
 #include "game/ui/scene_screens.h"
 #include "scene_fixture.h"
 
@@ -302,6 +303,32 @@ TEST_F(ScreensTest, ScreenChangesFollowTheTabFlagsNotTheButtons) {
   EXPECT_EQ(S().Screens.CurrentState(), ScreenStates::Store);
   EXPECT_FALSE(S().Map.IsShown());
   EXPECT_THROW(ScreenController::ScreenOfTab(static_cast<MainTabTypes>(7)), std::out_of_range);
+}
+
+}  // namespace
+}  // namespace lido::testing
+
+namespace lido::testing {
+namespace {
+
+// An image shown on the port only: it fades out when the map opens and back in when it closes,
+// ending exactly at its target, and a change to a screen it already suits leaves it alone.
+TEST_F(ScreensTest, AnImageFadesWithTheScreensItBelongsTo) {
+  FadeByTabSelection fade(*device.frames, S().Screens, {ScreenStates::Port});
+  fade.Start();
+  ASSERT_EQ(S().Screens.CurrentState(), ScreenStates::Port);
+  EXPECT_EQ(fade.Image().color.a, 1.0f);
+
+  ASSERT_TRUE(Do(OpenMapAction{0}).ok);
+  device.Advance(0.2, false);
+  EXPECT_GT(fade.Image().color.a, 0.0f) << "the fade takes its 0.4 s";
+  device.Advance(0.3, false);
+  EXPECT_EQ(fade.Image().color.a, 0.0f);
+
+  ASSERT_TRUE(Do(CloseMapAction{}).ok);
+  device.Advance(0.5, false);
+  EXPECT_EQ(S().Screens.CurrentState(), ScreenStates::Port);
+  EXPECT_EQ(fade.Image().color.a, 1.0f);
 }
 
 }  // namespace
