@@ -46,6 +46,13 @@ Json ReplayRecorder::Line(const std::string& text, int number) {
   return answer;
 }
 
+Json ReplayRecorder::Act(const Json& action, int number) {
+  log_.Begin(action, number, Runner().FramesStepped(), Runner().SimulatedSeconds());
+  const Json answer = AnswerScriptAction(Runner(), action);
+  log_.End(Answered(answer));
+  return answer;
+}
+
 std::string ReplayRecorder::Finish() { return log_.Finish(Runner().FramesStepped()); }
 
 namespace {

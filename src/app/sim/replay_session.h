@@ -27,6 +27,7 @@ class ReplayRecorder final : public SimInputs {
   ~ReplayRecorder() override;
 
   nlohmann::ordered_json Line(const std::string& text, int number) override;
+  nlohmann::ordered_json Act(const nlohmann::ordered_json& action, int number) override;
   // The end line with the final hash, and the checksum. Returns the final hash.
   std::string Finish();
 

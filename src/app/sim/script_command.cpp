@@ -248,6 +248,16 @@ Json AnswerScriptLine(HeadlessRunner& runner, const std::string& line, int numbe
     } catch (const Json::exception&) {  // a syntax error, or a number beyond a double
       throw Refusal{"line " + std::to_string(number) + " is not JSON"};
     }
+    return AnswerScriptAction(runner, action);
+  } catch (const Refusal& refusal) {
+    return Json{{"ok", false}, {"message", OneLine(refusal.message)}};
+  } catch (const std::exception& e) {
+    return Json{{"ok", false}, {"message", OneLine(e.what())}};
+  }
+}
+
+Json AnswerScriptAction(HeadlessRunner& runner, const Json& action) {
+  try {
     const int failedBefore = runner.FailedSaves();
     Json answer = Perform(runner, action);
     // What the action asked to save is in the store before its answer, or the answer says not;
@@ -265,22 +275,25 @@ Json AnswerScriptLine(HeadlessRunner& runner, const std::string& line, int numbe
 
 Json SimInputs::Line(const std::string& text, int number) { return AnswerScriptLine(runner_, text, number); }
 
+// The inputs made here are objects already: written and read back as text they would be the same.
+Json SimInputs::Act(const Json& action, int /*number*/) { return AnswerScriptAction(runner_, action); }
+
 CommandResult SimInputs::Execute(const PlayerAction& action) {
   Json line = ScriptAction(action);
   line["save"] = "frame";
-  const Json answer = Line(line.dump(), ++generated_);
+  const Json answer = Act(line, ++generated_);
   if (answer.value("ok", false)) return CommandResult::Done(answer.value("message", std::string()));
   return CommandResult::Refused(answer.value("message", std::string("refused")));
 }
 
 CommandResult SimInputs::AcceptPrivacy() {
-  const Json answer = Line(Json{{"do", "accept_privacy"}, {"save", "frame"}}.dump(), ++generated_);
+  const Json answer = Act(Json{{"do", "accept_privacy"}, {"save", "frame"}}, ++generated_);
   if (answer.value("ok", false)) return CommandResult::Done();
   return CommandResult::Refused(answer.value("message", std::string("refused")));
 }
 
 void SimInputs::Advance(double seconds, bool fast) {
-  Line(Json{{"do", "advance"}, {"seconds", seconds}, {"fast", fast}}.dump(), ++generated_);
+  Act(Json{{"do", "advance"}, {"seconds", seconds}, {"fast", fast}}, ++generated_);
 }
 
 int RunScript(SimInputs& inputs, std::istream& in, std::ostream& out) {

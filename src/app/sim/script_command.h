@@ -26,5 +26,7 @@ int RunScript(SimInputs& inputs, std::istream& in, std::ostream& out);
 
 // One script line on the runner: its answer, {"ok": true, ...} or {"ok": false, "message": ...}.
 nlohmann::ordered_json AnswerScriptLine(HeadlessRunner& runner, const std::string& line, int number);
+// The same for a line already read: an object (its "do" names the action).
+nlohmann::ordered_json AnswerScriptAction(HeadlessRunner& runner, const nlohmann::ordered_json& action);
 
 }  // namespace lido::app

@@ -21,6 +21,8 @@ class SimInputs {
 
   // One script line (its number names it in a refusal); the answer line, {"ok": ...}.
   virtual nlohmann::ordered_json Line(const std::string& text, int number);
+  // An input made here rather than read (the autoplayer's, run's): the same as its line, unparsed.
+  virtual nlohmann::ordered_json Act(const nlohmann::ordered_json& action, int number);
 
   // The same through a script line; a refusal's message is the answer's.
   CommandResult Execute(const PlayerAction& action);
