@@ -102,15 +102,10 @@ void CruiseController::RegisterCruise(const CruiseData& cruiseData) {
   const double minutes = static_cast<double>(GetTravelTimeMultiplier()) * cruiseData.MinutesDuration;
   const brindle::DateTime due = clock_.Now() + ToMilliseconds(minutes * 60.0);
 
-  float requirement = 0.0f;
-  float starting = 0.0f;
-  float threshold = 0.0f;
-  {
-    // Read while the ship still holds its previous cruise: the requirement depends on it.
-    requirement = economy_.GetMaxHappinessCapForCruise(cruiseData);
-    starting = economy_.GetStartingHappinessForCruise(cruiseData);
-    threshold = economy_.GetHappinessCoinPentalyThresholdForCruise(cruiseData);
-  }
+  // Read while the ship still holds its previous cruise: the requirement depends on it.
+  const float requirement = economy_.GetMaxHappinessCapForCruise(cruiseData);
+  const float starting = economy_.GetStartingHappinessForCruise(cruiseData);
+  const float threshold = economy_.GetHappinessCoinPentalyThresholdForCruise(cruiseData);
 
   auto ship = player.GetSelectedShipProgress();
   if (ship == nullptr) ship = player.CreateNewShipProgress(player.SelectedShip);

@@ -272,11 +272,9 @@ void Room::AddRandomGuest(bool fromEntrance) {
 }
 
 brindle::Vec3 Room::GetRandomPositionInFloor() const {
-  float x = 0.0f, z = 0.0f;
-  {
-    x = ctx_.Random.Range(-roomSize_.x / 2.0f, roomSize_.x / 2.0f);
-    z = ctx_.Random.Range(-roomSize_.z / 2.0f, roomSize_.z / 2.0f);
-  }
+  // Drawn x first, then z: the seeded sequence depends on the order.
+  const float x = ctx_.Random.Range(-roomSize_.x / 2.0f, roomSize_.x / 2.0f);
+  const float z = ctx_.Random.Range(-roomSize_.z / 2.0f, roomSize_.z / 2.0f);
   return Position() + brindle::Vec3{0.0f, 0.0f, roomSize_.z / 2.0f} + brindle::Vec3{0.6f * x, 0.0f, 0.9f * z};
 }
 

@@ -41,12 +41,10 @@ RoomProfile::RoomProfile(brindle::FrameLoop& frames, MetaModel& meta, EconomyMan
   upgradeButton_.Start();
   closeButton_.SetPresentation(&presentation_);
   clicks_.push_back(closeButton_.Clicked.Subscribe([this] { Close(); }, "RoomProfile", "Close"));
-  {
-    goldChanged_ = progress_.GoldChanged.Subscribe([this](double, double) { WalletRefresh(); }, "RoomProfile",
-                                                             "WalletRefresh");
-    // The shown ship's rooms are rebuilt on a switch: the panel lets go of them.
-    shipSelected_ = progress_.ShipSelected.Subscribe([this](int) { DropTarget(); }, "RoomProfile", "OnShipSelected");
-  }
+  goldChanged_ =
+      progress_.GoldChanged.Subscribe([this](double, double) { WalletRefresh(); }, "RoomProfile", "WalletRefresh");
+  // The shown ship's rooms are rebuilt on a switch: the panel lets go of them.
+  shipSelected_ = progress_.ShipSelected.Subscribe([this](int) { DropTarget(); }, "RoomProfile", "OnShipSelected");
 }
 
 RoomProfile::~RoomProfile() = default;
@@ -92,13 +90,10 @@ void RoomProfile::ShowOnElevator(IUpgradeable* elevator) {
   room_ = nullptr;
   float elevatorX = 0.0f;
   float elevatorWidth = 0.0f;
-  float floorHeight = 3.0f;
-  {
-    floorHeight = ship_.FloorHeight();
-    if (const Elevator* shaft = ship_.Elevator()) {
-      elevatorX = shaft->LocalPosition().x;
-      elevatorWidth = shaft->Width();
-    }
+  const float floorHeight = ship_.FloorHeight();
+  if (const Elevator* shaft = ship_.Elevator()) {
+    elevatorX = shaft->LocalPosition().x;
+    elevatorWidth = shaft->Width();
   }
   const float cameraY = MainCameraY ? MainCameraY() : 0.0f;
   PlaceAt({elevatorX + elevatorWidth / 2.0f + WindowWidth / 2.0f, cameraY + elevatorPanelOffset, 0.0f});
