@@ -468,3 +468,44 @@ TEST(FrameLoop, FailingUpdateIsLoggedAndStaysSubscribed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A routine that starts others on its own host, each with a pending wait, then waits itself.
+Routine Starter(RoutineHost* host, int* started, int depth) {
+  co_await WaitForSeconds(0.1);
+  for (int i = 0; i < 3; ++i) {
+    ++*started;
+    if (depth > 0) host->Start(Starter(host, started, depth - 1));
+  }
+  co_await WaitForSeconds(30.0);
+}
+
+// Routines started from inside a routine of the same host are owned like the rest: ending the
+// host mid-wait, or inside a frame, frees them all and nothing resumes afterwards.
+TEST(Routine, RoutinesStartedFromARoutineOfTheSameHostEndWithTheHost) {
+  for (int endAt = 0; endAt < 3; ++endAt) {
+    FrameLoop loop;
+    int started = 0;
+    auto host = std::make_unique<RoutineHost>(loop);
+    host->Start(Starter(host.get(), &started, 2));
+    for (int i = 0; i < 3; ++i) loop.Step(0.2);  // each generation waits 0.1 s before starting the next
+    EXPECT_EQ(started, 3 + 9 + 27) << "end at " << endAt;
+    if (endAt == 1) loop.Step(30.0);  // the first ones have finished
+    if (endAt == 2) {
+      // Ended from inside a routine of its own.
+      RoutineHost other(loop);
+      other.Start([](std::unique_ptr<RoutineHost>* owned) -> Routine {
+        co_await NextFrame();
+        owned->reset();
+      }(&host));
+      loop.Step(0.1);
+      EXPECT_EQ(host, nullptr);
+    }
+    host.reset();
+    for (int i = 0; i < 3; ++i) loop.Step(20.0);
+    EXPECT_FALSE(loop.NextDueTime().has_value());
+  }
+}
+
+}  // namespace
