@@ -128,24 +128,7 @@ void ShipOnScreen::PaintLayout(Painter painter) {
   if (painter == Painter::Batched) {
     canvas_.Paint(renderer_);
   } else {
-    // The plain reference: one SDL call per rectangle.
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    for (const app::Canvas::Shape& s : canvas_.Shapes()) {
-      if (s.clip.w > 0 && s.clip.h > 0) {
-        const SDL_Rect clip{static_cast<int>(std::floor(s.clip.x)), static_cast<int>(std::floor(s.clip.y)),
-                            static_cast<int>(std::ceil(s.clip.w)), static_cast<int>(std::ceil(s.clip.h))};
-        SDL_RenderSetClipRect(renderer_, &clip);
-      } else {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-      }
-      SDL_SetRenderDrawColor(renderer_, s.colour.r, s.colour.g, s.colour.b, s.colour.a);
-      const SDL_FRect rect{s.box.x, s.box.y, s.box.w, s.box.h};
-      if (s.filled)
-        SDL_RenderFillRectF(renderer_, &rect);
-      else
-        SDL_RenderDrawRectF(renderer_, &rect);
-    }
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    canvas_.PaintOneCallPerShape(renderer_);  // the plain reference
   }
   ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
 }

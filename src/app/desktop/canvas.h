@@ -37,6 +37,8 @@ class Canvas {
   // Paints the shapes in order, in batches: opaque rectangles of one colour together, translucent
   // shapes as one run of triangles, each under its clip.
   void Paint(SDL_Renderer* renderer);
+  // The plain way, one SDL call per shape: the picture Paint must match, and the benchmark's reference.
+  void PaintOneCallPerShape(SDL_Renderer* renderer) const;
   void Clear() { shapes_.clear(); clip_ = {}; }
   std::size_t Size() const { return shapes_.size(); }
   const std::vector<Shape>& Shapes() const { return shapes_; }
