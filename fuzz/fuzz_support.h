@@ -5,12 +5,7 @@
 
 namespace lido::fuzz {
 
-class SilentConsole final : public brindle::IConsole {
- public:
-  void Info(std::string_view) override {}
-  void Warning(std::string_view) override {}
-  void Error(std::string_view) override {}
-};
+using brindle::SilentConsole;
 
 // Installs the silent console once for the whole process.
 inline void Silence() {

@@ -17,12 +17,7 @@ namespace {
 using namespace lido;
 
 // The simulation writes a debug line per floor; the benchmarks measure the arithmetic.
-class SilentConsole : public brindle::IConsole {
- public:
-  void Info(std::string_view) override {}
-  void Warning(std::string_view) override {}
-  void Error(std::string_view) override {}
-};
+using brindle::SilentConsole;
 
 struct World {
   explicit World(int topLevel) {

@@ -12,12 +12,7 @@
 namespace lido::bench {
 
 namespace {
-class SilentConsole final : public brindle::IConsole {
- public:
-  void Info(std::string_view) override {}
-  void Warning(std::string_view) override {}
-  void Error(std::string_view) override {}
-};
+using brindle::SilentConsole;
 SilentConsole silent;
 
 constexpr int CommercialFloors = 20;

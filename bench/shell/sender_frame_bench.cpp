@@ -16,12 +16,7 @@
 
 namespace {
 
-class SilentConsole : public brindle::IConsole {
- public:
-  void Info(std::string_view) override {}
-  void Warning(std::string_view) override {}
-  void Error(std::string_view) override {}
-};
+using brindle::SilentConsole;
 
 void Frames(benchmark::State& state, bool hangingServer) {
   SilentConsole console;

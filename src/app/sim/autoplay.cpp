@@ -40,10 +40,7 @@ void Autoplayer::Act() {
 void Autoplayer::SkipTutorialIfRunning() {
   // Nothing guides this player through the stages: left running, the tutorial holds the opening
   // cruise and the floors back for good.
-  const TutorialProgress& t = *runner_.Scene()->Progress().TutorialProgress;
-  if (t.DidBasicLoop && t.DidElevatorUpgrade && t.DidBankUpgrade && t.DidSecondCommecialFloor && t.DidCruiseStart &&
-      t.DidHappiness && t.DidExperts)
-    return;
+  if (runner_.Scene()->Progress().TutorialProgress->AllDone()) return;
   inputs_.Execute(SkipTutorialAction{});
 }
 

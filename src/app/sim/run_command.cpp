@@ -34,12 +34,6 @@ constexpr double MaxRunSeconds = 365.0 * 86400.0;
 // How often the autoplayer takes a turn, in seconds of play.
 constexpr double AutoplayTurn = 1.0;
 
-bool TutorialDone(const PlayerProgress& p) {
-  const auto& t = *p.TutorialProgress;
-  return t.DidBasicLoop && t.DidElevatorUpgrade && t.DidBankUpgrade && t.DidSecondCommecialFloor && t.DidCruiseStart &&
-         t.DidHappiness && t.DidExperts;
-}
-
 Json Summary(HeadlessRunner& runner, double wallSeconds) {
   Json j;
   Json snapshot = StateSnapshot(runner);
@@ -110,7 +104,7 @@ void PlayWithProgress(SimInputs& inputs, const RunOptions& options, std::ostream
   const double chunk = options.autoplay ? AutoplayTurn : std::max(1.0, seconds / 200.0);
   while (done < seconds) {
     if (!tutorialHandled && runner.InGame()) {
-      if (!TutorialDone(runner.Scene()->Progress())) inputs.Execute(SkipTutorialAction{});
+      if (!runner.Scene()->Progress().TutorialProgress->AllDone()) inputs.Execute(SkipTutorialAction{});
       tutorialHandled = true;
     }
     if (options.autoplay) autoplayer.Act();

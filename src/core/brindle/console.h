@@ -14,6 +14,14 @@ class IConsole {
   virtual void Error(std::string_view line) = 0;
 };
 
+// Drops every line: for benchmarks and fuzzing, where the game's lines are noise.
+class SilentConsole final : public IConsole {
+ public:
+  void Info(std::string_view) override {}
+  void Warning(std::string_view) override {}
+  void Error(std::string_view) override {}
+};
+
 // The game's own debug, warning and error lines go straight here.
 // Without an installed console, lines go to standard error.
 class Debug {

@@ -43,11 +43,6 @@ std::string FormatCoins(double coins) {
   return text;
 }
 
-bool TutorialDone(const TutorialProgress& t) {
-  return t.DidBasicLoop && t.DidElevatorUpgrade && t.DidBankUpgrade && t.DidSecondCommecialFloor && t.DidCruiseStart &&
-         t.DidHappiness && t.DidExperts;
-}
-
 // The empty floor of the shown ship with its overlay, or the reason there is none to buy.
 struct EmptyFloor {
   Room* room = nullptr;
@@ -108,7 +103,7 @@ UpgradeSubject SubjectOf(const UpgradeSite& site) {
 CommandResult SkipTutorialAction::Query(const GameScene& scene) const {
   // The skip belongs to the tutorial's screens; once every stage is done it is not offered, and
   // skipping again would end the running cruise.
-  if (TutorialDone(*scene.Progress().TutorialProgress)) return CommandResult::Refused("the tutorial is done already");
+  if (scene.Progress().TutorialProgress->AllDone()) return CommandResult::Refused("the tutorial is done already");
   return CommandResult::Done();
 }
 

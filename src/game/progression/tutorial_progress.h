@@ -12,6 +12,12 @@ class TutorialProgress {
   bool DidCruiseStart = false;
   bool DidHappiness = false;
   bool DidExperts = false;
+
+  // Every stage finished: the tutorial is over.
+  bool AllDone() const {
+    return DidBasicLoop && DidElevatorUpgrade && DidBankUpgrade && DidSecondCommecialFloor && DidCruiseStart &&
+           DidHappiness && DidExperts;
+  }
 };
 
 }  // namespace lido
