@@ -40,6 +40,11 @@ constexpr double MaxClockSeconds = 100.0 * 365.0 * 86400.0;
 constexpr double AdvanceChunkSeconds = 86400.0;
 
 void AdvanceShowingProgress(HeadlessRunner& runner, double seconds, bool fast) {
+  // Most advances are short, many in a row (a run's turns): they ask nothing of the terminal.
+  if (seconds <= AdvanceChunkSeconds) {
+    runner.Advance(seconds, fast);
+    return;
+  }
   const auto start = std::chrono::steady_clock::now();
   ProgressBar bar(std::cerr);
   double done = 0.0;
