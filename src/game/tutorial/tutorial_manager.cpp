@@ -101,7 +101,14 @@ void TutorialManager::StartStage(TutorialStage stage) {
     case TutorialStage::Happiness: host_.Start(FirstHappiness()); break;
     case TutorialStage::Experts: host_.Start(FirstExpert()); break;
     case TutorialStage::Done:
-    case TutorialStage::None: Tabs(true, true, true, true); break;
+    case TutorialStage::None: {
+      // The bar starts with every tab available; its ship button follows the cruise.
+      const MainTabsController& tabs = p_.Screens.Tabs;
+      if (!(tabs.Flag(MainTabTypes::Ship) && tabs.Flag(MainTabTypes::Port) && tabs.Flag(MainTabTypes::Store) &&
+            tabs.Flag(MainTabTypes::Collection)))
+        Tabs(true, true, true, true);
+      break;
+    }
   }
 }
 
@@ -370,8 +377,9 @@ void TutorialManager::LiftRestrictions() {
 
 void TutorialManager::SkipTutorial() {
   host_.StopAll();
-  lido::SkipTutorial(p_.Progress, p_.Ship, p_.Cruises);
+  // Restrictions first: ending the opening cruise then takes the ship tab's button away as usual.
   LiftRestrictions();
+  lido::SkipTutorial(p_.Progress, p_.Ship, p_.Cruises);
   stage_ = TutorialStage::Done;
 }
 
