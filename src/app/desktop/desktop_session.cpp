@@ -197,7 +197,7 @@ class DesktopConsole final : public platform::IConsole {
 
 }  // namespace
 
-DesktopSession::DesktopSession(const DesktopSettings& settings) : seed_(settings.seed) {
+DesktopSession::DesktopSession(const DesktopSettings& settings) : seed_(settings.seed), skipTutorial_(settings.skipTutorial) {
   const auto loaded = LoadConfiguration(settings.configDir);
   if (!loaded.Ok()) throw DesktopError("configuration: " + loaded.Error);
   meta_ = loaded.Model;
@@ -303,6 +303,10 @@ PlayerCommands* DesktopSession::Commands() const { return process_ ? process_->C
 void DesktopSession::Step(double seconds) {
   if (!Running() || Paused()) return;
   if (!std::isfinite(seconds) || seconds < 0.0) seconds = 0.0;
+  if (skipTutorial_ && process_->Commands() != nullptr) {
+    skipTutorial_ = false;
+    if (process_->Commands()->Query(SkipTutorialAction{}).ok) process_->Commands()->Execute(SkipTutorialAction{});
+  }
   if (!recording_) {
     process_->Frames().Step(seconds);
     return;

@@ -48,6 +48,7 @@ struct DesktopSettings {
   std::filesystem::path configDir;  // empty: the configuration built into the program
   std::uint64_t seed = 1;
   std::filesystem::path recordFile;  // empty: no recording; else the replay written at the quit
+  bool skipTutorial = false;         // skip the guided stages once the game scene is up
 };
 
 class DesktopRecording;
@@ -83,6 +84,7 @@ class DesktopSession {
 
  private:
   std::uint64_t seed_;
+  bool skipTutorial_ = false;
   std::filesystem::path dataDir_;
   std::shared_ptr<const MetaModel> meta_;
   std::unique_ptr<platform::IPreferenceStore> store_;

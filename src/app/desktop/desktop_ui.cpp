@@ -266,14 +266,8 @@ void DesktopUi::DrawBottomBar(GameScene& scene, PlayerCommands& commands, Box ar
     if (!r.ok && !r.Notice && scene.Screens().Tabs.CurrentTab() != MainTabTypes::Port) Refuse(r.message);
   }
   ImGui::SameLine();
-  // The skip is offered while the tutorial runs.
-  const bool tutorialRuns = commands.Query(SkipTutorialAction{}).ok;
-  if (tutorialRuns) {
-    if (GameButton("Skip tutorial", true, ImVec2(third, 28.0f))) Refuse(commands.Execute(SkipTutorialAction{}).message);
-  } else {
-    ImGui::TextDisabled("Ship %d", p.SelectedShip);
-  }
-  if (tutorialRuns) ImGui::TextDisabled("The elevator starts working once the tutorial is skipped.");
+  ImGui::TextDisabled("Ship %d", p.SelectedShip);
+  DrawTutorial(scene, commands);
   ImGui::End();
 }
 

@@ -39,6 +39,8 @@ class DesktopUi {
   void DrawTopBar(GameScene& scene, Box area);
   void DrawMessage(GameScene& scene, Box area);
   void DrawBottomBar(GameScene& scene, PlayerCommands& commands, Box area);
+  // The presenter, the hand's target and the back-fade (tutorial_view.cpp).
+  void DrawTutorial(GameScene& scene, PlayerCommands& commands);
   void DrawRoomPanel(GameScene& scene, PlayerCommands& commands, Box area);
   void DrawPort(GameScene& scene, PlayerCommands& commands, Box area);
   void DrawCards(GameScene& scene, Box area);

@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
                                [](const std::string& t) { return CheckWholeNumber<std::int64_t>(t, 1, INT64_MAX); }, "N"));
   app.add_option("--record", settings.recordFile, "Record the game as a replay file, written at the quit (lido-sim replay plays it)")
       ->type_name("FILE");
+  app.add_flag("--skip-tutorial", settings.skipTutorial, "Skip the guided stages once the game scene is up");
   auto* shotOption =
       app.add_option("--screenshot", screenshot, "Write the last frame to this PNG file")->type_name("FILE.png");
 

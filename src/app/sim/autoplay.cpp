@@ -17,6 +17,7 @@
 #include "game/structures/elevator.h"
 #include "game/structures/room.h"
 #include "game/ui/pp_popup.h"
+#include "game/tutorial/tutorial_manager.h"
 #include "game/ui/room_ui.h"
 #include "game/ui/scene_screens.h"
 
@@ -30,18 +31,25 @@ void Autoplayer::Act() {
     if (runner_.Popup() != nullptr && runner_.Popup()->IsActive()) inputs_.AcceptPrivacy();
     return;
   }
-  SkipTutorialIfRunning();
+  if (FollowTutorialHints()) return;
   StartCruiseIfIdle();
   PressAffordableEvents();
   BuyFloorIfAffordable();
   BuyCheapestUpgrades();
 }
 
-void Autoplayer::SkipTutorialIfRunning() {
-  // Nothing guides this player through the stages: left running, the tutorial holds the opening
-  // cruise and the floors back for good.
-  if (runner_.Scene()->Progress().TutorialProgress->AllDone()) return;
-  inputs_.Execute(SkipTutorialAction{});
+bool Autoplayer::FollowTutorialHints() {
+  // Until the first happiness event the tutorial leads: tap what the hand points at, buy the second
+  // floor it waits for, and otherwise wait. The expert stage waits for a crate, so play goes on.
+  const TutorialManager& tutorial = runner_.Scene()->Tutorial();
+  const TutorialStage stage = tutorial.Stage();
+  if (stage == TutorialStage::None || stage == TutorialStage::Experts || stage == TutorialStage::Done) return false;
+  PlayerCommands& commands = *runner_.Commands();
+  // A tap the game answers with a notice (not enough coins) still moves the hint on.
+  const CommandResult hint = commands.Query(TapHintAction{});
+  if (hint.ok || hint.Notice) inputs_.Execute(TapHintAction{});
+  if (stage == TutorialStage::SecondFloor && commands.Query(BuyFloorAction{}).ok) inputs_.Execute(BuyFloorAction{});
+  return true;
 }
 
 void Autoplayer::StartCruiseIfIdle() {

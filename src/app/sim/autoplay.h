@@ -27,7 +27,8 @@ class Autoplayer {
   int EventsPressed() const { return eventsPressed_; }
 
  private:
-  void SkipTutorialIfRunning();
+  // True while the tutorial leads (its hints are followed instead of playing).
+  bool FollowTutorialHints();
   void StartCruiseIfIdle();
   void PressAffordableEvents();
   void BuyFloorIfAffordable();

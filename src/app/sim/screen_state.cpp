@@ -6,6 +6,8 @@
 #include "game/scene/game_scene.h"
 #include "game/ui/message_prompter.h"
 #include "game/ui/scene_screens.h"
+#include "game/tutorial/tutorial_manager.h"
+#include "game/ui/camera_controller.h"
 
 namespace lido::app {
 
@@ -95,6 +97,23 @@ Json PopupState(const CruiseCompletedPopup& popup) {
   return j;
 }
 
+// The tutorial's stage (0 once done), what the hand points at, the presenter, and the camera.
+void AddTutorialState(Json& state, const GameScene& scene) {
+  const TutorialManager& tutorial = scene.Tutorial();
+  const TutorialStage stage = tutorial.Stage();
+  state["tutorial_stage"] = stage == TutorialStage::Done ? 0 : static_cast<int>(stage);
+  const HintTarget hint = tutorial.CurrentHint();
+  state["hint"] = hint.Kind == HintKind::None ? Json(nullptr) : Json(hint.Describe());
+  const Presenter& presenter = tutorial.GetPresenter();
+  state["presenter"] = presenter.PanelShown()
+                           ? Json{{"text", presenter.Text()}, {"visible", presenter.VisibleCharacters()}}
+                           : Json(nullptr);
+  const CameraController& camera = scene.Camera();
+  state["camera"] = {{"height", camera.Height()},
+                     {"size", camera.Camera().OrthographicSize},
+                     {"locked", camera.IsScrollLocked()}};
+}
+
 }  // namespace
 
 void AddScreenState(Json& state, const GameScene& scene) {
@@ -114,6 +133,7 @@ void AddScreenState(Json& state, const GameScene& scene) {
                                         : Json(nullptr);
   state["popup"] = PopupState(screens.Popup);
   state["map"] = MapState(screens);
+  AddTutorialState(state, scene);
 }
 
 }  // namespace lido::app

@@ -231,6 +231,12 @@ Json Perform(HeadlessRunner& runner, const Json& action) {
       {"cruise_start", [](const Json&) -> PlayerAction { return PanelStartAction{}; }},
       {"close_map", [](const Json&) -> PlayerAction { return CloseMapAction{}; }},
       {"collect_cruise_reward", [](const Json&) -> PlayerAction { return CollectCruiseRewardAction{}; }},
+      {"tap_hint", [](const Json&) -> PlayerAction { return TapHintAction{}; }},
+      {"tap_floor", [](const Json& a) -> PlayerAction { return TapFloorAction{IntMember(a, "floor")}; }},
+      {"tap_elevator", [](const Json&) -> PlayerAction { return TapElevatorAction{}; }},
+      {"close_panel", [](const Json&) -> PlayerAction { return ClosePanelAction{}; }},
+      {"tap_backfade", [](const Json&) -> PlayerAction { return TapBackFadeAction{}; }},
+      {"drag", [](const Json& a) -> PlayerAction { return DragAction{static_cast<float>(NumberMember(a, "dy"))}; }},
   };
   auto it = actions.find(what);
   if (it == actions.end()) throw Refusal{"unknown action '" + what + "'"};

@@ -17,7 +17,7 @@
 #include "game/structures/cruise_ship.h"
 #include "game/structures/elevator.h"
 #include "game/structures/room.h"
-#include "game/tutorial/tutorial_skip.h"
+#include "game/tutorial/tutorial_manager.h"
 #include "game/ui/room_profile.h"
 #include "game/ui/room_ui.h"
 
@@ -108,7 +108,7 @@ CommandResult SkipTutorialAction::Query(const GameScene& scene) const {
 }
 
 CommandResult SkipTutorialAction::Execute(GameScene& scene, const CommandResult&) const {
-  lido::SkipTutorial(scene.Progress(), scene.Ship(), scene.Cruises());
+  scene.Tutorial().SkipTutorial();
   return CommandResult::Done();
 }
 

@@ -10,6 +10,8 @@
 #include <variant>
 
 #include "game/commands/screen_actions.h"
+#include "game/commands/ship_actions.h"
+#include "game/tutorial/tutorial_hand.h"
 #include "game/data/enums.h"
 #include "game/economy/upgrade_rules.h"
 #include "game/ui/message_prompter.h"
@@ -116,7 +118,11 @@ using PlayerAction = std::variant<SkipTutorialAction, BuyFloorAction, UpgradeAct
                                   SelectShipAction, OpenCrateAction, CollectOfflineAction, CheatAction,
                                   HappinessEventAction, OpenCatalogAction, BuyCatalogShipAction,
                                   TabAction, OpenMapAction, MapPageAction, IslandAction, PanelStartAction,
-                                  CloseMapAction, CollectCruiseRewardAction>;
+                                  CloseMapAction, CollectCruiseRewardAction,
+                                  TapHintAction, TapFloorAction, TapElevatorAction, ClosePanelAction, TapBackFadeAction, DragAction>;  // ship
+
+// The tutorial's target a tap of this action is (its button, blocker or tab), or none; read before it runs.
+std::optional<HintTarget> TappedTarget(const GameScene& scene, const PlayerAction& action);
 
 }  // namespace lido
 

@@ -2,6 +2,7 @@
 
 #include "core/brindle/preference_store.h"
 #include "game/scene/game_scene.h"
+#include "game/tutorial/tutorial_manager.h"
 #include "game/ui/message_prompter.h"
 #include "game/ui/pp_popup.h"
 #include "game/ui/screen_router.h"
@@ -20,6 +21,10 @@ CommandResult PlayerCommands::Query(const PlayerAction& action) const {
 CommandResult PlayerCommands::Execute(const PlayerAction& action) {
   return std::visit([this](const auto& a) { return Execute(a); }, action);
 }
+
+bool PlayerCommands::HintShown() const { return scene_.Tutorial().Hand().WaitsForTap(); }
+
+void PlayerCommands::NoteTap(const HintTarget& target) { scene_.Tutorial().OnTapped(target); }
 
 void PlayerCommands::ShowRefusal(const CommandResult& refusal) {
   if (refusal.Notice) scene_.Prompter().ShowMessage(*refusal.Notice, MessagePrompter::DefaultDuration);

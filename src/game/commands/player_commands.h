@@ -38,12 +38,16 @@ class PlayerCommands {
   template <class Action>
   CommandResult Execute(const Action& action) {
     if (Executing.SubscriberCount() > 0) Executing.Invoke(PlayerAction(action));
+    // A tap on the hinted button counts whether or not its action succeeds, after the action.
+    std::optional<HintTarget> tap;
+    if (HintShown()) tap = TappedTarget(scene_, PlayerAction(action));
     CommandResult answer = action.Query(scene_);
     if (!answer.ok) {
       ShowRefusal(answer);
     } else {
       answer = action.Execute(scene_, answer);
     }
+    if (tap && (answer.ok || answer.Notice)) NoteTap(*tap);
     if (Executed.SubscriberCount() > 0) Executed.Invoke(PlayerAction(action), answer);
     return answer;
   }
@@ -55,6 +59,8 @@ class PlayerCommands {
 
  private:
   void ShowRefusal(const CommandResult& refusal);
+  bool HintShown() const;
+  void NoteTap(const HintTarget& target);
 
   GameScene& scene_;
   // A floor tap opens its panel, a finished cruise closes it: the same for every front-end.

@@ -38,6 +38,7 @@ std::string ArenaLine(const MapController& map) {
 CommandResult TabAction::Query(const GameScene& scene) const {
   if (!KnownTab(Tab)) return CommandResult::Refused("no tab " + std::to_string(static_cast<int>(Tab)));
   const MainTabsController& tabs = scene.Screens().Tabs;
+  if (!tabs.BarShown) return CommandResult::Refused("the tab bar is hidden");
   if (!tabs.Tab(Tab).Button.IsAvailable()) return CommandResult::Refused("the " + TabName(Tab) + " tab is not available");
   if (tabs.CurrentTab() == Tab) return CommandResult::Refused("the " + TabName(Tab) + " tab is selected already");
   return CommandResult::Done();
@@ -56,6 +57,7 @@ CommandResult OpenMapAction::Query(const GameScene& scene) const {
   const std::string ship = "ship " + std::to_string(ShipId);
   const auto slot = scene.Port().SlotOfShip(ShipId);
   if (!slot) return CommandResult::Refused(ship + " is not owned");
+  if (slot->CruiseButtonShown && scene.Port().CruiseButtonsHeld) return CommandResult::Refused("the cruise button is held");
   if (slot->CruiseButtonShown) return CommandResult::Done();
   if (slot->State == PortSlotState::Ongoing) return CommandResult::Refused(ship + " is on a cruise");
   return CommandResult::Refused("the port offers only the first ship before the first cruise");
@@ -71,6 +73,7 @@ CommandResult MapPageAction::Query(const GameScene& scene) const {
   if (!refusal.ok) return refusal;
   const MapController& map = scene.Screens().Map;
   if (map.IsSliding()) return CommandResult::Refused("the map is sliding to its arena");
+  if (map.PagingHeld) return CommandResult::Refused("the arena buttons are held");
   const int last = static_cast<int>(scene.Meta().CruisesMeta.Arenas.size()) - 1;
   if (Next && map.ArenaIndex() >= last) return CommandResult::Refused("the map shows the last arena");
   if (!Next && map.ArenaIndex() <= 0) return CommandResult::Refused("the map shows the first arena");
@@ -95,6 +98,8 @@ CommandResult IslandAction::Query(const GameScene& scene) const {
   if (Index < 0 || Index >= static_cast<int>(islands.size()))
     return CommandResult::Refused("the arena has " + std::to_string(islands.size()) + " islands");
   const DestinationIsland& island = islands[static_cast<std::size_t>(Index)];
+  if (scene.Screens().Map.OnlyIsland >= 0 && Index != scene.Screens().Map.OnlyIsland)
+    return CommandResult::Refused("only island " + std::to_string(scene.Screens().Map.OnlyIsland) + " takes a tap now");
   if (!island.Initialised || !island.CanCruise)
     return CommandResult::RefusedWith(PrompterType::LargerShip, scene.Prompter().TextFor(PrompterType::LargerShip));
   return CommandResult::Done();
@@ -126,6 +131,8 @@ CommandResult PanelStartAction::Execute(GameScene& scene, const CommandResult&) 
 
 CommandResult CloseMapAction::Query(const GameScene& scene) const {
   if (!scene.Screens().Map.IsShown()) return CommandResult::Refused("the map is not open");
+  if (!scene.Screens().Panel.IsShown() && !scene.Screens().Map.CloseShown)
+    return CommandResult::Refused("the map's close button is hidden");
   return CommandResult::Done();
 }
 

@@ -56,6 +56,8 @@ class PortController {
   // the plus button.
   brindle::Event<int> CruiseForShip;
   brindle::Event<int> ShipSelected;
+  // The slots' cruise buttons take no tap (the tutorial holds them while its presenter speaks).
+  bool CruiseButtonsHeld = false;
   brindle::Event<> AddShipClicked;
 
   // How many slots the port has; one more than the ships a player can own shows the empty slot always.

@@ -50,6 +50,18 @@ Json ScriptAction(const PlayerAction& action) {
           return {{"do", "close_map"}};
         } else if constexpr (std::is_same_v<A, CollectCruiseRewardAction>) {
           return {{"do", "collect_cruise_reward"}};
+        } else if constexpr (std::is_same_v<A, TapHintAction>) {
+          return {{"do", "tap_hint"}};
+        } else if constexpr (std::is_same_v<A, TapFloorAction>) {
+          return {{"do", "tap_floor"}, {"floor", a.Floor}};
+        } else if constexpr (std::is_same_v<A, TapElevatorAction>) {
+          return {{"do", "tap_elevator"}};
+        } else if constexpr (std::is_same_v<A, ClosePanelAction>) {
+          return {{"do", "close_panel"}};
+        } else if constexpr (std::is_same_v<A, TapBackFadeAction>) {
+          return {{"do", "tap_backfade"}};
+        } else if constexpr (std::is_same_v<A, DragAction>) {
+          return {{"do", "drag"}, {"dy", a.Dy}};
         } else {
           static_assert(std::is_same_v<A, CheatAction>);
           return {{"do", "cheat"}, {"name", a.Name}};

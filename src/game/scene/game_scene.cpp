@@ -20,6 +20,9 @@
 #include "game/structures/cruise_ship.h"
 #include "game/structures/room.h"
 #include "game/structures/rooms_manager.h"
+#include "game/scene/tutorial_views.h"
+#include "game/tutorial/tutorial_manager.h"
+#include "game/ui/camera_controller.h"
 #include "game/ui/elevator_ui.h"
 #include "game/ui/message_prompter.h"
 #include "game/ui/room_profile.h"
@@ -28,11 +31,24 @@
 
 namespace lido {
 
-GameScene::GameScene(GameSceneSettings settings) : parts_(settings), host_(parts_.Frames) {}
+GameScene::GameScene(GameSceneSettings settings) : parts_(settings), host_(parts_.Frames) {
+  camera_ = std::make_unique<CameraController>(parts_.Frames, parts_.Events, parts_.Ship);
+  tutorialScreens_ = std::make_unique<SceneTutorialScreens>(parts_.Screens->Popup, *parts_.Offline);
+  overlays_ = std::make_unique<SceneShipOverlays>(
+      [this](int floor) { return RoomUIOf(parts_.Ship.GetRoomInFloor(floor)); }, [this] { return elevatorUI_.get(); });
+  tutorial_ = std::make_unique<TutorialManager>(TutorialParts{
+      parts_.Frames, *parts_.Progress, parts_.Ship, *parts_.Profile, *parts_.Cruises, *parts_.Screens, *parts_.Port,
+      *parts_.Happiness, *camera_, parts_.Presentation, parts_.Events, *tutorialScreens_, *overlays_});
+}
 
 GameScene::~GameScene() {
   host_.StopAll();
   subscriptions_.clear();
+  // The tutorial points at the overlays and the camera.
+  tutorial_.reset();
+  overlays_.reset();
+  tutorialScreens_.reset();
+  camera_.reset();
   // Overlays point at rooms: they go before the ship.
   roomUIs_.clear();
   elevatorUI_.reset();
@@ -71,6 +87,10 @@ void GameScene::Start() {
   parts_.Offline->Start();
   parts_.Rewards->Start();
   parts_.Screens->Start();
+  subscriptions_.push_back(
+      parts_.Port->ShipSelected.Subscribe([this](int) { camera_->PlayIntro(); }, "CameraController", "PlayIntro"));
+  camera_->Start();
+  tutorial_->Start();
   host_.Start(StartActivityAfterDelay());
 }
 

@@ -12,7 +12,11 @@
 
 namespace lido {
 
+class CameraController;
 class ElevatorUI;
+class SceneShipOverlays;
+class SceneTutorialScreens;
+class TutorialManager;
 class Room;
 class RoomUI;
 struct CruiseData;
@@ -68,6 +72,10 @@ class GameScene {
   // The overlay of a floor of the shown ship, or none.
   RoomUI* RoomUIOf(const Room* room) const;
   ElevatorUI* ElevatorOverlay() const { return elevatorUI_.get(); }
+  // The guided tutorial and the ship camera; the screens the tutorial waits on.
+  TutorialManager& Tutorial() const { return *tutorial_; }
+  CameraController& Camera() const { return *camera_; }
+  SceneTutorialScreens& TutorialScreens() const { return *tutorialScreens_; }
 
   bool IsStarted() const { return started_; }
   // True once the activity manager's delayed start has run.
@@ -87,6 +95,10 @@ class GameScene {
 
   std::map<const Room*, std::unique_ptr<RoomUI>> roomUIs_;
   std::unique_ptr<ElevatorUI> elevatorUI_;
+  std::unique_ptr<CameraController> camera_;
+  std::unique_ptr<SceneTutorialScreens> tutorialScreens_;
+  std::unique_ptr<SceneShipOverlays> overlays_;
+  std::unique_ptr<TutorialManager> tutorial_;
 
 
   bool started_ = false;

@@ -64,6 +64,9 @@ class MainTabsController {
   // The ship is drawn only on the ship tab.
   bool ShipViewActive() const { return currentTab_ == MainTabTypes::Ship; }
 
+  // The tutorial hides the whole bar during its first stages.
+  bool BarShown = true;
+
   static MainTabTypes TabOfScreen(ScreenStates screen);
 
  private:

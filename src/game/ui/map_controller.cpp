@@ -36,19 +36,19 @@ void MapController::Hide() {
 }
 
 void MapController::Close() {
-  if (!shown_) return;
+  if (!shown_ || !CloseShown) return;
   MapClosed.Invoke();
   Hide();
 }
 
 void MapController::Next() {
-  if (!shown_ || !nextEnabled_) return;
+  if (!shown_ || !nextEnabled_ || PagingHeld) return;
   ++arena_;
   LoadArena(Direction::Right);
 }
 
 void MapController::Previous() {
-  if (!shown_ || !previousEnabled_) return;
+  if (!shown_ || !previousEnabled_ || PagingHeld) return;
   --arena_;
   LoadArena(Direction::Left);
 }
@@ -131,6 +131,7 @@ brindle::Routine MapController::ShowPin(int index, double delay) {
 void MapController::TapIsland(int index) {
   if (index < 0 || index >= static_cast<int>(islands_.size())) return;
   const DestinationIsland& island = islands_[static_cast<std::size_t>(index)];
+  if (OnlyIsland >= 0 && index != OnlyIsland) return;
   if (!island.Initialised || !island.CanCruise) {
     prompter_.ShowMessage(PrompterType::LargerShip, MessagePrompter::DefaultDuration);
     return;

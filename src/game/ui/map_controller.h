@@ -81,6 +81,12 @@ class MapController {
   double SlideDuration = 0.5;
   std::vector<std::vector<float>> ClusterHeights;
 
+  // Control state the tutorial narrows: the one island that takes a tap (-1: all), the arena
+  // buttons held, the close button hidden.
+  int OnlyIsland = -1;
+  bool PagingHeld = false;
+  bool CloseShown = true;
+
  private:
   void LoadArena(Direction direction);
   brindle::Routine Slide(float from);

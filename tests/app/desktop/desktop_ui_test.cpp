@@ -94,10 +94,11 @@ class Driver {
 
 // Skipping the tutorial ends the opening cruise and leaves the player in the port, where the ship is
 // not drawn: the popup is collected and the ship sails again, which brings the ship screen back.
+// The blockers the tutorial put on the bank and the elevator lift meanwhile.
 void SkipTutorialAndSail(Driver& d) {
   PlayerCommands& commands = *d.Session().Commands();
   ASSERT_TRUE(commands.Execute(SkipTutorialAction{}).ok);
-  d.Frame();
+  for (int i = 0; i < 12; ++i) d.Frame(0.25);
   ASSERT_TRUE(commands.Execute(CollectCruiseRewardAction{}).ok);
   ASSERT_TRUE(commands.Execute(StartCruiseAction{"Pebble Cove"}).ok);
   for (int i = 0; i < 3; ++i) d.Frame(0.25);

@@ -176,7 +176,8 @@ TEST(Scenario, AnArrivalDuringAnAbsencePaysTheAbsenceAtSea) {
 // relaunch, leave the ship with its empty floor to buy.
 TEST(Scenario, AFloorBoughtBeforeTheSkipLeavesTheEmptyFloor) {
   TempDir home;
-  const Played p = Play({R"({"do":"accept_privacy"})", R"({"do":"advance","seconds":3})",
+  // The purchase button takes taps once the tutorial's opening hint is up.
+  const Played p = Play({R"({"do":"accept_privacy"})", R"({"do":"advance","seconds":5})",
                          R"({"do":"buy_floor","currency":"coins"})", R"({"do":"advance","seconds":2})",
                          R"({"do":"skip_tutorial"})", R"({"do":"state"})", R"({"do":"cheat","name":"add_50_gems"})",
                          R"({"do":"buy_floor","currency":"gems"})", R"({"do":"advance","seconds":2})",

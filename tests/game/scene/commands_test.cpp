@@ -158,6 +158,11 @@ TEST_F(CommandsTest, RefusalsAreValuesAndOnlyExecuteShowsTheNotice) {
       {"CatalogueNotOpen", BuyCatalogShipAction{1}, std::nullopt, "the catalogue is not open"},
       {"UnaffordableShip", BuyShipAction{}, PrompterType::NoCoins, "not enough coins"},
       {"PortSlotOfAShipNotOwned", OpenMapAction{3}, std::nullopt, "ship 3 is not owned"},
+      {"NoHint", TapHintAction{}, std::nullopt, "no hint is shown"},
+      {"TapTheEmptyFloor", TapFloorAction{3}, std::nullopt, "floor 3 is the empty floor; buy it with buy_floor"},
+      {"TapNoSuchFloor", TapFloorAction{9}, std::nullopt, "the ship has no floor 9"},
+      {"NoPanelToClose", ClosePanelAction{}, std::nullopt, "the room panel is not open"},
+      {"NoBackFade", TapBackFadeAction{}, std::nullopt, "the back-fade is not shown"},
   };
   SetCoins(0.0);
   scene->Progress().ChangeGems(-scene->Progress().Gems);
