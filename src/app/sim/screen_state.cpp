@@ -6,6 +6,7 @@
 #include "game/scene/game_scene.h"
 #include "game/ui/message_prompter.h"
 #include "game/ui/scene_screens.h"
+#include "app/sim/expert_state.h"
 
 namespace lido::app {
 
@@ -114,6 +115,7 @@ void AddScreenState(Json& state, const GameScene& scene) {
                                         : Json(nullptr);
   state["popup"] = PopupState(screens.Popup);
   state["map"] = MapState(screens);
+  AddExpertState(state, scene);
 }
 
 }  // namespace lido::app

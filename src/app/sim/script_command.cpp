@@ -231,6 +231,16 @@ Json Perform(HeadlessRunner& runner, const Json& action) {
       {"cruise_start", [](const Json&) -> PlayerAction { return PanelStartAction{}; }},
       {"close_map", [](const Json&) -> PlayerAction { return CloseMapAction{}; }},
       {"collect_cruise_reward", [](const Json&) -> PlayerAction { return CollectCruiseRewardAction{}; }},
+      {"expert_slots", [](const Json& a) -> PlayerAction { return ExpertSlotsAction{IntMember(a, "floor")}; }},
+      {"expert_add", [](const Json& a) -> PlayerAction { return ExpertAddAction{IntMember(a, "slot")}; }},
+      {"expert_pick", [](const Json& a) -> PlayerAction { return ExpertPickAction{StringMember(a, "expert")}; }},
+      {"expert_close", [](const Json&) -> PlayerAction { return ExpertCloseAction{}; }},
+      {"expert_profile", [](const Json& a) -> PlayerAction { return ExpertProfileAction{StringMember(a, "expert")}; }},
+      {"expert_upgrade", [](const Json&) -> PlayerAction { return ExpertUpgradeTapAction{}; }},
+      {"assign_expert",
+       [](const Json& a) -> PlayerAction { return AssignExpertAction{StringMember(a, "expert"), IntMember(a, "floor")}; }},
+      {"remove_expert", [](const Json& a) -> PlayerAction { return RemoveExpertAction{StringMember(a, "expert")}; }},
+      {"upgrade_expert", [](const Json& a) -> PlayerAction { return UpgradeExpertAction{StringMember(a, "expert")}; }},
   };
   auto it = actions.find(what);
   if (it == actions.end()) throw Refusal{"unknown action '" + what + "'"};

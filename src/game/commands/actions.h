@@ -111,13 +111,17 @@ struct CheatAction {
 struct HappinessEventAction;
 struct OpenCatalogAction;
 struct BuyCatalogShipAction;
+struct ExpertSlotsAction; struct ExpertAddAction; struct ExpertPickAction; struct ExpertCloseAction; struct ExpertProfileAction; struct ExpertUpgradeTapAction; struct AssignExpertAction; struct RemoveExpertAction; struct UpgradeExpertAction;
 
 using PlayerAction = std::variant<SkipTutorialAction, BuyFloorAction, UpgradeAction, StartCruiseAction, BuyShipAction,
                                   SelectShipAction, OpenCrateAction, CollectOfflineAction, CheatAction,
                                   HappinessEventAction, OpenCatalogAction, BuyCatalogShipAction,
                                   TabAction, OpenMapAction, MapPageAction, IslandAction, PanelStartAction,
-                                  CloseMapAction, CollectCruiseRewardAction>;
+                                  CloseMapAction, CollectCruiseRewardAction,
+                                  ExpertSlotsAction, ExpertAddAction, ExpertPickAction, ExpertCloseAction, ExpertProfileAction, ExpertUpgradeTapAction, AssignExpertAction, RemoveExpertAction, UpgradeExpertAction  // experts
+                                  >;
 
 }  // namespace lido
 
 #include "game/commands/sailing_actions.h"
+#include "game/commands/expert_actions.h"
