@@ -158,6 +158,8 @@ TEST_F(CommandsTest, RefusalsAreValuesAndOnlyExecuteShowsTheNotice) {
       {"CatalogueNotOpen", BuyCatalogShipAction{1}, std::nullopt, "the catalogue is not open"},
       {"UnaffordableShip", BuyShipAction{}, PrompterType::NoCoins, "not enough coins"},
       {"PortSlotOfAShipNotOwned", OpenMapAction{3}, std::nullopt, "ship 3 is not owned"},
+      {"ExpertNotOwned", AssignExpertAction{"Ada the Chef", 2}, std::nullopt, "Ada the Chef is not owned"},
+      {"NoExpertScreen", ExpertCloseAction{}, std::nullopt, "no expert screen is open"},
   };
   SetCoins(0.0);
   scene->Progress().ChangeGems(-scene->Progress().Gems);
