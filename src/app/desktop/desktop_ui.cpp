@@ -11,6 +11,7 @@
 #include "app/desktop/shell_panels.h"
 #include "app/desktop/labels.h"
 #include "app/desktop/screens_view.h"
+#include "app/desktop/experts_view.h"
 #include "game/commands/player_commands.h"
 #include "game/rewards/reward_manager.h"
 #include "game/rewards/crate_opening.h"
@@ -116,6 +117,7 @@ void DesktopUi::Draw(float width, float height, Canvas& canvas) {
     DrawBottomBar(*scene, commands, bottom);
     DrawTabBar(*scene, commands, tabs, fromScreens);
     DrawRoomPanel(*scene, commands, screen);
+    DrawExpertScreens(*scene, commands, screen, fromScreens);
     const bool portOnScreen = shown == ScreenStates::Port && !screens.Map.IsShown();
     if (portOnScreen && !scene->Port().IsShown()) scene->Port().Show();
     if (!portOnScreen && scene->Port().IsShown()) scene->Port().Hide();
@@ -317,6 +319,12 @@ void DesktopUi::DrawRoomPanel(GameScene& scene, PlayerCommands& commands, Box ar
       if (!row.ChangeText.empty()) ImGui::TextColored(ImVec4(0.45f, 0.95f, 0.45f, 1.0f), "%s", OneLine(row.ChangeText).c_str());
     }
     ImGui::EndTable();
+  }
+
+  if (!elevator) {
+    Refusal fromExperts;
+    DrawExpertButton(scene, commands, panel.TargetFloor(), fromExperts);
+    Refuse(fromExperts.text);
   }
 
   if (panel.HappinessEventsContainerShown()) {
