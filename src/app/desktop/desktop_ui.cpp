@@ -11,7 +11,6 @@
 #include "app/desktop/shell_panels.h"
 #include "app/desktop/labels.h"
 #include "app/desktop/screens_view.h"
-#include "app/desktop/experts_view.h"
 #include "game/commands/player_commands.h"
 #include "game/rewards/reward_manager.h"
 #include "game/rewards/crate_opening.h"
@@ -105,6 +104,7 @@ void DesktopUi::Draw(float width, float height, Canvas& canvas) {
     const SceneScreens& screens = scene->Screens();
     const ScreenStates shown = screens.Screens.CurrentState();
     sailing_.Clear();
+    experts_.Clear();
     Refusal fromScreens;
     // The map covers whatever screen is under it; the ship is drawn only on its tab.
     if (screens.Map.IsShown())
@@ -117,7 +117,7 @@ void DesktopUi::Draw(float width, float height, Canvas& canvas) {
     DrawBottomBar(*scene, commands, bottom);
     DrawTabBar(*scene, commands, tabs, fromScreens);
     DrawRoomPanel(*scene, commands, screen);
-    DrawExpertScreens(*scene, commands, screen, fromScreens);
+    DrawExpertScreens(*scene, commands, screen, fromScreens, experts_);
     const bool portOnScreen = shown == ScreenStates::Port && !screens.Map.IsShown();
     if (portOnScreen && !scene->Port().IsShown()) scene->Port().Show();
     if (!portOnScreen && scene->Port().IsShown()) scene->Port().Hide();
@@ -323,7 +323,7 @@ void DesktopUi::DrawRoomPanel(GameScene& scene, PlayerCommands& commands, Box ar
 
   if (!elevator) {
     Refusal fromExperts;
-    DrawExpertButton(scene, commands, panel.TargetFloor(), fromExperts);
+    DrawExpertButton(scene, commands, panel.TargetFloor(), fromExperts, experts_);
     Refuse(fromExperts.text);
   }
 

@@ -19,10 +19,16 @@ void Run(PlayerCommands& commands, const PlayerAction& action, Refusal& refusal)
   if (!r.ok && !r.Notice) refusal.text = r.message;
 }
 
+Box LastItem() {
+  const ImVec2 a = ImGui::GetItemRectMin();
+  const ImVec2 b = ImGui::GetItemRectMax();
+  return Box{a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
 const ImVec4 UnassignedColour(0.85f, 0.40f, 0.40f, 1.0f);  // red blended 30 % towards grey
 const ImVec4 GoodColour(0.45f, 0.95f, 0.45f, 1.0f);
 
-void DrawSlots(RoomExpertAssignment& panel, PlayerCommands& commands, Box area, Refusal& refusal) {
+void DrawSlots(RoomExpertAssignment& panel, PlayerCommands& commands, Box area, Refusal& refusal, ExpertControls& controls) {
   widgets::PlaceCentred(area, 460.0f);
   ImGui::Begin((panel.TitleText() + " - experts###expertslots").c_str(), nullptr, widgets::Popup);
   int i = 0;
@@ -31,7 +37,9 @@ void DrawSlots(RoomExpertAssignment& panel, PlayerCommands& commands, Box area, 
     if (slot.Empty()) {
       ImGui::TextDisabled("Empty slot");
       ImGui::SameLine(ImGui::GetContentRegionAvail().x - 40.0f);
-      if (ImGui::Button("Add")) Run(commands, ExpertAddAction{i}, refusal);
+      const bool add = ImGui::Button("Add");
+      controls.addButtons[i] = LastItem();
+      if (add) Run(commands, ExpertAddAction{i}, refusal);
     } else {
       ImGui::TextUnformatted(slot.Expert.c_str());
       ImGui::SameLine();
@@ -49,13 +57,14 @@ void DrawSlots(RoomExpertAssignment& panel, PlayerCommands& commands, Box area, 
   }
   if (panel.CloseButtonOf().Shown) {
     ImGui::Separator();
-    if (widgets::Button("Close", panel.CloseButtonOf().Interactable, ImVec2(-1.0f, 26.0f)))
-      Run(commands, ExpertCloseAction{}, refusal);
+    const bool close = widgets::Button("Close", panel.CloseButtonOf().Interactable, ImVec2(-1.0f, 26.0f));
+    controls.closeButton = LastItem();
+    if (close) Run(commands, ExpertCloseAction{}, refusal);
   }
   ImGui::End();
 }
 
-void DrawSelection(RoomExpertSelection& list, PlayerCommands& commands, Box area, Refusal& refusal) {
+void DrawSelection(RoomExpertSelection& list, PlayerCommands& commands, Box area, Refusal& refusal, ExpertControls& controls) {
   widgets::PlaceCentred(area, 420.0f);
   ImGui::Begin("Choose an expert###expertselection", nullptr, widgets::Popup);
   if (list.Items().empty()) ImGui::TextDisabled("No expert fits this floor");
@@ -63,7 +72,9 @@ void DrawSelection(RoomExpertSelection& list, PlayerCommands& commands, Box area
   for (const SelectionItem& item : list.Items()) {
     ImGui::PushID(i++);
     const std::string label = (item.Unassigned ? "+ " : "<> ") + item.Expert;
-    if (ImGui::Button(label.c_str())) {
+    const bool pick = ImGui::Button(label.c_str());
+    controls.pickButtons[item.Expert] = LastItem();
+    if (pick) {
       // The list closes with the tap: the item is gone after it.
       Run(commands, ExpertPickAction{item.Expert}, refusal);
       ImGui::PopID();
@@ -80,13 +91,14 @@ void DrawSelection(RoomExpertSelection& list, PlayerCommands& commands, Box area
   }
   if (list.CloseButtonOf().Shown) {
     ImGui::Separator();
-    if (widgets::Button("Close", list.CloseButtonOf().Interactable, ImVec2(-1.0f, 26.0f)))
-      Run(commands, ExpertCloseAction{}, refusal);
+    const bool close = widgets::Button("Close", list.CloseButtonOf().Interactable, ImVec2(-1.0f, 26.0f));
+    controls.closeButton = LastItem();
+    if (close) Run(commands, ExpertCloseAction{}, refusal);
   }
   ImGui::End();
 }
 
-void DrawProfile(ExpertProfile& profile, PlayerCommands& commands, Box area, Refusal& refusal) {
+void DrawProfile(ExpertProfile& profile, PlayerCommands& commands, Box area, Refusal& refusal, ExpertControls& controls) {
   widgets::PlaceCentred(area, 380.0f);
   ImGui::Begin((profile.NameText() + "###expertprofile").c_str(), nullptr, widgets::Popup);
   ImGui::Text("%s   %s", profile.LevelText().c_str(), profile.ProgressText().c_str());
@@ -103,29 +115,33 @@ void DrawProfile(ExpertProfile& profile, PlayerCommands& commands, Box area, Ref
   if (quote.ButtonShown) {
     ImGui::Separator();
     const std::string label = "Upgrade for " + profile.PriceText() + " juice";
-    if (widgets::Button(label.c_str(), quote.Available(), ImVec2(-1.0f, 28.0f)))
-      Run(commands, ExpertUpgradeTapAction{}, refusal);
+    const bool upgrade = widgets::Button(label.c_str(), quote.Available(), ImVec2(-1.0f, 28.0f));
+    controls.upgradeButton = LastItem();
+    if (upgrade) Run(commands, ExpertUpgradeTapAction{}, refusal);
   }
   if (profile.CloseButtonOf().Shown) {
-    if (widgets::Button("Close", profile.CloseButtonOf().Interactable, ImVec2(-1.0f, 26.0f)))
-      Run(commands, ExpertCloseAction{}, refusal);
+    const bool close = widgets::Button("Close", profile.CloseButtonOf().Interactable, ImVec2(-1.0f, 26.0f));
+    controls.closeButton = LastItem();
+    if (close) Run(commands, ExpertCloseAction{}, refusal);
   }
   ImGui::End();
 }
 
 }  // namespace
 
-void DrawExpertButton(GameScene& scene, PlayerCommands& commands, int floor, Refusal& refusal) {
+void DrawExpertButton(GameScene& scene, PlayerCommands& commands, int floor, Refusal& refusal, ExpertControls& controls) {
   RoomUI* overlay = scene.RoomUIOf(scene.Ship().GetRoomInFloor(floor));
   if (overlay == nullptr || !overlay->ExpertButton().Shown) return;
-  if (ImGui::Button("Experts")) Run(commands, ExpertSlotsAction{floor}, refusal);
+  const bool open = ImGui::Button("Experts");
+  controls.expertButton = LastItem();
+  if (open) Run(commands, ExpertSlotsAction{floor}, refusal);
 }
 
-void DrawExpertScreens(GameScene& scene, PlayerCommands& commands, Box area, Refusal& refusal) {
+void DrawExpertScreens(GameScene& scene, PlayerCommands& commands, Box area, Refusal& refusal, ExpertControls& controls) {
   ExpertScreens& screens = scene.Experts();
-  if (screens.Assignment.IsShowing()) DrawSlots(screens.Assignment, commands, area, refusal);
-  if (screens.Selection.IsShowing()) DrawSelection(screens.Selection, commands, area, refusal);
-  if (screens.Profile.IsShowing()) DrawProfile(screens.Profile, commands, area, refusal);
+  if (screens.Assignment.IsShowing()) DrawSlots(screens.Assignment, commands, area, refusal, controls);
+  if (screens.Selection.IsShowing()) DrawSelection(screens.Selection, commands, area, refusal, controls);
+  if (screens.Profile.IsShowing()) DrawProfile(screens.Profile, commands, area, refusal, controls);
 }
 
 }  // namespace lido::app
