@@ -1,5 +1,6 @@
 #include "game/ui/room_expert_screens.h"
 
+#include "game/progression/player_progress.h"
 #include "game/shared/game_events.h"
 
 namespace lido {
@@ -17,6 +18,13 @@ ExpertScreens::ExpertScreens(const MetaModel& meta, const EconomyManager& econom
       "ExpertScreens", "OnRoomExpertsClicked"));
   routes_.push_back(Assignment.AddExpertClickedOnRoom.Subscribe([this](Room* room) { Selection.Show(room); },
                                                                 "ExpertScreens", "OnAddExpertClicked"));
+  // The floor screens belong to the ship on screen; another ship closes them for good.
+  routes_.push_back(progress.ShipSelected.Subscribe(
+      [this](int) {
+        Selection.Close();
+        Assignment.Close();
+      },
+      "ExpertScreens", "OnShipSelected"));
 }
 
 }  // namespace lido
