@@ -104,6 +104,7 @@ void DesktopUi::Draw(float width, float height, Canvas& canvas) {
     const SceneScreens& screens = scene->Screens();
     const ScreenStates shown = screens.Screens.CurrentState();
     sailing_.Clear();
+    experts_.Clear();
     Refusal fromScreens;
     // The map covers whatever screen is under it; the ship is drawn only on its tab.
     if (screens.Map.IsShown())
@@ -116,6 +117,7 @@ void DesktopUi::Draw(float width, float height, Canvas& canvas) {
     DrawBottomBar(*scene, commands, bottom);
     DrawTabBar(*scene, commands, tabs, fromScreens);
     DrawRoomPanel(*scene, commands, screen);
+    DrawExpertScreens(*scene, commands, screen, fromScreens, experts_);
     const bool portOnScreen = shown == ScreenStates::Port && !screens.Map.IsShown();
     if (portOnScreen && !scene->Port().IsShown()) scene->Port().Show();
     if (!portOnScreen && scene->Port().IsShown()) scene->Port().Hide();
@@ -311,6 +313,12 @@ void DesktopUi::DrawRoomPanel(GameScene& scene, PlayerCommands& commands, Box ar
       if (!row.ChangeText.empty()) ImGui::TextColored(ImVec4(0.45f, 0.95f, 0.45f, 1.0f), "%s", OneLine(row.ChangeText).c_str());
     }
     ImGui::EndTable();
+  }
+
+  if (!elevator) {
+    Refusal fromExperts;
+    DrawExpertButton(scene, commands, panel.TargetFloor(), fromExperts, experts_);
+    Refuse(fromExperts.text);
   }
 
   if (panel.HappinessEventsContainerShown()) {

@@ -6,6 +6,7 @@
 
 #include "app/desktop/canvas.h"
 #include "app/desktop/sailing_views.h"
+#include "app/desktop/experts_view.h"
 #include "app/desktop/ship_view.h"
 
 namespace lido {
@@ -33,6 +34,7 @@ class DesktopUi {
 
   const ShipView& Ship() const { return ship_; }
   const SailingControls& Sailing() const { return sailing_; }
+  const ExpertControls& Experts() const { return experts_; }
 
  private:
   void DrawStart(float width, float height, Canvas& canvas);
@@ -51,6 +53,7 @@ class DesktopUi {
   DesktopSession& session_;
   ShipView ship_;
   SailingControls sailing_;
+  ExpertControls experts_;
   std::string refusal_;
   double refusalUntil_ = 0.0;
   bool cardsOpen_ = false;

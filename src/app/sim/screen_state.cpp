@@ -8,6 +8,7 @@
 #include "game/ui/scene_screens.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "game/ui/camera_controller.h"
+#include "app/sim/expert_state.h"
 
 namespace lido::app {
 
@@ -134,6 +135,7 @@ void AddScreenState(Json& state, const GameScene& scene) {
   state["popup"] = PopupState(screens.Popup);
   state["map"] = MapState(screens);
   AddTutorialState(state, scene);
+  AddExpertState(state, scene);
 }
 
 }  // namespace lido::app

@@ -237,6 +237,16 @@ Json Perform(HeadlessRunner& runner, const Json& action) {
       {"close_panel", [](const Json&) -> PlayerAction { return ClosePanelAction{}; }},
       {"tap_backfade", [](const Json&) -> PlayerAction { return TapBackFadeAction{}; }},
       {"drag", [](const Json& a) -> PlayerAction { return DragAction{static_cast<float>(NumberMember(a, "dy"))}; }},
+      {"expert_slots", [](const Json& a) -> PlayerAction { return ExpertSlotsAction{IntMember(a, "floor")}; }},
+      {"expert_add", [](const Json& a) -> PlayerAction { return ExpertAddAction{IntMember(a, "slot")}; }},
+      {"expert_pick", [](const Json& a) -> PlayerAction { return ExpertPickAction{StringMember(a, "expert")}; }},
+      {"expert_close", [](const Json&) -> PlayerAction { return ExpertCloseAction{}; }},
+      {"expert_profile", [](const Json& a) -> PlayerAction { return ExpertProfileAction{StringMember(a, "expert")}; }},
+      {"expert_upgrade", [](const Json&) -> PlayerAction { return ExpertUpgradeTapAction{}; }},
+      {"assign_expert",
+       [](const Json& a) -> PlayerAction { return AssignExpertAction{StringMember(a, "expert"), IntMember(a, "floor")}; }},
+      {"remove_expert", [](const Json& a) -> PlayerAction { return RemoveExpertAction{StringMember(a, "expert")}; }},
+      {"upgrade_expert", [](const Json& a) -> PlayerAction { return UpgradeExpertAction{StringMember(a, "expert")}; }},
   };
   auto it = actions.find(what);
   if (it == actions.end()) throw Refusal{"unknown action '" + what + "'"};

@@ -113,13 +113,16 @@ struct CheatAction {
 struct HappinessEventAction;
 struct OpenCatalogAction;
 struct BuyCatalogShipAction;
+struct ExpertSlotsAction; struct ExpertAddAction; struct ExpertPickAction; struct ExpertCloseAction; struct ExpertProfileAction; struct ExpertUpgradeTapAction; struct AssignExpertAction; struct RemoveExpertAction; struct UpgradeExpertAction;
 
 using PlayerAction = std::variant<SkipTutorialAction, BuyFloorAction, UpgradeAction, StartCruiseAction, BuyShipAction,
                                   SelectShipAction, OpenCrateAction, CollectOfflineAction, CheatAction,
                                   HappinessEventAction, OpenCatalogAction, BuyCatalogShipAction,
                                   TabAction, OpenMapAction, MapPageAction, IslandAction, PanelStartAction,
                                   CloseMapAction, CollectCruiseRewardAction,
-                                  TapHintAction, TapFloorAction, TapElevatorAction, ClosePanelAction, TapBackFadeAction, DragAction>;  // ship
+                                  TapHintAction, TapFloorAction, TapElevatorAction, ClosePanelAction, TapBackFadeAction, DragAction,  // ship
+                                  ExpertSlotsAction, ExpertAddAction, ExpertPickAction, ExpertCloseAction, ExpertProfileAction, ExpertUpgradeTapAction, AssignExpertAction, RemoveExpertAction, UpgradeExpertAction  // experts
+                                  >;
 
 // The tutorial's target a tap of this action is (its button, blocker or tab), or none; read before it runs.
 std::optional<HintTarget> TappedTarget(const GameScene& scene, const PlayerAction& action);
@@ -127,3 +130,4 @@ std::optional<HintTarget> TappedTarget(const GameScene& scene, const PlayerActio
 }  // namespace lido
 
 #include "game/commands/sailing_actions.h"
+#include "game/commands/expert_actions.h"

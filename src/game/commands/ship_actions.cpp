@@ -11,6 +11,7 @@
 #include "game/tutorial/tutorial_manager.h"
 #include "game/ui/camera_controller.h"
 #include "game/ui/elevator_ui.h"
+#include "game/ui/room_expert_screens.h"
 #include "game/ui/room_profile.h"
 #include "game/ui/room_ui.h"
 #include "game/ui/scene_screens.h"
@@ -45,9 +46,20 @@ std::variant<PlayerAction, std::string> ActionOfHint(const GameScene& scene, con
     case HintKind::StartButton: return PlayerAction(PanelStartAction{});
     case HintKind::BackFade: return PlayerAction(TapBackFadeAction{});
     case HintKind::EventButton: return PlayerAction(HappinessEventAction{hint.Index});
-    case HintKind::ExpertButton:
-    case HintKind::AssignmentAdd:
-    case HintKind::SelectionItem: return "the " + hint.Describe() + " is not available";
+    case HintKind::ExpertButton: return PlayerAction(ExpertSlotsAction{hint.Floor});
+    case HintKind::AssignmentAdd: {
+      const RoomExpertAssignment& panel = scene.Experts().Assignment;
+      if (!panel.IsShowing()) return std::string("the expert panel is not open");
+      const auto slots = panel.Slots();
+      for (std::size_t i = 0; i < slots.size(); ++i)
+        if (slots[i].Empty()) return PlayerAction(ExpertAddAction{static_cast<int>(i)});
+      return std::string("the expert panel has no empty slot");
+    }
+    case HintKind::SelectionItem: {
+      const RoomExpertSelection& list = scene.Experts().Selection;
+      if (!list.IsShowing() || list.Items().empty()) return std::string("the expert list is not open");
+      return PlayerAction(ExpertPickAction{list.Items().front().Expert});
+    }
   }
   return std::string("no hint is shown");
 }

@@ -62,6 +62,24 @@ Json ScriptAction(const PlayerAction& action) {
           return {{"do", "tap_backfade"}};
         } else if constexpr (std::is_same_v<A, DragAction>) {
           return {{"do", "drag"}, {"dy", a.Dy}};
+        } else if constexpr (std::is_same_v<A, ExpertSlotsAction>) {
+          return {{"do", "expert_slots"}, {"floor", a.Floor}};
+        } else if constexpr (std::is_same_v<A, ExpertAddAction>) {
+          return {{"do", "expert_add"}, {"slot", a.Slot}};
+        } else if constexpr (std::is_same_v<A, ExpertPickAction>) {
+          return {{"do", "expert_pick"}, {"expert", a.Expert}};
+        } else if constexpr (std::is_same_v<A, ExpertCloseAction>) {
+          return {{"do", "expert_close"}};
+        } else if constexpr (std::is_same_v<A, ExpertProfileAction>) {
+          return {{"do", "expert_profile"}, {"expert", a.Expert}};
+        } else if constexpr (std::is_same_v<A, ExpertUpgradeTapAction>) {
+          return {{"do", "expert_upgrade"}};
+        } else if constexpr (std::is_same_v<A, AssignExpertAction>) {
+          return {{"do", "assign_expert"}, {"expert", a.Expert}, {"floor", a.Floor}};
+        } else if constexpr (std::is_same_v<A, RemoveExpertAction>) {
+          return {{"do", "remove_expert"}, {"expert", a.Expert}};
+        } else if constexpr (std::is_same_v<A, UpgradeExpertAction>) {
+          return {{"do", "upgrade_expert"}, {"expert", a.Expert}};
         } else {
           static_assert(std::is_same_v<A, CheatAction>);
           return {{"do", "cheat"}, {"name", a.Name}};

@@ -33,7 +33,7 @@ namespace lido {
 
 GameScene::GameScene(GameSceneSettings settings) : parts_(settings), host_(parts_.Frames) {
   camera_ = std::make_unique<CameraController>(parts_.Frames, parts_.Events, parts_.Ship);
-  tutorialScreens_ = std::make_unique<SceneTutorialScreens>(parts_.Screens->Popup, *parts_.Offline);
+  tutorialScreens_ = std::make_unique<SceneTutorialScreens>(parts_.Screens->Popup, *parts_.Offline, *parts_.Experts);
   overlays_ = std::make_unique<SceneShipOverlays>(
       [this](int floor) { return RoomUIOf(parts_.Ship.GetRoomInFloor(floor)); }, [this] { return elevatorUI_.get(); });
   tutorial_ = std::make_unique<TutorialManager>(TutorialParts{

@@ -40,6 +40,7 @@ class IRewardedVideos;
 class PortController;
 class ShipsCatalog;
 struct SceneScreens;
+struct ExpertScreens;
 
 // What the platform hands the scene. Nothing is owned; all must outlive the scene.
 struct GameSceneSettings {
@@ -104,6 +105,8 @@ class SceneParts {
   std::unique_ptr<ShipsCatalog> Catalog;
   // The tab bar, the screen controller, the map and its panel, the cruise completion popup.
   std::unique_ptr<SceneScreens> Screens;
+  // The floor's expert panel, the expert selection and the expert's profile.
+  std::unique_ptr<ExpertScreens> Experts;
 };
 
 }  // namespace lido

@@ -2,8 +2,25 @@
 
 #include "game/production/offline_manager.h"
 #include "game/ui/cruise_completed_popup.h"
+#include "game/ui/room_expert_screens.h"
 
 namespace lido {
+
+SceneTutorialScreens::SceneTutorialScreens(const CruiseCompletedPopup& popup, const OfflineManager& offline,
+                                           ExpertScreens& experts)
+    : popup_(popup), offline_(offline), experts_(experts) {
+  taps_.push_back(experts_.ExpertButtonTapped.Subscribe([this](Room*) { expertButton_.Invoke(); }, "Tutorial",
+                                                        "ExpertButton"));
+  taps_.push_back(experts_.Assignment.AddTapped.Subscribe([this](int) { assignmentAdd_.Invoke(); }, "Tutorial",
+                                                          "AssignmentAdd"));
+  taps_.push_back(experts_.Selection.ItemTapped.Subscribe([this](const std::string&) { selectionItem_.Invoke(); },
+                                                          "Tutorial", "SelectionItem"));
+}
+
+void SceneTutorialScreens::SetExpertScreensCloseShown(bool shown) {
+  experts_.Assignment.CloseButtonOf().Shown = shown;
+  experts_.Selection.CloseButtonOf().Shown = shown;
+}
 
 bool SceneTutorialScreens::OfflinePopupShown() const { return offline_.IsPopupShown(); }
 bool SceneTutorialScreens::CompletionPopupShown() const { return popup_.IsShown(); }

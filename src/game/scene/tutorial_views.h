@@ -1,8 +1,8 @@
-// The scene's side of the tutorial's views: the ship's overlays, and the screens the tutorial waits
-// on as they exist today (the completion and offline popups; no crate opening or expert screens yet).
+// The scene's side of the tutorial's views: the ship's overlays, and the screens the tutorial waits on.
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "game/tutorial/tutorial_screens.h"
 
@@ -10,25 +10,26 @@ namespace lido {
 
 class CruiseCompletedPopup;
 class OfflineManager;
+struct ExpertScreens;
 
 class SceneTutorialScreens final : public ITutorialScreens {
  public:
-  SceneTutorialScreens(const CruiseCompletedPopup& popup, const OfflineManager& offline)
-      : popup_(popup), offline_(offline) {}
+  // The expert screens' taps reach the tutorial after each tap's own action.
+  SceneTutorialScreens(const CruiseCompletedPopup& popup, const OfflineManager& offline, ExpertScreens& experts);
   bool CrateOpeningShown() const override { return false; }
   bool OfflinePopupShown() const override;
   bool CompletionPopupShown() const override;
-  void SetExpertScreensCloseShown(bool shown) override { expertCloseShown_ = shown; }
+  void SetExpertScreensCloseShown(bool shown) override;
   brindle::Event<>& ExpertButtonTapped() override { return expertButton_; }
   brindle::Event<>& AssignmentAddTapped() override { return assignmentAdd_; }
   brindle::Event<>& SelectionItemTapped() override { return selectionItem_; }
-  bool ExpertScreensCloseShown() const { return expertCloseShown_; }
 
  private:
   const CruiseCompletedPopup& popup_;
   const OfflineManager& offline_;
-  bool expertCloseShown_ = true;
+  ExpertScreens& experts_;
   brindle::Event<> expertButton_, assignmentAdd_, selectionItem_;
+  std::vector<brindle::Subscription> taps_;
 };
 
 class SceneShipOverlays final : public IShipOverlays {

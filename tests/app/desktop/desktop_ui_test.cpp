@@ -26,6 +26,8 @@
 #include "game/ui/room_ui.h"
 #include "shell/terms_popup.h"
 #include "game/ui/scene_screens.h"
+#include "game/ui/room_expert_screens.h"
+#include "game/progression/player_inventory.h"
 
 namespace lido::app {
 namespace {
@@ -274,6 +276,43 @@ TEST(DesktopUi, AnEventBarsButtonRaisesTheCruisesHappiness) {
   EXPECT_LT(scene.Progress().Coins, coins);
   for (int i = 0; i < 3; ++i) d.Frame(0.25);
   EXPECT_FALSE(scene.Profile().IsShown()) << "a started event closes the panel";
+}
+
+// The bank's panel shows the experts button once a bank expert is owned; its slots, the selection
+// and the close button are clicked through.
+TEST(DesktopUi, TheMousePlacesAnExpertOnAFloor) {
+  TempDir dir;
+  MarkPrivacyAccepted(dir);
+  Driver d(dir);
+  d.PlayUntilInGame();
+  ASSERT_TRUE(d.Session().InGame());
+  GameScene& scene = *d.Session().Scene();
+  SkipTutorialAndSail(d);
+  const std::string banker = "Hugo the Banker";
+  scene.Progress().Inventory->AddExpert(banker, 0, static_cast<int>(BoostableUpgradeTypes::TotalShipIncome));
+  const auto bank = d.Ui().Ship().TapArea(1);
+  ASSERT_TRUE(bank.has_value());
+  d.TapCentre(*bank);
+  ASSERT_TRUE(scene.Profile().IsShown());
+  d.Frame();
+  ASSERT_TRUE(d.Ui().Experts().expertButton.has_value());
+  d.TapCentre(*d.Ui().Experts().expertButton);
+  ExpertScreens& screens = scene.Experts();
+  ASSERT_TRUE(screens.Assignment.IsShowing());
+  d.Frame();
+  ASSERT_EQ(d.Ui().Experts().addButtons.count(0), 1u);
+  d.TapCentre(d.Ui().Experts().addButtons.at(0));
+  ASSERT_TRUE(screens.Selection.IsShowing());
+  d.Frame();
+  ASSERT_EQ(d.Ui().Experts().pickButtons.count(banker), 1u);
+  d.TapCentre(d.Ui().Experts().pickButtons.at(banker));
+  EXPECT_FALSE(screens.Selection.IsShowing());
+  EXPECT_EQ(screens.Assignment.Slots()[0].Expert, banker);
+  EXPECT_GT(scene.Ship().BankRoom()->GetExpertMultiplier(BoostableUpgradeTypes::TotalShipIncome), 1.0f);
+  d.Frame();
+  ASSERT_TRUE(d.Ui().Experts().closeButton.has_value());
+  d.TapCentre(*d.Ui().Experts().closeButton);
+  EXPECT_FALSE(screens.Assignment.IsShowing());
 }
 
 // The port's plus button opens the catalogue, whose buy button buys the next ship; the new slot's

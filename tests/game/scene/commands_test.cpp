@@ -163,6 +163,8 @@ TEST_F(CommandsTest, RefusalsAreValuesAndOnlyExecuteShowsTheNotice) {
       {"TapNoSuchFloor", TapFloorAction{9}, std::nullopt, "the ship has no floor 9"},
       {"NoPanelToClose", ClosePanelAction{}, std::nullopt, "the room panel is not open"},
       {"NoBackFade", TapBackFadeAction{}, std::nullopt, "the back-fade is not shown"},
+      {"ExpertNotOwned", AssignExpertAction{"Ada the Chef", 2}, std::nullopt, "Ada the Chef is not owned"},
+      {"NoExpertScreen", ExpertCloseAction{}, std::nullopt, "no expert screen is open"},
   };
   SetCoins(0.0);
   scene->Progress().ChangeGems(-scene->Progress().Gems);

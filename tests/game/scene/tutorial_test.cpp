@@ -11,6 +11,7 @@
 #include "game/structures/room.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "game/ui/camera_controller.h"
+#include "game/ui/room_expert_screens.h"
 #include "game/ui/room_profile.h"
 #include "game/ui/scene_screens.h"
 #include "scene_fixture.h"
@@ -52,7 +53,7 @@ class TutorialTest : public ::testing::Test {
   GameScene* scene = nullptr;
 };
 
-TEST_F(TutorialTest, FollowingEveryHintReachesTheExpertStageWithTheFlagsInOrder) {
+TEST_F(TutorialTest, FollowingEveryHintFinishesAllFiveStagesWithTheFlagsInOrder) {
   std::vector<std::string> flags;
   auto s = scene->Progress().TutorialProgressChanged.Subscribe([&](std::shared_ptr<TutorialProgress> t) {
     const std::vector<std::pair<const char*, bool>> all = {{"BasicLoop", t->DidBasicLoop},
@@ -72,6 +73,32 @@ TEST_F(TutorialTest, FollowingEveryHintReachesTheExpertStageWithTheFlagsInOrder)
   device.Advance(60.0);
   EXPECT_EQ(scene->Tutorial().Stage(), TutorialStage::Experts);
   EXPECT_FALSE(scene->Progress().TutorialProgress->DidExperts);
+
+  // An expert won: the hints lead through the floor's expert button, an add button and the list,
+  // with both screens' close buttons hidden until the expert is placed.
+  const std::string chef = "Chloe the Chef";
+  const ExpertMeta* meta = scene->Meta().GetExpertByName(chef);
+  ASSERT_NE(meta, nullptr);
+  scene->Progress().Inventory->AddExpert(chef, 0, static_cast<int>(meta->Parameter));
+  ASSERT_TRUE(WaitForHint("back-fade", 30)) << Hint();
+  EXPECT_FALSE(scene->Experts().Assignment.CloseButtonOf().Shown);
+  std::vector<std::string> hints;
+  for (int i = 0; i < 30 && !scene->Progress().TutorialProgress->DidExperts; ++i) {
+    if (device.commands->Query(TapHintAction{}).ok) {
+      hints.push_back(Hint());
+      ASSERT_TRUE(Do(TapHintAction{}).ok) << Hint();
+    }
+    device.Advance(1.0);
+  }
+  ASSERT_GE(hints.size(), 4u);
+  EXPECT_EQ(hints[0], "back-fade");
+  EXPECT_TRUE(scene->Progress().TutorialProgress->DidExperts);
+  EXPECT_EQ(scene->Tutorial().Stage(), TutorialStage::Done);
+  EXPECT_TRUE(scene->Experts().Assignment.CloseButtonOf().Shown);
+  EXPECT_TRUE(scene->Experts().Selection.CloseButtonOf().Shown);
+  EXPECT_TRUE(scene->Progress().GetExpertStatus(chef).ExpertInCurrentShip);
+  for (int t = 0; t < MainTabsController::TabCount; ++t)
+    EXPECT_TRUE(scene->Screens().Tabs.Flag(static_cast<MainTabTypes>(t))) << "tab " << t;
 }
 
 TEST_F(TutorialTest, ARelaunchAfterBuyingFloorTwoResumesAtTheRoomHint) {
