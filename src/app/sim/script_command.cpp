@@ -231,6 +231,13 @@ Json Perform(HeadlessRunner& runner, const Json& action) {
       {"cruise_start", [](const Json&) -> PlayerAction { return PanelStartAction{}; }},
       {"close_map", [](const Json&) -> PlayerAction { return CloseMapAction{}; }},
       {"collect_cruise_reward", [](const Json&) -> PlayerAction { return CollectCruiseRewardAction{}; }},
+      {"crate",
+       [](const Json& a) -> PlayerAction {
+         const std::string step = StringMember(a, "step");
+         if (step != "open" && step != "tap") throw Refusal{"\"step\" must be \"open\" or \"tap\""};
+         return CrateAction{step == "open" ? CrateAction::Steps::Open : CrateAction::Steps::Tap};
+       }},
+      {"collection_expert", [](const Json& a) -> PlayerAction { return CollectionCardAction{StringMember(a, "expert")}; }},
   };
   auto it = actions.find(what);
   if (it == actions.end()) throw Refusal{"unknown action '" + what + "'"};

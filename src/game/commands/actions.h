@@ -85,6 +85,8 @@ struct SelectShipAction {
   CommandResult Execute(GameScene& scene, const CommandResult& quote) const;
 };
 
+// Opens the newest crate and taps through its cards to the summary, then closes the screen; on a
+// crate already on the screen it taps through that one.
 struct OpenCrateAction {
   CommandResult Query(const GameScene& scene) const;
   CommandResult Execute(GameScene& scene, const CommandResult& quote) const;
@@ -111,13 +113,17 @@ struct CheatAction {
 struct HappinessEventAction;
 struct OpenCatalogAction;
 struct BuyCatalogShipAction;
+struct CrateAction;
+struct CollectionCardAction;
 
 using PlayerAction = std::variant<SkipTutorialAction, BuyFloorAction, UpgradeAction, StartCruiseAction, BuyShipAction,
                                   SelectShipAction, OpenCrateAction, CollectOfflineAction, CheatAction,
                                   HappinessEventAction, OpenCatalogAction, BuyCatalogShipAction,
                                   TabAction, OpenMapAction, MapPageAction, IslandAction, PanelStartAction,
-                                  CloseMapAction, CollectCruiseRewardAction>;
+                                  CloseMapAction, CollectCruiseRewardAction,
+                                  CrateAction, CollectionCardAction>;  // crates
 
 }  // namespace lido
 
 #include "game/commands/sailing_actions.h"
+#include "game/commands/crate_actions.h"

@@ -50,6 +50,10 @@ Json ScriptAction(const PlayerAction& action) {
           return {{"do", "close_map"}};
         } else if constexpr (std::is_same_v<A, CollectCruiseRewardAction>) {
           return {{"do", "collect_cruise_reward"}};
+        } else if constexpr (std::is_same_v<A, CrateAction>) {
+          return {{"do", "crate"}, {"step", std::string(CrateAction::StepName(a.Step))}};
+        } else if constexpr (std::is_same_v<A, CollectionCardAction>) {
+          return {{"do", "collection_expert"}, {"expert", a.Expert}};
         } else {
           static_assert(std::is_same_v<A, CheatAction>);
           return {{"do", "cheat"}, {"name", a.Name}};

@@ -20,6 +20,7 @@
 #include "game/structures/cruise_ship.h"
 #include "game/structures/room.h"
 #include "game/structures/rooms_manager.h"
+#include "game/ui/crate_screens.h"
 #include "game/ui/elevator_ui.h"
 #include "game/ui/message_prompter.h"
 #include "game/ui/room_profile.h"
@@ -71,6 +72,7 @@ void GameScene::Start() {
   parts_.Offline->Start();
   parts_.Rewards->Start();
   parts_.Screens->Start();
+  parts_.CrateUi->Start(parts_.Screens->Screens);
   host_.Start(StartActivityAfterDelay());
 }
 

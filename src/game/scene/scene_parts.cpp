@@ -20,6 +20,7 @@
 #include "game/ui/message_prompter.h"
 #include "game/ui/room_profile.h"
 #include "game/ui/scene_screens.h"
+#include "game/ui/crate_screens.h"
 
 namespace lido {
 
@@ -62,6 +63,7 @@ SceneParts::SceneParts(const GameSceneSettings& settings)
   Port = std::make_unique<PortController>(*Progress, *Meta, Clock);
   Catalog = std::make_unique<ShipsCatalog>(*Progress, *Meta, Frames);
   Screens = std::make_unique<SceneScreens>(Frames, *Meta, *Progress, *Economy, *Cruises, *Rewards, *Prompter, *Profile, Events);
+  CrateUi = std::make_unique<CrateScreens>(Frames, *Meta, *Progress, *Crates, *Rewards);
 
   Economy->Init(Meta);
   CruiseShip* ship = &Ship;
@@ -74,6 +76,7 @@ SceneParts::SceneParts(const GameSceneSettings& settings)
 }
 
 SceneParts::~SceneParts() {
+  CrateUi.reset();
   // The screens point at the panel, the map's configuration and the rewards.
   Screens.reset();
   Catalog.reset();

@@ -40,6 +40,7 @@ class IRewardedVideos;
 class PortController;
 class ShipsCatalog;
 struct SceneScreens;
+struct CrateScreens;
 
 // What the platform hands the scene. Nothing is owned; all must outlive the scene.
 struct GameSceneSettings {
@@ -104,6 +105,8 @@ class SceneParts {
   std::unique_ptr<ShipsCatalog> Catalog;
   // The tab bar, the screen controller, the map and its panel, the cruise completion popup.
   std::unique_ptr<SceneScreens> Screens;
+  // The crates button, the crate-opening screen and the collection.
+  std::unique_ptr<CrateScreens> CrateUi;
 };
 
 }  // namespace lido
