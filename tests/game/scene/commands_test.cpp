@@ -158,6 +158,10 @@ TEST_F(CommandsTest, RefusalsAreValuesAndOnlyExecuteShowsTheNotice) {
       {"CatalogueNotOpen", BuyCatalogShipAction{1}, std::nullopt, "the catalogue is not open"},
       {"UnaffordableShip", BuyShipAction{}, PrompterType::NoCoins, "not enough coins"},
       {"PortSlotOfAShipNotOwned", OpenMapAction{3}, std::nullopt, "ship 3 is not owned"},
+      {"CratesButtonWithoutCrates", CrateAction{CrateAction::Steps::Open}, PrompterType::NoCrates, "No crates to open"},
+      {"TapWithoutTheOpeningScreen", CrateAction{CrateAction::Steps::Tap}, std::nullopt,
+       "the crate opening screen is not open"},
+      {"CardWithoutTheCollection", CollectionCardAction{"Ada the Chef"}, std::nullopt, "the collection is not open"},
   };
   SetCoins(0.0);
   scene->Progress().ChangeGems(-scene->Progress().Gems);
