@@ -41,7 +41,6 @@ class DesktopUi {
   void DrawBottomBar(GameScene& scene, PlayerCommands& commands, Box area);
   void DrawRoomPanel(GameScene& scene, PlayerCommands& commands, Box area);
   void DrawPort(GameScene& scene, PlayerCommands& commands, Box area);
-  void DrawCards(GameScene& scene, Box area);
   void DrawOffline(GameScene& scene, PlayerCommands& commands, Box area);
   void DrawRefusal(Box area);
   void Refuse(const std::string& text);
@@ -51,7 +50,6 @@ class DesktopUi {
   SailingControls sailing_;
   std::string refusal_;
   double refusalUntil_ = 0.0;
-  bool cardsOpen_ = false;
 };
 
 }  // namespace lido::app
