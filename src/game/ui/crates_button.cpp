@@ -1,5 +1,6 @@
 #include "game/ui/crates_button.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/brindle/frame_loop.h"
