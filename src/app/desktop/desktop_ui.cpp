@@ -11,6 +11,7 @@
 #include "app/desktop/shell_panels.h"
 #include "app/desktop/labels.h"
 #include "app/desktop/screens_view.h"
+#include "app/desktop/crates_views.h"
 #include "game/commands/player_commands.h"
 #include "game/rewards/reward_manager.h"
 #include "game/rewards/crate_opening.h"
@@ -69,19 +70,6 @@ void ProgressLine(float fill, const std::string& overlay, float height = 18.0f) 
   ImGui::ProgressBar(f, ImVec2(-1.0f, height), overlay.c_str());
 }
 
-std::string PrizeText(const PrizeResult& prize) {
-  const std::string rarity = ToString(prize.Rarity);
-  switch (prize.PrizeType) {
-    case PrizeTypes::Coins: return rarity + ": " + Amount(prize.Amount) + " coins";
-    case PrizeTypes::Gems: return rarity + ": " + Amount(prize.Amount) + " gems";
-    case PrizeTypes::Science: return rarity + ": " + Amount(prize.Amount) + " experts' juice";
-    case PrizeTypes::Expert:
-      return rarity + " expert: " + (prize.Expert != nullptr ? prize.Expert->Name : std::string("?")) + " x" +
-             Amount(prize.Amount);
-  }
-  return rarity;
-}
-
 }  // namespace
 
 void DesktopUi::Refuse(const std::string& text) {
@@ -111,6 +99,8 @@ void DesktopUi::Draw(float width, float height, Canvas& canvas) {
       DrawMapScreen(*scene, commands, middle, canvas, fromScreens);
     else if (screens.Tabs.ShipViewActive())
       ship_.Draw(*scene, commands, middle, canvas, fromScreens);
+    else if (shown == ScreenStates::Collection)
+      DrawCollection(*scene, commands, middle, fromScreens);
     else if (shown == ScreenStates::Store || shown == ScreenStates::Collection)
       DrawScreenPlaceholder(*scene, middle);
     DrawTopBar(*scene, top);
@@ -122,7 +112,7 @@ void DesktopUi::Draw(float width, float height, Canvas& canvas) {
     if (portOnScreen && !scene->Port().IsShown()) scene->Port().Show();
     if (!portOnScreen && scene->Port().IsShown()) scene->Port().Hide();
     if (portOnScreen) DrawPort(*scene, commands, middle);
-    if (cardsOpen_) DrawCards(*scene, screen);
+    DrawCrateOpening(*scene, commands, screen, fromScreens);
     Refusal fromCatalog;
     DrawCatalog(*scene, commands, screen, fromCatalog, sailing_);
     Refuse(fromCatalog.text);
@@ -251,14 +241,9 @@ void DesktopUi::DrawBottomBar(GameScene& scene, PlayerCommands& commands, Box ar
 
   ImGui::Spacing();
   const float third = (ImGui::GetContentRegionAvail().x - 2.0f * ImGui::GetStyle().ItemSpacing.x) / 3.0f;
-  const std::string crates = "Crates (" + std::to_string(p.Inventory->Crates.size()) + ")";
-  if (GameButton(crates.c_str(), commands.Query(OpenCrateAction{}).ok, ImVec2(third, 28.0f))) {
-    const CommandResult r = commands.Execute(OpenCrateAction{});
-    if (r.ok)
-      cardsOpen_ = true;
-    else if (!r.Notice)
-      Refuse(r.message);
-  }
+  Refusal fromCrates;
+  DrawCratesButton(scene, commands, ImVec2(third, 28.0f), fromCrates);
+  Refuse(fromCrates.text);
   ImGui::SameLine();
   const bool portTapped = ImGui::Button("Port", ImVec2(third, 28.0f));
   sailing_.portButton = Box{ImGui::GetItemRectMin().x, ImGui::GetItemRectMin().y,
@@ -365,17 +350,6 @@ void DesktopUi::DrawPort(GameScene& scene, PlayerCommands& commands, Box area) {
   // A slot's cruise button opens the map for its ship, through the screens.
   DrawPortSlots(scene, commands, fromSlots, sailing_);
   Refuse(fromSlots.text);
-  ImGui::End();
-}
-
-void DesktopUi::DrawCards(GameScene& scene, Box area) {
-  PlaceCentred(area, 340.0f);
-  ImGui::Begin("Crate opened", &cardsOpen_, PopupFlags);
-  const auto& cards = scene.Crates().Content();
-  if (cards.empty()) ImGui::TextUnformatted("The crate was empty.");
-  for (const PrizeResult& card : cards) ImGui::BulletText("%s", PrizeText(card).c_str());
-  ImGui::Spacing();
-  if (ImGui::Button("OK", ImVec2(-1.0f, 28.0f))) cardsOpen_ = false;
   ImGui::End();
 }
 

@@ -45,7 +45,6 @@ class DesktopUi {
   void DrawTutorial(GameScene& scene, PlayerCommands& commands);
   void DrawRoomPanel(GameScene& scene, PlayerCommands& commands, Box area);
   void DrawPort(GameScene& scene, PlayerCommands& commands, Box area);
-  void DrawCards(GameScene& scene, Box area);
   void DrawOffline(GameScene& scene, PlayerCommands& commands, Box area);
   void DrawRefusal(Box area);
   void Refuse(const std::string& text);
@@ -56,7 +55,6 @@ class DesktopUi {
   ExpertControls experts_;
   std::string refusal_;
   double refusalUntil_ = 0.0;
-  bool cardsOpen_ = false;
 };
 
 }  // namespace lido::app

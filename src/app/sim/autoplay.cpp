@@ -33,6 +33,7 @@ void Autoplayer::Act() {
   }
   if (FollowTutorialHints()) return;
   StartCruiseIfIdle();
+  OpenCratesCardByCard();
   PressAffordableEvents();
   BuyFloorIfAffordable();
   BuyCheapestUpgrades();
@@ -126,6 +127,21 @@ void Autoplayer::BuyCheapestUpgrades() {
     if (!inputs_.Execute(UpgradeAction{*best, UpgradePower::x1}).ok) return;
     ++upgradesBought_;
   }
+}
+
+}  // namespace lido::app
+
+namespace lido::app {
+
+void Autoplayer::OpenCratesCardByCard() {
+  PlayerCommands& commands = *runner_.Commands();
+  const CrateAction open{CrateAction::Steps::Open};
+  const CrateAction tap{CrateAction::Steps::Tap};
+  // Asked first, so no crates shows no notice. Every tap moves the screen on, and it closes once no
+  // crate is left; the bound only guards against a screen that would not.
+  if (!commands.Query(tap).ok && !(commands.Query(open).ok && inputs_.Execute(open).ok)) return;
+  for (int taps = 0; taps < MaxCrateTaps && commands.Query(tap).ok; ++taps)
+    if (!inputs_.Execute(tap).ok) return;
 }
 
 }  // namespace lido::app

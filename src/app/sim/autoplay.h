@@ -10,6 +10,7 @@ class Autoplayer {
  public:
   // Upgrades bought in one turn at most, so a huge balance cannot hold a turn for long.
   static constexpr int MaxUpgradesPerTurn = 200;
+  static constexpr int MaxCrateTaps = 10000;
 
   // Its taps go through the inputs, so a recording holds them.
   explicit Autoplayer(SimInputs& inputs);
@@ -33,6 +34,8 @@ class Autoplayer {
   void PressAffordableEvents();
   void BuyFloorIfAffordable();
   void BuyCheapestUpgrades();
+  // Opens every crate won, a tap per card, up to its summary and on to the next.
+  void OpenCratesCardByCard();
 
   SimInputs& inputs_;
   HeadlessRunner& runner_;

@@ -1,5 +1,7 @@
 #include "app/sim/screen_state.h"
 
+#include "app/sim/crate_state.h"
+
 #include <string>
 
 #include "game/progression/cruise_progression.h"
@@ -136,6 +138,7 @@ void AddScreenState(Json& state, const GameScene& scene) {
   state["map"] = MapState(screens);
   AddTutorialState(state, scene);
   AddExpertState(state, scene);
+  AddCrateState(state, scene);
 }
 
 }  // namespace lido::app

@@ -247,6 +247,13 @@ Json Perform(HeadlessRunner& runner, const Json& action) {
        [](const Json& a) -> PlayerAction { return AssignExpertAction{StringMember(a, "expert"), IntMember(a, "floor")}; }},
       {"remove_expert", [](const Json& a) -> PlayerAction { return RemoveExpertAction{StringMember(a, "expert")}; }},
       {"upgrade_expert", [](const Json& a) -> PlayerAction { return UpgradeExpertAction{StringMember(a, "expert")}; }},
+      {"crate",
+       [](const Json& a) -> PlayerAction {
+         const std::string step = StringMember(a, "step");
+         if (step != "open" && step != "tap") throw Refusal{"\"step\" must be \"open\" or \"tap\""};
+         return CrateAction{step == "open" ? CrateAction::Steps::Open : CrateAction::Steps::Tap};
+       }},
+      {"collection_expert", [](const Json& a) -> PlayerAction { return CollectionCardAction{StringMember(a, "expert")}; }},
   };
   auto it = actions.find(what);
   if (it == actions.end()) throw Refusal{"unknown action '" + what + "'"};

@@ -20,6 +20,7 @@
 #include "game/tutorial/tutorial_manager.h"
 #include "game/ui/room_profile.h"
 #include "game/ui/room_ui.h"
+#include "game/ui/crate_screens.h"
 
 namespace lido {
 
@@ -249,14 +250,21 @@ CommandResult SelectShipAction::Execute(GameScene& scene, const CommandResult&) 
 // --- Rewards ---
 
 CommandResult OpenCrateAction::Query(const GameScene& scene) const {
+  const RewardOpening& opening = scene.CrateUi().Opening;
+  if (opening.IsShowing() && opening.Stage() != RewardOpening::Stages::Summary) return CommandResult::Done();
   if (scene.Progress().Inventory->Crates.empty()) return Notice(scene, PrompterType::NoCrates);
   return CommandResult::Done();
 }
 
 CommandResult OpenCrateAction::Execute(GameScene& scene, const CommandResult&) const {
-  const auto prizes = scene.Crates().OpenNewestCrate();
-  if (!prizes) return CommandResult::Refused("the crate could not be opened");
-  return CommandResult::Done("crate opened: " + std::to_string(prizes->size()) + " prizes");
+  RewardOpening& opening = scene.CrateUi().Opening;
+  if (opening.Stage() == RewardOpening::Stages::Summary) opening.Hide();
+  if (!opening.IsShowing() && !opening.Show()) return CommandResult::Refused("the crate could not be opened");
+  while (opening.Stage() != RewardOpening::Stages::Summary && opening.Tap() != RewardOpening::TapResults::None) {
+  }
+  const std::size_t prizes = opening.Summary().size();
+  opening.Hide();
+  return CommandResult::Done("crate opened: " + std::to_string(prizes) + " prizes");
 }
 
 CommandResult CollectOfflineAction::Query(const GameScene& scene) const {

@@ -87,6 +87,8 @@ struct SelectShipAction {
   CommandResult Execute(GameScene& scene, const CommandResult& quote) const;
 };
 
+// Opens the newest crate and taps through its cards to the summary, then closes the screen; on a
+// crate already on the screen it taps through that one.
 struct OpenCrateAction {
   CommandResult Query(const GameScene& scene) const;
   CommandResult Execute(GameScene& scene, const CommandResult& quote) const;
@@ -114,6 +116,8 @@ struct HappinessEventAction;
 struct OpenCatalogAction;
 struct BuyCatalogShipAction;
 struct ExpertSlotsAction; struct ExpertAddAction; struct ExpertPickAction; struct ExpertCloseAction; struct ExpertProfileAction; struct ExpertUpgradeTapAction; struct AssignExpertAction; struct RemoveExpertAction; struct UpgradeExpertAction;
+struct CrateAction;
+struct CollectionCardAction;
 
 using PlayerAction = std::variant<SkipTutorialAction, BuyFloorAction, UpgradeAction, StartCruiseAction, BuyShipAction,
                                   SelectShipAction, OpenCrateAction, CollectOfflineAction, CheatAction,
@@ -121,7 +125,8 @@ using PlayerAction = std::variant<SkipTutorialAction, BuyFloorAction, UpgradeAct
                                   TabAction, OpenMapAction, MapPageAction, IslandAction, PanelStartAction,
                                   CloseMapAction, CollectCruiseRewardAction,
                                   TapHintAction, TapFloorAction, TapElevatorAction, ClosePanelAction, TapBackFadeAction, DragAction,  // ship
-                                  ExpertSlotsAction, ExpertAddAction, ExpertPickAction, ExpertCloseAction, ExpertProfileAction, ExpertUpgradeTapAction, AssignExpertAction, RemoveExpertAction, UpgradeExpertAction  // experts
+                                  ExpertSlotsAction, ExpertAddAction, ExpertPickAction, ExpertCloseAction, ExpertProfileAction, ExpertUpgradeTapAction, AssignExpertAction, RemoveExpertAction, UpgradeExpertAction,  // experts
+                                  CrateAction, CollectionCardAction  // crates
                                   >;
 
 // The tutorial's target a tap of this action is (its button, blocker or tab), or none; read before it runs.
@@ -131,3 +136,4 @@ std::optional<HintTarget> TappedTarget(const GameScene& scene, const PlayerActio
 
 #include "game/commands/sailing_actions.h"
 #include "game/commands/expert_actions.h"
+#include "game/commands/crate_actions.h"

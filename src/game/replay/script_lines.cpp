@@ -80,6 +80,10 @@ Json ScriptAction(const PlayerAction& action) {
           return {{"do", "remove_expert"}, {"expert", a.Expert}};
         } else if constexpr (std::is_same_v<A, UpgradeExpertAction>) {
           return {{"do", "upgrade_expert"}, {"expert", a.Expert}};
+        } else if constexpr (std::is_same_v<A, CrateAction>) {
+          return {{"do", "crate"}, {"step", std::string(CrateAction::StepName(a.Step))}};
+        } else if constexpr (std::is_same_v<A, CollectionCardAction>) {
+          return {{"do", "collection_expert"}, {"expert", a.Expert}};
         } else {
           static_assert(std::is_same_v<A, CheatAction>);
           return {{"do", "cheat"}, {"name", a.Name}};

@@ -152,6 +152,8 @@ bool CrateOpening::Load() {
   crate_.reset();
   content_.clear();
   revealed_ = 0;
+  chest_ = nullptr;
+  arena_ = 0;
   auto crate = progress_.Inventory->GetLastCrate();
   if (crate == nullptr) return false;
   int arena = 0;
@@ -162,6 +164,8 @@ bool CrateOpening::Load() {
     return false;
   }
   crate_ = std::move(crate);
+  chest_ = chest;
+  arena_ = arena;
   content_ = GenerateContent(*chest, arena);
   return true;
 }

@@ -52,6 +52,10 @@ class CrateOpening {
   bool IsLoaded() const { return crate_ != nullptr; }
   const std::vector<PrizeResult>& Content() const { return content_; }
   int RevealedCount() const { return revealed_; }
+  // The crate loaded, its chest and the arena whose experts it draws (after a Load that passed).
+  const std::shared_ptr<CrateProgression>& LoadedCrate() const { return crate_; }
+  const RewardChest* LoadedChest() const { return chest_; }
+  int LoadedArena() const { return arena_; }
 
  private:
   const RewardChest* ChestFor(const CrateProgression& crate, int& arenaIndex) const;
@@ -65,6 +69,8 @@ class CrateOpening {
   std::shared_ptr<CrateProgression> crate_;
   std::vector<PrizeResult> content_;
   int revealed_ = 0;
+  const RewardChest* chest_ = nullptr;
+  int arena_ = 0;
 };
 
 }  // namespace lido

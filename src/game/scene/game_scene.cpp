@@ -23,6 +23,8 @@
 #include "game/scene/tutorial_views.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "game/ui/camera_controller.h"
+#include "game/ui/crate_screens.h"
+#include "game/ui/room_expert_screens.h"
 #include "game/ui/elevator_ui.h"
 #include "game/ui/message_prompter.h"
 #include "game/ui/room_profile.h"
@@ -33,7 +35,8 @@ namespace lido {
 
 GameScene::GameScene(GameSceneSettings settings) : parts_(settings), host_(parts_.Frames) {
   camera_ = std::make_unique<CameraController>(parts_.Frames, parts_.Events, parts_.Ship);
-  tutorialScreens_ = std::make_unique<SceneTutorialScreens>(parts_.Screens->Popup, *parts_.Offline, *parts_.Experts);
+  tutorialScreens_ = std::make_unique<SceneTutorialScreens>(parts_.Screens->Popup, *parts_.Offline, *parts_.Experts,
+                                                            parts_.CrateUi->Opening);
   overlays_ = std::make_unique<SceneShipOverlays>(
       [this](int floor) { return RoomUIOf(parts_.Ship.GetRoomInFloor(floor)); }, [this] { return elevatorUI_.get(); });
   tutorial_ = std::make_unique<TutorialManager>(TutorialParts{
@@ -91,6 +94,13 @@ void GameScene::Start() {
       parts_.Port->ShipSelected.Subscribe([this](int) { camera_->PlayIntro(); }, "CameraController", "PlayIntro"));
   camera_->Start();
   tutorial_->Start();
+  parts_.CrateUi->Start(parts_.Screens->Screens);
+  // A collection card opens the expert's profile; an upgrade there refreshes that card.
+  subscriptions_.push_back(parts_.CrateUi->Collection.ExpertClicked.Subscribe(
+      [this](const ExpertMeta& expert) { parts_.Experts->Profile.Show(expert); }, "ExpertProfile", "Show"));
+  subscriptions_.push_back(parts_.Experts->Profile.ExpertUpgraded.Subscribe(
+      [this](const ExpertMeta& expert) { parts_.CrateUi->Collection.RefreshExpert(expert.Name); }, "CollectionScreen",
+      "RefreshExpert"));
   host_.Start(StartActivityAfterDelay());
 }
 

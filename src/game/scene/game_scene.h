@@ -64,6 +64,7 @@ class GameScene {
   ShipsCatalog& Catalog() const { return *parts_.Catalog; }
   SceneScreens& Screens() const { return *parts_.Screens; }
   ExpertScreens& Experts() const { return *parts_.Experts; }
+  CrateScreens& CrateUi() const { return *parts_.CrateUi; }
   PresentationQueue& Presentation() { return parts_.Presentation; }
   brindle::Random& Random() { return parts_.Random; }
   const brindle::Random& Random() const { return parts_.Random; }

@@ -21,6 +21,7 @@
 #include "game/ui/room_profile.h"
 #include "game/ui/scene_screens.h"
 #include "game/ui/room_expert_screens.h"
+#include "game/ui/crate_screens.h"
 
 namespace lido {
 
@@ -64,6 +65,7 @@ SceneParts::SceneParts(const GameSceneSettings& settings)
   Catalog = std::make_unique<ShipsCatalog>(*Progress, *Meta, Frames);
   Screens = std::make_unique<SceneScreens>(Frames, *Meta, *Progress, *Economy, *Cruises, *Rewards, *Prompter, *Profile, Events);
   Experts = std::make_unique<ExpertScreens>(*Meta, *Economy, *Progress, Ship, *Rewards, Events);
+  CrateUi = std::make_unique<CrateScreens>(Frames, *Meta, *Progress, *Crates, *Rewards);
 
   Economy->Init(Meta);
   CruiseShip* ship = &Ship;
@@ -77,6 +79,7 @@ SceneParts::SceneParts(const GameSceneSettings& settings)
 
 SceneParts::~SceneParts() {
   Experts.reset();
+  CrateUi.reset();
   // The screens point at the panel, the map's configuration and the rewards.
   Screens.reset();
   Catalog.reset();

@@ -41,6 +41,7 @@ class PortController;
 class ShipsCatalog;
 struct SceneScreens;
 struct ExpertScreens;
+struct CrateScreens;
 
 // What the platform hands the scene. Nothing is owned; all must outlive the scene.
 struct GameSceneSettings {
@@ -107,6 +108,8 @@ class SceneParts {
   std::unique_ptr<SceneScreens> Screens;
   // The floor's expert panel, the expert selection and the expert's profile.
   std::unique_ptr<ExpertScreens> Experts;
+  // The crates button, the crate-opening screen and the collection.
+  std::unique_ptr<CrateScreens> CrateUi;
 };
 
 }  // namespace lido

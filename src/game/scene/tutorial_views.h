@@ -11,12 +11,14 @@ namespace lido {
 class CruiseCompletedPopup;
 class OfflineManager;
 struct ExpertScreens;
+class RewardOpening;
 
 class SceneTutorialScreens final : public ITutorialScreens {
  public:
   // The expert screens' taps reach the tutorial after each tap's own action.
-  SceneTutorialScreens(const CruiseCompletedPopup& popup, const OfflineManager& offline, ExpertScreens& experts);
-  bool CrateOpeningShown() const override { return false; }
+  SceneTutorialScreens(const CruiseCompletedPopup& popup, const OfflineManager& offline, ExpertScreens& experts,
+                       const RewardOpening& crateOpening);
+  bool CrateOpeningShown() const override;
   bool OfflinePopupShown() const override;
   bool CompletionPopupShown() const override;
   void SetExpertScreensCloseShown(bool shown) override;
@@ -28,6 +30,7 @@ class SceneTutorialScreens final : public ITutorialScreens {
   const CruiseCompletedPopup& popup_;
   const OfflineManager& offline_;
   ExpertScreens& experts_;
+  const RewardOpening& crateOpening_;
   brindle::Event<> expertButton_, assignmentAdd_, selectionItem_;
   std::vector<brindle::Subscription> taps_;
 };

@@ -28,6 +28,7 @@
 #include "game/ui/scene_screens.h"
 #include "game/ui/room_expert_screens.h"
 #include "game/progression/player_inventory.h"
+#include "game/ui/crate_screens.h"
 
 namespace lido::app {
 namespace {
@@ -347,6 +348,39 @@ TEST(DesktopUi, TheCatalogueBuysAShipThatThePortSends) {
   d.Frame();
   EXPECT_EQ(scene.Progress().SelectedShip, 1);
   EXPECT_EQ(scene.Ship().CurrentShip(), 1);
+}
+
+// The crates button opens the newest crate; each click on its window reveals one card, then the
+// summary, then closes it.
+TEST(DesktopUi, ClicksOpenACrateCardByCard) {
+  TempDir dir;
+  MarkPrivacyAccepted(dir);
+  Driver d(dir);
+  d.PlayUntilInGame();
+  GameScene& scene = *d.Session().Scene();
+  PlayerCommands& commands = *d.Session().Commands();
+  SkipTutorialAndSail(d);
+  scene.Progress().Inventory->AddCrate(0, 0);
+  ASSERT_TRUE(commands.Execute(CrateAction{CrateAction::Steps::Open}).ok);
+  const RewardOpening& opening = scene.CrateUi().Opening;
+  const int cards = opening.CardsTotal();
+  // The click goes to the button at the foot of the crate's window, once the window fits its content.
+  auto clickNext = [&] {
+    for (int i = 0; i < 2; ++i) d.Frame();
+    ImGuiWindow* window = ImGui::FindWindowByName("Crate###crateopening");
+    ASSERT_NE(window, nullptr);
+    d.Tap(window->Rect().GetCenter().x, window->Rect().Max.y - ImGui::GetStyle().WindowPadding.y - 17.0f);
+  };
+  for (int card = 1; card <= cards; ++card) {
+    clickNext();
+    EXPECT_EQ(opening.Stage(), RewardOpening::Stages::Card);
+    EXPECT_EQ(opening.CardsLeft(), cards - card);
+  }
+  clickNext();
+  EXPECT_EQ(opening.Stage(), RewardOpening::Stages::Summary);
+  EXPECT_TRUE(scene.Progress().Inventory->Crates.empty());
+  clickNext();
+  EXPECT_FALSE(opening.IsShowing());
 }
 
 TEST(DesktopUi, ARecordedSessionPlaysBackHeadlessToTheSameHashes) {

@@ -309,5 +309,72 @@ TEST(Scenario, ADestinationChosenOnTheMapIsSailedAndItsRewardShownAtArrival) {
   EXPECT_EQ(a[20]["ok"], true);
 }
 
+// Happiness events lift the cruise to a crate reward; the crate opens a tap per card, each card on
+// the screen's state, then its summary, and its experts are owned in the collection.
+TEST(Scenario, ACrateWonAtSeaOpensCardByCardAndItsExpertsJoinTheCollection) {
+  TempDir home;
+  std::vector<std::string> lines = With(kOpening, {
+                                                      R"({"do":"advance","seconds":1})",
+                                                      R"({"do":"crate","step":"open"})",
+                                                      R"({"do":"open_map","ship":0})",
+                                                      R"({"do":"island","index":0})",
+                                                      R"({"do":"cruise_start"})",
+                                                      R"({"do":"advance","seconds":2})",
+                                                      R"({"do":"happiness_event","index":2})",
+                                                      R"({"do":"advance","seconds":60})",
+                                                      R"({"do":"happiness_event","index":0})",
+                                                      R"({"do":"advance","seconds":700})",
+                                                      R"({"do":"collect_cruise_reward"})",
+                                                      R"({"do":"advance","seconds":1})",
+                                                      R"({"do":"crate","step":"open"})",
+                                                      R"({"do":"state"})",
+                                                  });
+  const std::size_t firstTap = lines.size();
+  constexpr int Taps = 8;
+  for (int i = 0; i < Taps; ++i) {
+    lines.push_back(R"({"do":"crate","step":"tap"})");
+    lines.push_back(R"({"do":"state"})");
+  }
+  lines.push_back(R"({"do":"tab","tab":"Collection"})");
+  lines.push_back(R"({"do":"advance","seconds":3})");
+  lines.push_back(R"({"do":"state"})");
+  const Played p = Play(lines, home);
+  const auto& a = p.answers;
+  ASSERT_EQ(a.size(), lines.size());
+  EXPECT_EQ(a[4], (Json{{"ok", false}, {"message", "No crates to open"}}));
+  const Json& box = a[firstTap - 1];
+  ASSERT_TRUE(box["crate_opening"].is_object()) << a[firstTap - 2].dump();
+  EXPECT_EQ(box["crate_opening"]["stage"], "box");
+  const int cards = box["crate_opening"]["cards_left"].get<int>();
+  ASSERT_GT(cards, 0);
+  ASSERT_LT(cards, Taps);
+  EXPECT_EQ(box["crate_opening"]["cards_in_box"], "x" + std::to_string(cards));
+
+  std::vector<std::string> experts;
+  for (int tap = 1; tap <= cards; ++tap) {
+    const Json& opening = a[firstTap + 2 * (tap - 1) + 1]["crate_opening"];
+    EXPECT_EQ(opening["stage"], "card");
+    EXPECT_EQ(opening["cards_left"], cards - tap);
+    const Json& card = opening["card"];
+    EXPECT_FALSE(card["name"].get<std::string>().empty());
+    if (card["type"] != "Currency Card") experts.push_back(card["name"].get<std::string>());
+  }
+  ASSERT_FALSE(experts.empty()) << "a crate holds at least one expert card";
+  const Json& summary = a[firstTap + 2 * cards + 1]["crate_opening"];
+  EXPECT_EQ(summary["stage"], "summary");
+  EXPECT_EQ(summary["summary"].size(), static_cast<std::size_t>(cards));
+
+  const Json& collection = a.back()["collection"];
+  ASSERT_TRUE(collection.is_object());
+  for (const std::string& name : experts) {
+    SCOPED_TRACE(name);
+    bool owned = false;
+    for (const Json& arena : collection["arenas"])
+      for (const Json& card : arena["cards"])
+        if (card["expert"] == name) owned = card["owned"].get<bool>();
+    EXPECT_TRUE(owned);
+  }
+}
+
 }  // namespace
 }  // namespace lido::app

@@ -165,6 +165,10 @@ TEST_F(CommandsTest, RefusalsAreValuesAndOnlyExecuteShowsTheNotice) {
       {"NoBackFade", TapBackFadeAction{}, std::nullopt, "the back-fade is not shown"},
       {"ExpertNotOwned", AssignExpertAction{"Ada the Chef", 2}, std::nullopt, "Ada the Chef is not owned"},
       {"NoExpertScreen", ExpertCloseAction{}, std::nullopt, "no expert screen is open"},
+      {"CratesButtonWithoutCrates", CrateAction{CrateAction::Steps::Open}, PrompterType::NoCrates, "No crates to open"},
+      {"TapWithoutTheOpeningScreen", CrateAction{CrateAction::Steps::Tap}, std::nullopt,
+       "the crate opening screen is not open"},
+      {"CardWithoutTheCollection", CollectionCardAction{"Ada the Chef"}, std::nullopt, "the collection is not open"},
   };
   SetCoins(0.0);
   scene->Progress().ChangeGems(-scene->Progress().Gems);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/ui/crate_screens.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -195,6 +197,21 @@ TEST_F(ExpertsTest, UpgradesTakeCardsAndJuice) {
     EXPECT_EQ(scene->Progress().Science, c.newScience);
     ASSERT_TRUE(Do(ExpertCloseAction{}).ok);
   }
+}
+
+TEST_F(ExpertsTest, ACollectionCardOpensTheProfileAndAnUpgradeThereRefreshesTheCard) {
+  Own(Chef, 2);
+  scene->Progress().ChangeScience(300 - scene->Progress().Science);
+  ASSERT_TRUE(Do(TabAction{MainTabTypes::Collection}).ok);
+  device.Advance(10.0);  // the collection builds its cards over real time
+  const CollectionExpertUI* card = scene->CrateUi().Collection.FindCard(Chef);
+  ASSERT_NE(card, nullptr);
+  EXPECT_TRUE(card->IsReadyForUpgrade());
+  ASSERT_TRUE(Do(CollectionCardAction{Chef}).ok);
+  ASSERT_TRUE(Screens().Profile.IsShowing());
+  ASSERT_TRUE(Do(ExpertUpgradeTapAction{}).ok);
+  EXPECT_EQ(Owned(Chef).Level, 2);
+  EXPECT_FALSE(scene->CrateUi().Collection.FindCard(Chef)->IsReadyForUpgrade());
 }
 
 // A cost list of five entries.
