@@ -1,5 +1,7 @@
 #include "app/sim/screen_state.h"
 
+#include "app/sim/currency_state.h"
+
 #include <string>
 
 #include "game/progression/cruise_progression.h"
@@ -114,6 +116,7 @@ void AddScreenState(Json& state, const GameScene& scene) {
                                         : Json(nullptr);
   state["popup"] = PopupState(screens.Popup);
   state["map"] = MapState(screens);
+  AddCurrencyState(state, scene);
 }
 
 }  // namespace lido::app

@@ -111,13 +111,17 @@ struct CheatAction {
 struct HappinessEventAction;
 struct OpenCatalogAction;
 struct BuyCatalogShipAction;
+struct PlusAction;
+struct MuteAction;
 
 using PlayerAction = std::variant<SkipTutorialAction, BuyFloorAction, UpgradeAction, StartCruiseAction, BuyShipAction,
                                   SelectShipAction, OpenCrateAction, CollectOfflineAction, CheatAction,
                                   HappinessEventAction, OpenCatalogAction, BuyCatalogShipAction,
                                   TabAction, OpenMapAction, MapPageAction, IslandAction, PanelStartAction,
-                                  CloseMapAction, CollectCruiseRewardAction>;
+                                  CloseMapAction, CollectCruiseRewardAction,
+                                  PlusAction, MuteAction>;  // currency
 
 }  // namespace lido
 
 #include "game/commands/sailing_actions.h"
+#include "game/commands/currency_actions.h"

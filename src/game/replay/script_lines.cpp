@@ -50,6 +50,12 @@ Json ScriptAction(const PlayerAction& action) {
           return {{"do", "close_map"}};
         } else if constexpr (std::is_same_v<A, CollectCruiseRewardAction>) {
           return {{"do", "collect_cruise_reward"}};
+        } else if constexpr (std::is_same_v<A, PlusAction>) {
+          return {{"do", "plus"}, {"currency", a.Currency == CurrencyTypes::Gems    ? "gems"
+                                               : a.Currency == CurrencyTypes::Science ? "juice"
+                                                                                      : "coins"}};
+        } else if constexpr (std::is_same_v<A, MuteAction>) {
+          return {{"do", "mute"}, {"on", a.On}};
         } else {
           static_assert(std::is_same_v<A, CheatAction>);
           return {{"do", "cheat"}, {"name", a.Name}};

@@ -25,6 +25,7 @@
 #include "game/ui/room_profile.h"
 #include "game/ui/room_ui.h"
 #include "game/ui/scene_screens.h"
+#include "game/ui/scene_currency.h"
 
 namespace lido {
 
@@ -71,6 +72,7 @@ void GameScene::Start() {
   parts_.Offline->Start();
   parts_.Rewards->Start();
   parts_.Screens->Start();
+  parts_.Currency->Start();
   host_.Start(StartActivityAfterDelay());
 }
 

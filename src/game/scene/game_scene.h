@@ -59,6 +59,7 @@ class GameScene {
   PortController& Port() const { return *parts_.Port; }
   ShipsCatalog& Catalog() const { return *parts_.Catalog; }
   SceneScreens& Screens() const { return *parts_.Screens; }
+  SceneCurrency& Currency() const { return *parts_.Currency; }
   PresentationQueue& Presentation() { return parts_.Presentation; }
   brindle::Random& Random() { return parts_.Random; }
   const brindle::Random& Random() const { return parts_.Random; }

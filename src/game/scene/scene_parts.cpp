@@ -20,6 +20,7 @@
 #include "game/ui/message_prompter.h"
 #include "game/ui/room_profile.h"
 #include "game/ui/scene_screens.h"
+#include "game/ui/scene_currency.h"
 
 namespace lido {
 
@@ -62,6 +63,7 @@ SceneParts::SceneParts(const GameSceneSettings& settings)
   Port = std::make_unique<PortController>(*Progress, *Meta, Clock);
   Catalog = std::make_unique<ShipsCatalog>(*Progress, *Meta, Frames);
   Screens = std::make_unique<SceneScreens>(Frames, *Meta, *Progress, *Economy, *Cruises, *Rewards, *Prompter, *Profile, Events);
+  Currency = std::make_unique<SceneCurrency>(Frames, Store, *Progress, Screens->Tabs, Presentation, settings.Seed);
 
   Economy->Init(Meta);
   CruiseShip* ship = &Ship;
@@ -71,9 +73,12 @@ SceneParts::SceneParts(const GameSceneSettings& settings)
   Offline->scene = SceneIndex;
   Prompter->Awake();
   Offline->Awake();
+  Currency->Awake(SceneIndex);
 }
 
 SceneParts::~SceneParts() {
+  // The currency bar points at the tab bar.
+  Currency.reset();
   // The screens point at the panel, the map's configuration and the rewards.
   Screens.reset();
   Catalog.reset();

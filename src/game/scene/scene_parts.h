@@ -40,6 +40,7 @@ class IRewardedVideos;
 class PortController;
 class ShipsCatalog;
 struct SceneScreens;
+struct SceneCurrency;
 
 // What the platform hands the scene. Nothing is owned; all must outlive the scene.
 struct GameSceneSettings {
@@ -104,6 +105,8 @@ class SceneParts {
   std::unique_ptr<ShipsCatalog> Catalog;
   // The tab bar, the screen controller, the map and its panel, the cruise completion popup.
   std::unique_ptr<SceneScreens> Screens;
+  // The currency bar, the level badge, the floating amounts, the sounds and the sound button.
+  std::unique_ptr<SceneCurrency> Currency;
 };
 
 }  // namespace lido
