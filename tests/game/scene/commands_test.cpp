@@ -158,6 +158,9 @@ TEST_F(CommandsTest, RefusalsAreValuesAndOnlyExecuteShowsTheNotice) {
       {"CatalogueNotOpen", BuyCatalogShipAction{1}, std::nullopt, "the catalogue is not open"},
       {"UnaffordableShip", BuyShipAction{}, PrompterType::NoCoins, "not enough coins"},
       {"PortSlotOfAShipNotOwned", OpenMapAction{3}, std::nullopt, "ship 3 is not owned"},
+      {"PlusForVideos", PlusAction{CurrencyTypes::RV}, std::nullopt,
+       "the currency bar has plus buttons for coins, gems and experts' juice only"},
+      {"SoundOnAlready", MuteAction{false}, std::nullopt, "the sound is on already"},
   };
   SetCoins(0.0);
   scene->Progress().ChangeGems(-scene->Progress().Gems);
