@@ -36,7 +36,6 @@ class DesktopUi {
 
  private:
   void DrawStart(float width, float height, Canvas& canvas);
-  void DrawTopBar(GameScene& scene, Box area);
   void DrawMessage(GameScene& scene, Box area);
   void DrawBottomBar(GameScene& scene, PlayerCommands& commands, Box area);
   void DrawRoomPanel(GameScene& scene, PlayerCommands& commands, Box area);
