@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "app/desktop/currency_view.h"
 #include "app/desktop/desktop_session.h"
 #include "app/desktop/shell_panels.h"
 #include "app/desktop/labels.h"
@@ -40,8 +41,6 @@ constexpr ImGuiWindowFlags PopupFlags = ImGuiWindowFlags_NoCollapse | ImGuiWindo
                                         ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoSavedSettings;
 
 const ImVec4 CoinInk{1.0f, 0.84f, 0.30f, 1.0f};
-const ImVec4 GemInk{0.45f, 0.85f, 1.0f, 1.0f};
-const ImVec4 ScienceInk{0.70f, 1.0f, 0.55f, 1.0f};
 const ImVec4 GoodButton{0.16f, 0.55f, 0.25f, 1.0f};
 const ImVec4 DimButton{0.42f, 0.42f, 0.48f, 1.0f};
 
@@ -103,7 +102,8 @@ void DesktopUi::Draw(float width, float height, Canvas& canvas) {
       DrawCollection(*scene, commands, middle, fromScreens);
     else if (shown == ScreenStates::Store || shown == ScreenStates::Collection)
       DrawScreenPlaceholder(*scene, middle);
-    DrawTopBar(*scene, top);
+    DrawCurrencyBar(*scene, commands, top, fromScreens);
+    DrawCurrencyEffects(*scene, ship_);
     DrawBottomBar(*scene, commands, bottom);
     DrawTabBar(*scene, commands, tabs, fromScreens);
     DrawRoomPanel(*scene, commands, screen);
@@ -163,22 +163,6 @@ void DesktopUi::DrawStart(float width, float height, Canvas& canvas) {
     const ImVec2 ls = ImGui::CalcTextSize(loading);
     dl->AddText(ImVec2((width - ls.x) / 2.0f, height * 0.75f), IM_COL32(240, 240, 250, 255), loading);
   }
-}
-
-void DesktopUi::DrawTopBar(GameScene& scene, Box area) {
-  const PlayerProgress& p = scene.Progress();
-  Place(area);
-  ImGui::Begin("##top", nullptr, BarFlags);
-  const float column = area.w / 4.0f;
-  ImGui::SetCursorPosY(12.0f);
-  ImGui::TextColored(CoinInk, "Coins %s", Amount(p.Coins).c_str());
-  ImGui::SameLine(column * 1.15f);
-  ImGui::TextColored(GemInk, "Gems %s", Amount(p.Gems).c_str());
-  ImGui::SameLine(column * 2.1f);
-  ImGui::TextColored(ScienceInk, "Juice %s", Amount(p.Science).c_str());
-  ImGui::SameLine(column * 3.15f);
-  ImGui::Text("Level %d", p.Level);
-  ImGui::End();
 }
 
 void DesktopUi::DrawMessage(GameScene& scene, Box area) {

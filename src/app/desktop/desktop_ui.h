@@ -38,7 +38,6 @@ class DesktopUi {
 
  private:
   void DrawStart(float width, float height, Canvas& canvas);
-  void DrawTopBar(GameScene& scene, Box area);
   void DrawMessage(GameScene& scene, Box area);
   void DrawBottomBar(GameScene& scene, PlayerCommands& commands, Box area);
   // The presenter, the hand's target and the back-fade (tutorial_view.cpp).

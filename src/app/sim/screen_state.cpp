@@ -1,6 +1,7 @@
 #include "app/sim/screen_state.h"
 
 #include "app/sim/crate_state.h"
+#include "app/sim/currency_state.h"
 
 #include <string>
 
@@ -139,6 +140,7 @@ void AddScreenState(Json& state, const GameScene& scene) {
   AddTutorialState(state, scene);
   AddExpertState(state, scene);
   AddCrateState(state, scene);
+  AddCurrencyState(state, scene);
 }
 
 }  // namespace lido::app

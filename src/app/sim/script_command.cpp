@@ -254,6 +254,19 @@ Json Perform(HeadlessRunner& runner, const Json& action) {
          return CrateAction{step == "open" ? CrateAction::Steps::Open : CrateAction::Steps::Tap};
        }},
       {"collection_expert", [](const Json& a) -> PlayerAction { return CollectionCardAction{StringMember(a, "expert")}; }},
+      {"plus",
+       [](const Json& a) -> PlayerAction {
+         const std::string currency = StringMember(a, "currency");
+         if (currency == "coins") return PlusAction{CurrencyTypes::Coins};
+         if (currency == "gems") return PlusAction{CurrencyTypes::Gems};
+         if (currency == "juice") return PlusAction{CurrencyTypes::Science};
+         throw Refusal{"\"currency\" must be \"coins\", \"gems\" or \"juice\""};
+       }},
+      {"mute",
+       [](const Json& a) -> PlayerAction {
+         if (!a.contains("on")) throw Refusal{"missing \"on\""};
+         return MuteAction{BoolMember(a, "on", true)};
+       }},
   };
   auto it = actions.find(what);
   if (it == actions.end()) throw Refusal{"unknown action '" + what + "'"};

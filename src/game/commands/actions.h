@@ -118,6 +118,8 @@ struct BuyCatalogShipAction;
 struct ExpertSlotsAction; struct ExpertAddAction; struct ExpertPickAction; struct ExpertCloseAction; struct ExpertProfileAction; struct ExpertUpgradeTapAction; struct AssignExpertAction; struct RemoveExpertAction; struct UpgradeExpertAction;
 struct CrateAction;
 struct CollectionCardAction;
+struct PlusAction;
+struct MuteAction;
 
 using PlayerAction = std::variant<SkipTutorialAction, BuyFloorAction, UpgradeAction, StartCruiseAction, BuyShipAction,
                                   SelectShipAction, OpenCrateAction, CollectOfflineAction, CheatAction,
@@ -126,7 +128,8 @@ using PlayerAction = std::variant<SkipTutorialAction, BuyFloorAction, UpgradeAct
                                   CloseMapAction, CollectCruiseRewardAction,
                                   TapHintAction, TapFloorAction, TapElevatorAction, ClosePanelAction, TapBackFadeAction, DragAction,  // ship
                                   ExpertSlotsAction, ExpertAddAction, ExpertPickAction, ExpertCloseAction, ExpertProfileAction, ExpertUpgradeTapAction, AssignExpertAction, RemoveExpertAction, UpgradeExpertAction,  // experts
-                                  CrateAction, CollectionCardAction  // crates
+                                  CrateAction, CollectionCardAction,  // crates
+                                  PlusAction, MuteAction  // currency
                                   >;
 
 // The tutorial's target a tap of this action is (its button, blocker or tab), or none; read before it runs.
@@ -137,3 +140,4 @@ std::optional<HintTarget> TappedTarget(const GameScene& scene, const PlayerActio
 #include "game/commands/sailing_actions.h"
 #include "game/commands/expert_actions.h"
 #include "game/commands/crate_actions.h"
+#include "game/commands/currency_actions.h"

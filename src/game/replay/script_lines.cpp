@@ -84,6 +84,12 @@ Json ScriptAction(const PlayerAction& action) {
           return {{"do", "crate"}, {"step", std::string(CrateAction::StepName(a.Step))}};
         } else if constexpr (std::is_same_v<A, CollectionCardAction>) {
           return {{"do", "collection_expert"}, {"expert", a.Expert}};
+        } else if constexpr (std::is_same_v<A, PlusAction>) {
+          return {{"do", "plus"}, {"currency", a.Currency == CurrencyTypes::Gems    ? "gems"
+                                               : a.Currency == CurrencyTypes::Science ? "juice"
+                                                                                      : "coins"}};
+        } else if constexpr (std::is_same_v<A, MuteAction>) {
+          return {{"do", "mute"}, {"on", a.On}};
         } else {
           static_assert(std::is_same_v<A, CheatAction>);
           return {{"do", "cheat"}, {"name", a.Name}};

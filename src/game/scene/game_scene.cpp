@@ -30,6 +30,7 @@
 #include "game/ui/room_profile.h"
 #include "game/ui/room_ui.h"
 #include "game/ui/scene_screens.h"
+#include "game/ui/scene_currency.h"
 
 namespace lido {
 
@@ -101,6 +102,7 @@ void GameScene::Start() {
   subscriptions_.push_back(parts_.Experts->Profile.ExpertUpgraded.Subscribe(
       [this](const ExpertMeta& expert) { parts_.CrateUi->Collection.RefreshExpert(expert.Name); }, "CollectionScreen",
       "RefreshExpert"));
+  parts_.Currency->Start();
   host_.Start(StartActivityAfterDelay());
 }
 

@@ -65,6 +65,7 @@ class GameScene {
   SceneScreens& Screens() const { return *parts_.Screens; }
   ExpertScreens& Experts() const { return *parts_.Experts; }
   CrateScreens& CrateUi() const { return *parts_.CrateUi; }
+  SceneCurrency& Currency() const { return *parts_.Currency; }
   PresentationQueue& Presentation() { return parts_.Presentation; }
   brindle::Random& Random() { return parts_.Random; }
   const brindle::Random& Random() const { return parts_.Random; }

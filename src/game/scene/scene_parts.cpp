@@ -22,6 +22,7 @@
 #include "game/ui/scene_screens.h"
 #include "game/ui/room_expert_screens.h"
 #include "game/ui/crate_screens.h"
+#include "game/ui/scene_currency.h"
 
 namespace lido {
 
@@ -66,6 +67,7 @@ SceneParts::SceneParts(const GameSceneSettings& settings)
   Screens = std::make_unique<SceneScreens>(Frames, *Meta, *Progress, *Economy, *Cruises, *Rewards, *Prompter, *Profile, Events);
   Experts = std::make_unique<ExpertScreens>(*Meta, *Economy, *Progress, Ship, *Rewards, Events);
   CrateUi = std::make_unique<CrateScreens>(Frames, *Meta, *Progress, *Crates, *Rewards);
+  Currency = std::make_unique<SceneCurrency>(Frames, Store, *Progress, Screens->Tabs, Presentation, settings.Seed);
 
   Economy->Init(Meta);
   CruiseShip* ship = &Ship;
@@ -75,11 +77,14 @@ SceneParts::SceneParts(const GameSceneSettings& settings)
   Offline->scene = SceneIndex;
   Prompter->Awake();
   Offline->Awake();
+  Currency->Awake(SceneIndex);
 }
 
 SceneParts::~SceneParts() {
   Experts.reset();
   CrateUi.reset();
+  // The currency bar points at the tab bar.
+  Currency.reset();
   // The screens point at the panel, the map's configuration and the rewards.
   Screens.reset();
   Catalog.reset();

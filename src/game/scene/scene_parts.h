@@ -42,6 +42,7 @@ class ShipsCatalog;
 struct SceneScreens;
 struct ExpertScreens;
 struct CrateScreens;
+struct SceneCurrency;
 
 // What the platform hands the scene. Nothing is owned; all must outlive the scene.
 struct GameSceneSettings {
@@ -110,6 +111,8 @@ class SceneParts {
   std::unique_ptr<ExpertScreens> Experts;
   // The crates button, the crate-opening screen and the collection.
   std::unique_ptr<CrateScreens> CrateUi;
+  // The currency bar, the level badge, the floating amounts, the sounds and the sound button.
+  std::unique_ptr<SceneCurrency> Currency;
 };
 
 }  // namespace lido

@@ -29,6 +29,8 @@
 #include "game/ui/room_expert_screens.h"
 #include "game/progression/player_inventory.h"
 #include "game/ui/crate_screens.h"
+#include "game/ui/scene_currency.h"
+#include "game/entities/coins_container.h"
 
 namespace lido::app {
 namespace {
@@ -432,6 +434,41 @@ TEST(DesktopUi, ARecordedSessionPlaysBackHeadlessToTheSameHashes) {
   const SimRun replay = RunSim({"replay", file.string()}, dir);
   EXPECT_EQ(replay.exitCode, 0) << replay.out << replay.err;
   EXPECT_TRUE(replay.out.starts_with("ok ")) << replay.out;
+}
+
+}  // namespace
+}  // namespace lido::app
+
+namespace lido::app {
+namespace {
+
+// The bank's unloads float their amounts over the bank floor, the bar counts to each new balance, and the
+// sound button mutes as the stored setting says.
+TEST(DesktopUi, TheCurrencyBarCountsFloatsAmountsAndMutes) {
+  TempDir dir;
+  MarkPrivacyAccepted(dir);
+  Driver d(dir);
+  d.PlayUntilInGame();
+  ASSERT_TRUE(d.Session().InGame());
+  GameScene& scene = *d.Session().Scene();
+  SkipTutorialAndSail(d);
+  EXPECT_TRUE(scene.Presentation().Enabled());
+  scene.Ship().GetRoomInFloor(1)->CoinsContainer()->AddCoins(5000.0);
+  std::string holder;
+  for (int i = 0; i < 600 && holder.empty(); ++i) {
+    d.Frame(0.1);
+    if (!scene.Currency().Floating.Labels().empty()) holder = scene.Currency().Floating.Labels().front().Holder;
+  }
+  EXPECT_EQ(holder.rfind("Floor 1", 0), 0u) << holder;
+  ASSERT_GT(scene.Progress().Coins, 0.0);
+  ASSERT_TRUE(d.Session().Commands()->Execute(CheatAction{"double_coins"}).ok);
+  d.Frame(0.05);
+  EXPECT_TRUE(scene.Currency().Display.IsCounting());
+  EXPECT_LT(scene.Currency().Display.ShownCoins(), scene.Progress().Coins);
+  for (int i = 0; i < 40 && scene.Currency().Display.IsCounting(); ++i) d.Frame(0.05);
+  EXPECT_EQ(scene.Currency().Display.ShownCoins(), scene.Progress().Coins);
+  ASSERT_TRUE(d.Session().Commands()->Execute(MuteAction{true}).ok);
+  EXPECT_EQ(scene.Currency().Sounds.GlobalVolume(), 0.0f);
 }
 
 }  // namespace

@@ -169,6 +169,9 @@ TEST_F(CommandsTest, RefusalsAreValuesAndOnlyExecuteShowsTheNotice) {
       {"TapWithoutTheOpeningScreen", CrateAction{CrateAction::Steps::Tap}, std::nullopt,
        "the crate opening screen is not open"},
       {"CardWithoutTheCollection", CollectionCardAction{"Ada the Chef"}, std::nullopt, "the collection is not open"},
+      {"PlusForVideos", PlusAction{CurrencyTypes::RV}, std::nullopt,
+       "the currency bar has plus buttons for coins, gems and experts' juice only"},
+      {"SoundOnAlready", MuteAction{false}, std::nullopt, "the sound is on already"},
   };
   SetCoins(0.0);
   scene->Progress().ChangeGems(-scene->Progress().Gems);

@@ -135,6 +135,9 @@ ShipFixture::ShipFixture(const TinyConfig& cfg)
       prompter(parts->Prompter.get()),
       cruises(parts->Cruises.get()),
       ship(&parts->Ship) {
+  // RunFor jumps from one due time to the next, as a headless run does: an interface tween (the coin
+  // counter's) then waits for its end instead of for every frame.
+  frames.SetHeadless(true);
   // The tutorial's cruise step is behind us: no opening cruise is registered by itself.
   progress->TutorialProgress->DidCruiseStart = true;
   roomsManager.Start();

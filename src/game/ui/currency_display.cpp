@@ -1,0 +1,66 @@
+#include "game/ui/currency_display.h"
+
+#include "core/brindle/fast_tween.h"
+#include "game/economy/economy_utils.h"
+#include "game/progression/player_progress.h"
+#include "game/progression/tutorial_progress.h"
+#include "game/ui/main_tabs_controller.h"
+
+namespace lido {
+
+namespace {
+// Gems are counted one by one: grouped digits, never shortened.
+std::string GemsFigure(int gems) { return EconomyUtils::FormatNumber(gems, 0); }
+}  // namespace
+
+CurrencyDisplay::CurrencyDisplay(brindle::FrameLoop& frames, PlayerProgress& progress, MainTabsController& tabs)
+    : MonoSingleton(frames), progress_(progress), tabs_(tabs), coinScaler_(frames), host_(frames) {}
+
+void CurrencyDisplay::InternalInit() {
+  gold_ = progress_.GoldChanged.Subscribe([this](double previous, double current) { OnCoins(previous, current); },
+                                          "CurrencyDisplay", "OnGoldChanged");
+  gems_ = progress_.GemsChanged.Subscribe([this](int current, int) { gemsText_ = GemsFigure(current); },
+                                          "CurrencyDisplay", "OnGemsChanged");
+  science_ = progress_.ScienceChanged.Subscribe(
+      [this](int current) { scienceText_ = EconomyUtils::BigNumberToString(current, "N0"); }, "CurrencyDisplay",
+      "OnScienceChanged");
+  shownCoins_ = progress_.Coins;
+  gemsText_ = GemsFigure(progress_.Gems);
+  scienceText_ = EconomyUtils::BigNumberToString(progress_.Science, "N0");
+}
+
+void CurrencyDisplay::InternalOnDestroy() {
+  gold_.Reset();
+  gems_.Reset();
+  science_.Reset();
+  host_.StopAll();
+}
+
+std::string CurrencyDisplay::CoinsText() const { return EconomyUtils::BigNumberToString(shownCoins_, "N0"); }
+
+void CurrencyDisplay::OnCoins(double previous, double current) {
+  coinScaler_.Hit(1.0f);
+  host_.Stop(count_);
+  count_ = host_.Start(Count(previous, current));
+}
+
+brindle::Routine CurrencyDisplay::Count(double from, double to) {
+  co_await brindle::FastTween::Tween(0.0f, 1.0f, gainAnimationTime, true, [this, from, to](float t) {
+    // The last step shows the balance itself, not a sum that rounding may leave a hair off it.
+    shownCoins_ = t >= 1.0f ? to : from + (to - from) * static_cast<double>(t);
+  });
+}
+
+bool CurrencyDisplay::OnPlus(CurrencyTypes currency) {
+  bool chosen = false;
+  const auto& tutorial = progress_.TutorialProgress;
+  if (tutorial != nullptr && tutorial->DidSecondCommecialFloor && tabs_.IsTabAvailable(ScreenStates::Store) &&
+      tabs_.CurrentTab() != MainTabTypes::Store) {
+    tabs_.OnTabSelected(MainTabTypes::Store);
+    chosen = true;
+  }
+  SnapTo.Invoke(currency);
+  return chosen;
+}
+
+}  // namespace lido
