@@ -190,15 +190,23 @@ void AppendText(std::string& out, std::string_view text) {
   out += '"';
 }
 
+// A member name and its colon. Names are the field tables' own identifiers: plain ASCII, nothing
+// to escape.
+void AppendMemberName(std::string& out, const char* name) {
+  out += '"';
+  out += name;
+  out.append("\":", 2);
+}
+
 template <brindle::HasFields T>
 void StreamRecord(std::string& out, const T& value);
 
 template <class T>
 void StreamValue(std::string& out, const T& value, const char* name, const FieldRules& rules) {
   if constexpr (std::is_same_v<T, double>) {
-    out += ProgressJson::FormatNumber(Finite(value, name));
+    ProgressJson::AppendNumber(out, Finite(value, name));
   } else if constexpr (std::is_same_v<T, float>) {
-    out += ProgressJson::FormatNumber(Finite(ProgressJson::FloatAsStoredDouble(value), name));
+    ProgressJson::AppendFloat(out, static_cast<float>(Finite(static_cast<double>(value), name)));
   } else if constexpr (std::is_same_v<T, bool>) {
     out += value ? "true" : "false";
   } else if constexpr (std::is_same_v<T, int>) {
@@ -262,8 +270,7 @@ void StreamRecord(std::string& out, const T& value) {
   brindle::ForEachField<T>([&](const auto& field) {
     if (!first) out += ',';
     first = false;
-    AppendText(out, field.Name);
-    out += ':';
+    AppendMemberName(out, field.Name);
     StreamValue(out, field.Of(value), field.Name, field.Rules);
   });
   out += '}';
