@@ -1,5 +1,6 @@
 #include "game/progression/progress_serialization.h"
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -235,7 +236,12 @@ void StreamValue(std::string& out, const T& value, const char* name, const Field
       out += "null";
   } else if constexpr (std::is_same_v<T, FloorProgression>) {
     if (memo != nullptr)
-      memo->AppendFloor(out, value, [&](std::string& text) { StreamRecord(text, value, nullptr); });
+      memo->AppendFloor(out, value, [&](std::string& text) { StreamRecord(text, value, memo); });
+    else
+      StreamRecord(out, value, nullptr);
+  } else if constexpr (std::is_same_v<T, StoredPoint>) {
+    if (memo != nullptr)
+      memo->AppendPoint(out, value, [&](std::string& text) { StreamRecord(text, value, nullptr); });
     else
       StreamRecord(out, value, nullptr);
   } else if constexpr (brindle::HasFields<T>) {
@@ -445,6 +451,22 @@ ProgressTextMemo::ProgressTextMemo() = default;
 ProgressTextMemo::~ProgressTextMemo() = default;
 
 std::size_t ProgressTextMemo::Floors() const { return floors_.size(); }
+
+void ProgressTextMemo::AppendPoint(std::string& out, const StoredPoint& point,
+                                   const std::function<void(std::string&)>& write) {
+  const std::array<std::uint32_t, 3> bits{std::bit_cast<std::uint32_t>(point.x), std::bit_cast<std::uint32_t>(point.y),
+                                          std::bit_cast<std::uint32_t>(point.z)};
+  const std::size_t slot = (bits[0] * 0x9E3779B1u ^ bits[1] * 0x85EBCA77u ^ bits[2] * 0xC2B2AE3Du) % points_.size();
+  Point& entry = points_[slot];
+  if (!entry.used || entry.bits != bits) {
+    entry.used = false;  // a write that throws leaves no text behind
+    entry.text.clear();
+    write(entry.text);
+    entry.bits = bits;
+    entry.used = true;
+  }
+  out += entry.text;
+}
 
 void ProgressTextMemo::AppendFloor(std::string& out, const FloorProgression& floor,
                                    const std::function<void(std::string&)>& write) {

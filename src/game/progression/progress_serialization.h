@@ -1,6 +1,7 @@
 // JSON form of the saved records (members in their stored order) for nlohmann::ordered_json.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,11 +44,19 @@ class ProgressTextMemo {
   // Used by the writer: appends the floor's text, from the memo when its values are the same,
   // else written by `write` and remembered.
   void AppendFloor(std::string& out, const FloorProgression& floor, const std::function<void(std::string&)>& write);
+  // The same for a point (a worker's place, which seldom moves), remembered by its value.
+  void AppendPoint(std::string& out, const StoredPoint& point, const std::function<void(std::string&)>& write);
 
  private:
   friend void WriteProgressText(std::string& out, const PlayerProgress& value, ProgressTextMemo& memo);
   struct Floor;
+  struct Point {
+    std::array<std::uint32_t, 3> bits{};  // x, y, z as stored
+    bool used = false;
+    std::string text;
+  };
   std::unordered_map<const FloorProgression*, std::unique_ptr<Floor>> floors_;
+  std::array<Point, 256> points_{};
   std::uint64_t generation_ = 0;
 };
 

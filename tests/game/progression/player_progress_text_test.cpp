@@ -247,6 +247,8 @@ TEST(PlayerProgressText, TextsWrittenWithTheMemoAreTheTextsWrittenAfresh) {
       {"coins held to 0", [&] { worker()->CoinsHeld = 0.0; }},
       {"coins held from 0 to -0", [&] { worker()->CoinsHeld = -0.0; }},
       {"a worker's position", [&] { worker()->WorkerPosition.y = 1.0f; }},
+      {"a worker's position to 0", [&] { worker()->WorkerPosition.x = 0.0f; }},
+      {"a worker's position from 0 to -0", [&] { worker()->WorkerPosition.x = -0.0f; }},
       {"a worker added", [&] { bank()->WorkProgressions[1] = std::make_shared<WorkProgression>(); }},
       {"a worker's record gone", [&] { bank()->WorkProgressions[1] = nullptr; }},
       {"a worker removed", [&] { bank()->WorkProgressions.erase(1); }},
