@@ -136,23 +136,3 @@ BENCHMARK(BM_FullFleetDay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 BENCHMARK(BM_FullFleetWeekFast)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CostPerTimedEvent)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SaveFullFleet)->UseManualTime()->Unit(benchmark::kMicrosecond);
-// TEMP-PROFILE
-namespace {
-void BM_TmpFastDay(benchmark::State& state) {
-  for (auto _ : state) { auto r = PlayOnce(lido::bench::MidGame(), Day, true); state.SetIterationTime(r.wallSeconds);
-    state.counters["frames"] = r.frames; state.counters["events"] = r.timedEvents; state.counters["speed"]=Speed(r, Day);}
-}
-void BM_TmpFleetDay(benchmark::State& state) {
-  for (auto _ : state) { auto r = PlayOnce(lido::bench::FullFleet(), Day, true); state.SetIterationTime(r.wallSeconds);
-    state.counters["frames"] = r.frames; state.counters["events"] = r.timedEvents; state.counters["speed"]=Speed(r, Day);}
-}
-}
-BENCHMARK(BM_TmpFastDay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_TmpFleetDay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-namespace {
-void BM_TmpFast6h(benchmark::State& state) {
-  for (auto _ : state) { auto r = PlayOnce(lido::bench::MidGame(), 6 * Hour, true); state.SetIterationTime(r.wallSeconds);
-    state.counters["frames"] = r.frames; state.counters["events"] = r.timedEvents; state.counters["coins"]=r.coins;}
-}
-}
-BENCHMARK(BM_TmpFast6h)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
