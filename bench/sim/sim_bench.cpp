@@ -9,6 +9,7 @@
 
 #include "app/sim/headless_runner.h"
 #include "game/progression/player_progress.h"
+#include "game/progression/progress_serialization.h"
 #include "game/scene/game_scene.h"
 #include "sim_device.h"
 
@@ -91,30 +92,39 @@ void BM_CostPerTimedEvent(benchmark::State& state) {
   state.counters["frames_30"] = static_cast<double>(longShip.frames);
 }
 
-// One save of the full fleet's progress beside writing the same text to the same store.
+// One save of the full fleet's progress, written now (the text built, stored and flushed), beside
+// writing the same text to the same store; and the text built from nothing, without the memo of the
+// floors that did not change.
 void BM_SaveFullFleet(benchmark::State& state) {
   SimDevice device(lido::bench::FullFleet());
   device.Play(Hour, true);
-  lido::PlayerProgress& progress = device.Runner().Scene()->Progress();
+  lido::SavedProgress& saved = device.Runner().Scene()->Saved();
+  const lido::PlayerProgress& progress = device.Runner().Scene()->Progress();
   auto& store = device.Runner().Store();
-  progress.Save();
+  saved.WriteNow();
   const std::string text = store.GetString(lido::PlayerProgress::PrefKey).value_or("");
   using Clock = std::chrono::steady_clock;
-  double saveSeconds = 0.0, writeSeconds = 0.0;
+  double saveSeconds = 0.0, writeSeconds = 0.0, freshSeconds = 0.0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    progress.Save();
+    saved.WriteNow();
     const auto t1 = Clock::now();
     store.SetString(lido::PlayerProgress::PrefKey, text);
     store.Flush();
     const auto t2 = Clock::now();
+    std::string fresh;
+    lido::WriteProgressText(fresh, progress);
+    benchmark::DoNotOptimize(fresh);
+    const auto t3 = Clock::now();
     saveSeconds += std::chrono::duration<double>(t1 - t0).count();
     writeSeconds += std::chrono::duration<double>(t2 - t1).count();
+    freshSeconds += std::chrono::duration<double>(t3 - t2).count();
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["save_us"] = saveSeconds * 1e6 / n;
   state.counters["plain_write_us"] = writeSeconds * 1e6 / n;
+  state.counters["fresh_text_us"] = freshSeconds * 1e6 / n;
   state.counters["bytes"] = static_cast<double>(text.size());
 }
 

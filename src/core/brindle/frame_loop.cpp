@@ -176,14 +176,14 @@ std::uint32_t FrameLoop::AddTimer(std::function<void()> onDue, std::string label
     freeTimers_.pop_back();
   } else {
     timers_.emplace_back();
+    timerCalls_.emplace_back();
     slot = static_cast<std::uint32_t>(timers_.size());
   }
   TimerSlot& t = timers_[slot - 1];
   const std::uint32_t armId = t.armId;  // kept, so entries of an earlier user stay stale
   t = TimerSlot{};
   t.armId = armId + 1;
-  t.onDue = std::move(onDue);
-  t.label = std::move(label);
+  timerCalls_[slot - 1] = {std::move(onDue), std::move(label)};
   t.kind = kind;
   t.inUse = true;
   return slot;
@@ -192,7 +192,7 @@ std::uint32_t FrameLoop::AddTimer(std::function<void()> onDue, std::string label
 void FrameLoop::ArmTimer(std::uint32_t slot, double seconds) {
   TimerSlot& t = timers_[slot - 1];
   if (std::isnan(seconds)) {
-    Debug::LogError("Timer '" + t.label + "' armed for NaN seconds: due now instead");
+    Debug::LogError("Timer '" + timerCalls_[slot - 1].label + "' armed for NaN seconds: due now instead");
     seconds = 0.0;
   }
   if (seconds < 0.0) seconds = 0.0;
@@ -221,7 +221,7 @@ void FrameLoop::ReleaseTimer(std::uint32_t slot) {
     t.released = true;  // the callback running now is freed once it returns
     return;
   }
-  t.onDue = nullptr;
+  timerCalls_[slot - 1].onDue = nullptr;
   freeTimers_.push_back(slot);
 }
 
@@ -252,21 +252,25 @@ void FrameLoop::PopReachedTimers(TimerHeap& heap, double now) {
 }
 
 void FrameLoop::FireTimer(std::uint32_t slot) {
-  TimerSlot& t = timers_[slot - 1];
-  t.armed = false;
-  ++t.armId;
-  t.firing = true;
-  try {
-    t.onDue();
-  } catch (const std::exception& ex) {
-    Debug::LogError("Timer '" + t.label + "' failed: " + ex.what());
-  } catch (...) {
-    Debug::LogError("Timer '" + t.label + "' failed: unknown exception");
+  {
+    TimerSlot& t = timers_[slot - 1];
+    t.armed = false;
+    ++t.armId;
+    t.firing = true;
   }
+  TimerCall& call = timerCalls_[slot - 1];
+  try {
+    call.onDue();  // may add timers, which moves timers_
+  } catch (const std::exception& ex) {
+    Debug::LogError("Timer '" + call.label + "' failed: " + ex.what());
+  } catch (...) {
+    Debug::LogError("Timer '" + call.label + "' failed: unknown exception");
+  }
+  TimerSlot& t = timers_[slot - 1];
   t.firing = false;
   if (t.released) {
     t.released = false;
-    t.onDue = nullptr;
+    call.onDue = nullptr;
     freeTimers_.push_back(slot);
   }
 }

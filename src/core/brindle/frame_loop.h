@@ -185,19 +185,23 @@ class FrameLoop {
     std::uint32_t slot;
     std::uint32_t armId;
   };
-  // A timer's state; slots are reused, never moved (a deque), so a running callback stays put.
+  // A timer's state, read on every arming and every reach: kept apart from its callback, small and
+  // side by side. May move when a timer is added; never hold a reference across a callback.
   struct TimerSlot {
-    std::function<void()> onDue;
-    std::string label;
-    TimeKind kind = TimeKind::Scaled;
     double due = 0.0;
     std::uint64_t seq = 0;
-    std::uint32_t armId = 0;
     std::int64_t armFrame = 0;
+    std::uint32_t armId = 0;
+    TimeKind kind = TimeKind::Scaled;
     bool armed = false;
     bool inUse = false;
     bool firing = false;
     bool released = false;  // its Timer went while the callback ran: freed after the call
+  };
+  // A timer's callback; slots are reused, never moved (a deque), so a running callback stays put.
+  struct TimerCall {
+    std::function<void()> onDue;
+    std::string label;
   };
   // A routine or a timer whose moment has come, resumed in seq order. Plain, so sorting it is cheap;
   // the tasks it names are kept alive by readyTasks_ until the phase is over.
@@ -244,7 +248,8 @@ class FrameLoop {
   std::vector<std::shared_ptr<detail::UpdateEntry>> updates_;
   std::size_t deadUpdates_ = 0;
   std::uint64_t timedEventsRun_ = 0;
-  std::deque<TimerSlot> timers_;  // slot i + 1 is timers_[i]
+  std::vector<TimerSlot> timers_;  // slot i + 1 is timers_[i] and timerCalls_[i]
+  std::deque<TimerCall> timerCalls_;
   std::vector<std::uint32_t> freeTimers_;
 
   std::uint64_t nextRoutineSeq_ = 0;

@@ -28,6 +28,16 @@ struct EconomyManager::State {
   std::map<RoomCategory, RoomCategoryEconomy> roomsEconomy;
   // Built from `economy` above, which therefore never changes while they live.
   std::unique_ptr<EconomyTables> tables = std::make_unique<EconomyTables>(economy);
+  // The last upgrade prices answered, by category, floor and level: a player (or the autoplayer)
+  // asks the same few prices every turn. Prices follow the configuration alone, so they never go stale.
+  struct PriceMemo {
+    RoomCategory category{};
+    int floor = 0;
+    int level = 0;
+    double price = 0.0;
+    bool used = false;
+  };
+  std::array<PriceMemo, 512> prices{};
 };
 
 namespace {
@@ -265,14 +275,19 @@ double EconomyManager::GetOfflineShipRevenue(int shipIndex) const {
 // --- Prices ---
 
 double EconomyManager::GetFloorUpgradePrice(RoomCategory category, int floor, int upgdradeLevel) const {
+  const auto slot = (static_cast<std::size_t>(category) * 31u + static_cast<std::size_t>(floor) * 131u +
+                     static_cast<std::size_t>(upgdradeLevel) * 7u) % state_->prices.size();
+  State::PriceMemo& memo = state_->prices[slot];
+  if (memo.used && memo.category == category && memo.floor == floor && memo.level == upgdradeLevel) return memo.price;
   const RoomCategoryEconomy* e = GetRoomCategoryEconomy(category);
   if (e == nullptr) return 0.0;
   EconomyTables& tables = *state_->tables;
   tables.Trim();
   double price = e->BasePrice;
   if (category == RoomCategory::Commercial) price = price * tables.PriceMultiplier(upgdradeLevel, floor);
-  if (upgdradeLevel <= 1) return price;
-  return tables.GetChain(static_cast<int>(category), Growth::Price, price).At(upgdradeLevel);
+  if (upgdradeLevel > 1) price = tables.GetChain(static_cast<int>(category), Growth::Price, price).At(upgdradeLevel);
+  memo = {category, floor, upgdradeLevel, price, true};
+  return price;
 }
 
 double EconomyManager::GetFloorPurchasePrice(int floor) const {

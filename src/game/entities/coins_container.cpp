@@ -80,7 +80,8 @@ brindle::Routine CoinsContainer::ShowSacks(int sacks) {
 }
 
 void CoinsContainer::Present(const char* kind, double value) const {
-  presentation_.Push({kind, owner_, value});
+  // Headless, nobody drains the queue: the event's texts are not even built.
+  if (presentation_.Enabled()) presentation_.Push({kind, owner_, value});
 }
 
 }  // namespace lido

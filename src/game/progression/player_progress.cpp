@@ -240,7 +240,7 @@ class SavedProgress::Field final : public brindle::ClassPlayerPrefField<PlayerPr
 
 SavedProgress::SavedProgress(brindle::IPreferenceStore& store, const brindle::IClock& clock, GameEvents& events,
                              brindle::FrameLoop* frames)
-    : store_(store), clock_(clock), frames_(frames) {
+    : store_(store), clock_(clock), frames_(frames), textMemo_(std::make_unique<ProgressTextMemo>()) {
   if (frames_ != nullptr) host_ = std::make_unique<brindle::RoutineHost>(*frames_);
   pause_ = events.ApplicationPause.Subscribe(
       [this](bool paused) {
@@ -342,7 +342,7 @@ bool SavedProgress::Write(bool onlyIfChanged) {
   try {
     std::string text;
     text.reserve(lastText_.size() + 64);
-    WriteProgressText(text, *progress);
+    WriteProgressText(text, *progress, *textMemo_);
     if (onlyIfChanged && !lastFailed_ && text == lastText_) return true;
     Writing.Invoke(store_);
     store_.SetString(PlayerProgress::PrefKey, text);

@@ -18,6 +18,7 @@
 namespace lido {
 
 class SavedProgress;
+class ProgressTextMemo;
 struct GameEvents;
 
 class PlayerProgress {
@@ -207,6 +208,7 @@ class SavedProgress {
   int holds_ = 0;
   bool lastFailed_ = false;
   std::string lastText_;
+  std::unique_ptr<ProgressTextMemo> textMemo_;  // the floors of lastText_, copied while unchanged
   int writes_ = 0;
   int failures_ = 0;
   std::string lastFailure_;

@@ -1,5 +1,6 @@
 #include "game/progression/progress_json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -13,7 +14,7 @@ namespace lido {
 
 namespace {
 
-void AppendNumber(std::string& out, double value) { out += ProgressJson::FormatNumber(value); }
+void AppendNumber(std::string& out, double value) { ProgressJson::AppendNumber(out, value); }
 
 void AppendString(std::string& out, const std::string& text) {
   out += ProgressJsonValue(text).dump();  // nlohmann's escaping; throws on invalid UTF-8
@@ -104,49 +105,79 @@ const char* Article(const ProgressJsonValue& value) {
 
 }  // namespace
 
-std::string ProgressJson::FormatNumber(double value) {
+namespace {
+
+// Lays out to_chars' scientific text "[-]d[.ddd]e[+-]xx" in the stored form, into a stack buffer
+// appended once: the save writes hundreds of numbers, and a string per piece was most of its cost.
+void AppendScientific(std::string& out, const char* first, const char* last) {
+  char text[48];
+  char* o = text;
+  const char* p = first;
+  if (*p == '-') {
+    *o++ = '-';
+    ++p;
+  }
+  const char* e = std::find(p, last, 'e');
+  char digits[24];
+  int count = 0;
+  for (const char* q = p; q < e; ++q)
+    if (*q != '.') digits[count++] = *q;
+  int exponent = 0;
+  std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), last, exponent);
+  const int pointAt = exponent + 1;  // digits before the decimal point
+  auto put = [&o](const char* from, int n) {
+    for (int i = 0; i < n; ++i) *o++ = from[i];
+  };
+  auto fill = [&o](int n) {
+    for (int i = 0; i < n; ++i) *o++ = '0';
+  };
+  if (pointAt > 0 && pointAt <= 21) {
+    if (count <= pointAt) {
+      put(digits, count);
+      fill(pointAt - count);
+      put(".0", 2);
+    } else {
+      put(digits, pointAt);
+      *o++ = '.';
+      put(digits + pointAt, count - pointAt);
+    }
+  } else if (pointAt <= 0 && pointAt > -6) {
+    put("0.", 2);
+    fill(-pointAt);
+    put(digits, count);
+  } else {
+    *o++ = digits[0];
+    if (count > 1) {
+      *o++ = '.';
+      put(digits + 1, count - 1);
+    }
+    put(exponent < 0 ? "e-" : "e+", 2);
+    o = std::to_chars(o, text + sizeof text, exponent < 0 ? -exponent : exponent).ptr;
+  }
+  out.append(text, o);
+}
+
+}  // namespace
+
+void ProgressJson::AppendNumber(std::string& out, double value) {
   if (!std::isfinite(value)) throw std::domain_error("not a finite number");
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-  const std::string_view sci(buffer, static_cast<std::size_t>(result.ptr - buffer));
-  // sci is "[-]d[.ddd]e[+-]xx": split it into sign, digits and decimal exponent.
+  AppendScientific(out, buffer, result.ptr);
+}
+
+void ProgressJson::AppendFloat(std::string& out, float value) {
+  if (!std::isfinite(value)) throw std::domain_error("not a finite number");
+  // A float's shortest digits are also the shortest of the double nearest them (a double holds
+  // them with room to spare), so the float's own digits are what FormatNumber would print.
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+  AppendScientific(out, buffer, result.ptr);
+}
+
+std::string ProgressJson::FormatNumber(double value) {
   std::string out;
-  std::size_t pos = 0;
-  if (sci[0] == '-') {
-    out += '-';
-    pos = 1;
-  }
-  const std::size_t e = sci.find('e');
-  std::string digits;
-  for (std::size_t i = pos; i < e; ++i)
-    if (sci[i] != '.') digits += sci[i];
-  int exponent = 0;
-  std::from_chars(sci.data() + e + 1 + (sci[e + 1] == '+' ? 1 : 0), sci.data() + sci.size(), exponent);
-  const int pointAt = exponent + 1;  // digits before the decimal point
-  const int count = static_cast<int>(digits.size());
-  if (pointAt > 0 && pointAt <= 21) {
-    if (count <= pointAt) {
-      out += digits;
-      out.append(static_cast<std::size_t>(pointAt - count), '0');
-      out += ".0";
-    } else {
-      out += digits.substr(0, static_cast<std::size_t>(pointAt));
-      out += '.';
-      out += digits.substr(static_cast<std::size_t>(pointAt));
-    }
-  } else if (pointAt <= 0 && pointAt > -6) {
-    out += "0.";
-    out.append(static_cast<std::size_t>(-pointAt), '0');
-    out += digits;
-  } else {
-    out += digits[0];
-    if (count > 1) {
-      out += '.';
-      out += digits.substr(1);
-    }
-    out += exponent < 0 ? "e-" : "e+";
-    out += std::to_string(std::abs(exponent));
-  }
+  AppendNumber(out, value);
   return out;
 }
 

@@ -22,6 +22,11 @@ class ProgressJson {
   // 1e21 with ".0" on whole values ("100.0", "0.1"), exponent form outside ("1e+21", "5e-324").
   // Throws std::domain_error on NaN or infinity.
   static std::string FormatNumber(double value);
+  // FormatNumber's text appended to out, built without a string of its own.
+  static void AppendNumber(std::string& out, double value);
+  // What FormatNumber(FloatAsStoredDouble(value)) prints, appended to out. Throws std::domain_error
+  // on NaN or infinity.
+  static void AppendFloat(std::string& out, float value);
   // The double closest to the float's shortest decimal, so that FormatNumber prints the float's
   // own shortest digits (0.1f as "0.1", not "0.10000000149011612").
   static double FloatAsStoredDouble(float value);

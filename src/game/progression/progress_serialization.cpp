@@ -1,6 +1,10 @@
 #include "game/progression/progress_serialization.h"
 
+#include <array>
+#include <bit>
 #include <charconv>
+#include <cstdint>
+#include <functional>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -190,15 +194,23 @@ void AppendText(std::string& out, std::string_view text) {
   out += '"';
 }
 
+// A member name and its colon. Names are the field tables' own identifiers: plain ASCII, nothing
+// to escape.
+void AppendMemberName(std::string& out, const char* name) {
+  out += '"';
+  out += name;
+  out.append("\":", 2);
+}
+
 template <brindle::HasFields T>
-void StreamRecord(std::string& out, const T& value);
+void StreamRecord(std::string& out, const T& value, ProgressTextMemo* memo);
 
 template <class T>
-void StreamValue(std::string& out, const T& value, const char* name, const FieldRules& rules) {
+void StreamValue(std::string& out, const T& value, const char* name, const FieldRules& rules, ProgressTextMemo* memo) {
   if constexpr (std::is_same_v<T, double>) {
-    out += ProgressJson::FormatNumber(Finite(value, name));
+    ProgressJson::AppendNumber(out, Finite(value, name));
   } else if constexpr (std::is_same_v<T, float>) {
-    out += ProgressJson::FormatNumber(Finite(ProgressJson::FloatAsStoredDouble(value), name));
+    ProgressJson::AppendFloat(out, static_cast<float>(Finite(static_cast<double>(value), name)));
   } else if constexpr (std::is_same_v<T, bool>) {
     out += value ? "true" : "false";
   } else if constexpr (std::is_same_v<T, int>) {
@@ -219,11 +231,21 @@ void StreamValue(std::string& out, const T& value, const char* name, const Field
     AppendText(out, brindle::DateTimeText::Format(value));
   } else if constexpr (IsSharedPtr<T>::value) {
     if (value)
-      StreamValue(out, *value, name, rules);
+      StreamValue(out, *value, name, rules, memo);
     else
       out += "null";
+  } else if constexpr (std::is_same_v<T, FloorProgression>) {
+    if (memo != nullptr)
+      memo->AppendFloor(out, value, [&](std::string& text) { StreamRecord(text, value, memo); });
+    else
+      StreamRecord(out, value, nullptr);
+  } else if constexpr (std::is_same_v<T, StoredPoint>) {
+    if (memo != nullptr)
+      memo->AppendPoint(out, value, [&](std::string& text) { StreamRecord(text, value, nullptr); });
+    else
+      StreamRecord(out, value, nullptr);
   } else if constexpr (brindle::HasFields<T>) {
-    StreamRecord(out, value);
+    StreamRecord(out, value, memo);
   } else if constexpr (requires { value.begin()->second; }) {  // maps: int keys in decimal
     out += '{';
     bool first = true;
@@ -232,13 +254,13 @@ void StreamValue(std::string& out, const T& value, const char* name, const Field
       first = false;
       if constexpr (std::is_same_v<std::decay_t<decltype(key)>, int>) {
         out += '"';
-        StreamValue(out, key, name, rules);
+        StreamValue(out, key, name, rules, memo);
         out += '"';
       } else {
         AppendText(out, key);
       }
       out += ':';
-      StreamValue(out, item, name, rules);
+      StreamValue(out, item, name, rules, memo);
     }
     out += '}';
   } else if constexpr (requires { value.begin(); }) {  // lists
@@ -247,7 +269,7 @@ void StreamValue(std::string& out, const T& value, const char* name, const Field
     for (const auto& item : value) {
       if (!first) out += ',';
       first = false;
-      StreamValue(out, item, name, rules);
+      StreamValue(out, item, name, rules, memo);
     }
     out += ']';
   } else {
@@ -256,15 +278,14 @@ void StreamValue(std::string& out, const T& value, const char* name, const Field
 }
 
 template <brindle::HasFields T>
-void StreamRecord(std::string& out, const T& value) {
+void StreamRecord(std::string& out, const T& value, ProgressTextMemo* memo) {
   out += '{';
   bool first = true;
   brindle::ForEachField<T>([&](const auto& field) {
     if (!first) out += ',';
     first = false;
-    AppendText(out, field.Name);
-    out += ':';
-    StreamValue(out, field.Of(value), field.Name, field.Rules);
+    AppendMemberName(out, field.Name);
+    StreamValue(out, field.Of(value), field.Name, field.Rules, memo);
   });
   out += '}';
 }
@@ -352,7 +373,115 @@ void to_json(Json& j, const TutorialProgress& value) { j = WriteRecord(value); }
 void to_json(Json& j, const PlayerProgress& value) { j = WriteRecord(value); }
 
 // The stored progress: one unreadable date must not cost the player everything else.
-void WriteProgressText(std::string& out, const PlayerProgress& value) { StreamRecord(out, value); }
+void WriteProgressText(std::string& out, const PlayerProgress& value) { StreamRecord(out, value, nullptr); }
+
+void WriteProgressText(std::string& out, const PlayerProgress& value, ProgressTextMemo& memo) {
+  ++memo.generation_;
+  StreamRecord(out, value, &memo);
+  std::erase_if(memo.floors_, [&memo](const auto& entry) { return entry.second->used != memo.generation_; });
+}
+
+// ---- ProgressTextMemo ----
+
+namespace {
+
+bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+}  // namespace
+
+// A floor's stored values as its text was made from them; numbers compare by their bits, since
+// 0.0 and -0.0 are written differently.
+struct ProgressTextMemo::Floor {
+  struct Worker {
+    int index = 0;
+    bool present = false;
+    WorkProgression values;
+  };
+  std::optional<std::string> roomName;
+  std::string category;
+  double coins = 0.0;
+  int level = 0;
+  std::vector<std::string> experts;
+  std::vector<Worker> workers;
+  std::string text;
+  std::uint64_t used = 0;
+
+  bool Same(const FloorProgression& f) const {
+    if (!SameBits(coins, f.CoinsInContainer) || level != f.Level || workers.size() != f.WorkProgressions.size() ||
+        roomName != f.RoomName || category != f.RoomCategory || experts != f.ExpertsInRoom)
+      return false;
+    auto w = workers.begin();
+    for (const auto& [index, work] : f.WorkProgressions) {
+      if (w->index != index || w->present != (work != nullptr)) return false;
+      if (work) {
+        const WorkProgression& v = w->values;
+        if (!SameBits(v.WorkerPosition.x, work->WorkerPosition.x) ||
+            !SameBits(v.WorkerPosition.y, work->WorkerPosition.y) ||
+            !SameBits(v.WorkerPosition.z, work->WorkerPosition.z) ||
+            !SameBits(v.CycleProgression, work->CycleProgression) || !SameBits(v.CoinsHeld, work->CoinsHeld))
+          return false;
+      }
+      ++w;
+    }
+    return true;
+  }
+
+  void Take(const FloorProgression& f) {
+    roomName = f.RoomName;
+    category = f.RoomCategory;
+    coins = f.CoinsInContainer;
+    level = f.Level;
+    experts = f.ExpertsInRoom;
+    workers.clear();
+    for (const auto& [index, work] : f.WorkProgressions) {
+      Worker& w = workers.emplace_back();
+      w.index = index;
+      w.present = work != nullptr;
+      if (work) {
+        w.values.WorkerPosition = work->WorkerPosition;
+        w.values.CycleProgression = work->CycleProgression;
+        w.values.CoinsHeld = work->CoinsHeld;
+      }
+    }
+  }
+};
+
+ProgressTextMemo::ProgressTextMemo() = default;
+ProgressTextMemo::~ProgressTextMemo() = default;
+
+std::size_t ProgressTextMemo::Floors() const { return floors_.size(); }
+
+void ProgressTextMemo::AppendPoint(std::string& out, const StoredPoint& point,
+                                   const std::function<void(std::string&)>& write) {
+  const std::array<std::uint32_t, 3> bits{std::bit_cast<std::uint32_t>(point.x), std::bit_cast<std::uint32_t>(point.y),
+                                          std::bit_cast<std::uint32_t>(point.z)};
+  const std::size_t slot = (bits[0] * 0x9E3779B1u ^ bits[1] * 0x85EBCA77u ^ bits[2] * 0xC2B2AE3Du) % points_.size();
+  Point& entry = points_[slot];
+  if (!entry.used || entry.bits != bits) {
+    entry.used = false;  // a write that throws leaves no text behind
+    entry.text.clear();
+    write(entry.text);
+    entry.bits = bits;
+    entry.used = true;
+  }
+  out += entry.text;
+}
+
+void ProgressTextMemo::AppendFloor(std::string& out, const FloorProgression& floor,
+                                   const std::function<void(std::string&)>& write) {
+  auto& slot = floors_[&floor];
+  if (!slot) slot = std::make_unique<Floor>();
+  Floor& entry = *slot;
+  if (entry.used == 0 || !entry.Same(floor)) {
+    entry.used = 0;  // a write that throws leaves no text behind
+    entry.text.clear();
+    write(entry.text);
+    entry.Take(floor);
+  }
+  entry.used = generation_;
+  out += entry.text;
+}
 
 void from_json(const Json& j, PlayerProgress& value) { ReadRecord(j, value, "", true); }
 

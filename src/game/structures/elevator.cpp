@@ -202,7 +202,7 @@ void Elevator::CollectAtCurrentFloor() {
 }
 
 void Elevator::Present(const char* kind, double value) const {
-  ctx_.Presentation.Push({kind, "Elevator", value});
+  if (ctx_.Presentation.Enabled()) ctx_.Presentation.Push({kind, "Elevator", value});
 }
 
 }  // namespace lido

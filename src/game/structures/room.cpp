@@ -339,7 +339,7 @@ brindle::Routine Room::HappinessEventVisuals(double cooldown) {
 }
 
 void Room::Present(const char* kind, double value) const {
-  ctx_.Presentation.Push({kind, name_, value});
+  if (ctx_.Presentation.Enabled()) ctx_.Presentation.Push({kind, name_, value});
 }
 
 }  // namespace lido

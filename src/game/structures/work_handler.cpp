@@ -301,7 +301,8 @@ void WorkHandler::Unloaded() {
   const float income = general ? general->GetExpertMultiplier(BoostableUpgradeTypes::TotalShipIncome) : 1.0f;
   workProgression_->CoinsHeld = workProgression_->CoinsHeld * static_cast<double>(income);
   ctx_->Progress.ChangeCoins(workProgression_->CoinsHeld);
-  ctx_->Presentation.Push({"floating_text", room_->Name() + " Safe", workProgression_->CoinsHeld});
+  if (ctx_->Presentation.Enabled())
+    ctx_->Presentation.Push({"floating_text", room_->Name() + " Safe", workProgression_->CoinsHeld});
   workProgression_->CoinsHeld = 0.0;
   worker_->HoldCoins(0.0);
   StartDeposit();

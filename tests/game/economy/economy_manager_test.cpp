@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <tuple>
+#include <vector>
 
 #include "economy_fixture.h"
 #include "game/data/meta_model.h"
@@ -165,6 +167,25 @@ TEST_F(EconomyManagerTest, UpgradePricesAndDiscount) {
   EXPECT_EQ(economy_.GetFloorUpgradePrice(RoomCategory::Elevator, 7, 3), 400.0);
   EXPECT_EQ(economy_.GetFloorUpgradePrice(RoomCategory::Bank, 2, 3), 0.0);  // no such category
   EXPECT_EQ(economy_.ApplyDiscount(200.0, 25.0f), 150.0);
+}
+
+// Prices asked again, in another order and across more keys than are remembered, are the prices a
+// manager that never answered before gives.
+TEST_F(EconomyManagerTest, PricesAskedAgainAreThePricesAskedFirst) {
+  std::vector<std::tuple<RoomCategory, int, int>> keys;
+  for (RoomCategory category : {RoomCategory::Commercial, RoomCategory::Elevator})
+    for (int floor = 1; floor <= 30; floor += 3)
+      for (int level = 1; level <= 60; level += 2) keys.emplace_back(category, floor, level);
+  for (const auto& [category, floor, level] : keys) economy_.GetFloorUpgradePrice(category, floor, level);
+  for (auto it = keys.rbegin(); it != keys.rend(); it += 7) {
+    const auto [category, floor, level] = *it;
+    EconomyManager fresh;
+    fresh.Init(meta_);
+    fresh.SetServices({progress_, meta_, [] { return 7; }});
+    EXPECT_EQ(economy_.GetFloorUpgradePrice(category, floor, level), fresh.GetFloorUpgradePrice(category, floor, level))
+        << static_cast<int>(category) << " floor " << floor << " level " << level;
+    if (keys.rend() - it <= 7) break;
+  }
 }
 
 TEST_F(EconomyManagerTest, RevenuesOfFloorsShipsAndTheFleet) {

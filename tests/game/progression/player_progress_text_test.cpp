@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "core/brindle/date_time_text.h"
@@ -227,6 +230,69 @@ TEST(PlayerProgressText, NumbersThatCannotBeReadBackAreNotWritten) {
   auto p = PlayerProgress::CreateDefault(ManualClock::At(2024, 1, 1));
   p->CreateNewShipProgress(0)->RegisterCruise(0, "X", {}, std::nanf(""), 0.0f, 0.0f);
   EXPECT_THROW(p->ToJsonText(), std::domain_error);
+}
+
+// Writing again with the memo gives the text written afresh, whatever changed in between: each
+// change below is made to the record the memo last wrote, then both texts are compared.
+TEST(PlayerProgressText, TextsWrittenWithTheMemoAreTheTextsWrittenAfresh) {
+  auto p = FullRecord();
+  const auto bank = [&] { return p->Ships.at(0)->Floors.at(1); };
+  const auto worker = [&] { return bank()->WorkProgressions.at(0); };
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+  } changes[] = {
+      {"nothing", [] {}},
+      {"a cycle's progress", [&] { worker()->CycleProgression = 0.55f; }},
+      {"coins held to 0", [&] { worker()->CoinsHeld = 0.0; }},
+      {"coins held from 0 to -0", [&] { worker()->CoinsHeld = -0.0; }},
+      {"a worker's position", [&] { worker()->WorkerPosition.y = 1.0f; }},
+      {"a worker's position to 0", [&] { worker()->WorkerPosition.x = 0.0f; }},
+      {"a worker's position from 0 to -0", [&] { worker()->WorkerPosition.x = -0.0f; }},
+      {"a worker added", [&] { bank()->WorkProgressions[1] = std::make_shared<WorkProgression>(); }},
+      {"a worker's record gone", [&] { bank()->WorkProgressions[1] = nullptr; }},
+      {"a worker removed", [&] { bank()->WorkProgressions.erase(1); }},
+      {"coins in the container", [&] { bank()->SetCoinsInContainer(99.5); }},
+      {"the level", [&] { bank()->SetLevel(4); }},
+      {"an expert", [&] { bank()->AddExpert("Cy"); }},
+      {"the room", [&] { bank()->RoomName = std::nullopt; }},
+      {"the category", [&] { bank()->RoomCategory = "Commercial"; }},
+      {"a floor replaced", [&] {
+         auto floor = std::make_shared<FloorProgression>();
+         floor->Level = 8;
+         p->Ships.at(0)->Floors[1] = floor;
+       }},
+      {"a floor added", [&] { p->Ships.at(1)->Floors[3] = std::make_shared<FloorProgression>(); }},
+      {"a ship added", [&] { p->CreateNewShipProgress(2); }},
+      {"a floor removed", [&] { p->Ships.at(1)->Floors.erase(2); }},
+  };
+  ProgressTextMemo memo;
+  for (const auto& c : changes) {
+    c.apply();
+    std::string remembered, afresh;
+    WriteProgressText(remembered, *p, memo);
+    WriteProgressText(afresh, *p);
+    EXPECT_EQ(remembered, afresh) << "after changing " << c.change;
+  }
+  std::size_t floors = 0;
+  for (const auto& [id, ship] : p->Ships) floors += ship->Floors.size();
+  EXPECT_EQ(memo.Floors(), floors);  // floors gone are forgotten
+}
+
+TEST(PlayerProgressText, AFloorThatCannotBeWrittenIsWrittenOnceItCan) {
+  auto p = FullRecord();
+  ProgressTextMemo memo;
+  std::string text;
+  WriteProgressText(text, *p, memo);
+  auto bank = p->Ships.at(0)->Floors.at(1);
+  bank->SetCoinsInContainer(std::nan(""));
+  text.clear();
+  EXPECT_THROW(WriteProgressText(text, *p, memo), std::domain_error);
+  bank->SetCoinsInContainer(3.0);
+  std::string remembered, afresh;
+  WriteProgressText(remembered, *p, memo);
+  WriteProgressText(afresh, *p);
+  EXPECT_EQ(remembered, afresh);
 }
 
 }  // namespace

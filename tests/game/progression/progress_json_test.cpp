@@ -35,7 +35,12 @@ TEST(ProgressJsonNumbers, DoublesInTheirStoredForm) {
       // nlohmann's own writer gives 17 digits for this one; 16 read back.
       {-3.556169393814842e-26, "-3.556169393814842e-26"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ProgressJson::FormatNumber(c.value), c.text) << c.text;
+  for (const auto& c : cases) {
+    EXPECT_EQ(ProgressJson::FormatNumber(c.value), c.text) << c.text;
+    std::string appended = "[1,";
+    ProgressJson::AppendNumber(appended, c.value);
+    EXPECT_EQ(appended, std::string("[1,") + c.text);
+  }
 }
 
 TEST(ProgressJsonNumbers, FloatsKeepTheirOwnShortestDigits) {
@@ -46,8 +51,12 @@ TEST(ProgressJsonNumbers, FloatsKeepTheirOwnShortestDigits) {
       {0.1f, "0.1"}, {1.0f, "1.0"}, {12.75f, "12.75"}, {0.3f, "0.3"}, {8.341629e19f, "83416290000000000000.0"},
       {3.4028235e38f, "3.4028235e+38"},
   };
-  for (const auto& c : cases)
+  for (const auto& c : cases) {
     EXPECT_EQ(ProgressJson::FormatNumber(ProgressJson::FloatAsStoredDouble(c.value)), c.text) << c.text;
+    std::string appended;
+    ProgressJson::AppendFloat(appended, c.value);
+    EXPECT_EQ(appended, c.text);
+  }
 }
 
 // Every printed number must read back to the very same value, and be no longer than the shortest digits.
@@ -66,6 +75,9 @@ TEST(ProgressJsonNumbers, RandomValuesReadBackExactly) {
     std::memcpy(&f, &fbits, sizeof f);
     if (!std::isfinite(f)) continue;
     const std::string ftext = ProgressJson::FormatNumber(ProgressJson::FloatAsStoredDouble(f));
+    std::string appended;
+    ProgressJson::AppendFloat(appended, f);
+    ASSERT_EQ(appended, ftext);
     ASSERT_EQ(static_cast<float>(ProgressJsonValue::parse(ftext).get<double>()), f) << ftext;
     char shortest[64];
     const auto end = std::to_chars(shortest, shortest + sizeof shortest, f, std::chars_format::scientific).ptr;
@@ -87,6 +99,10 @@ TEST(ProgressJsonNumbers, RandomValuesReadBackExactly) {
 TEST(ProgressJsonNumbers, NonFiniteNumbersAreRefused) {
   EXPECT_THROW(ProgressJson::FormatNumber(std::nan("")), std::domain_error);
   EXPECT_THROW(ProgressJson::FormatNumber(std::numeric_limits<double>::infinity()), std::domain_error);
+  std::string out;
+  EXPECT_THROW(ProgressJson::AppendFloat(out, std::numeric_limits<float>::quiet_NaN()), std::domain_error);
+  EXPECT_THROW(ProgressJson::AppendFloat(out, -std::numeric_limits<float>::infinity()), std::domain_error);
+  EXPECT_EQ(out, "");
 }
 
 TEST(ProgressJsonDump, CompactAndIndentedForms) {
