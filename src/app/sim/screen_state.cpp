@@ -114,6 +114,7 @@ void AddScreenState(Json& state, const GameScene& scene) {
                                         : Json(nullptr);
   state["popup"] = PopupState(screens.Popup);
   state["map"] = MapState(screens);
+  AddStoreState(state, scene);
 }
 
 }  // namespace lido::app

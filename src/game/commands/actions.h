@@ -111,13 +111,19 @@ struct CheatAction {
 struct HappinessEventAction;
 struct OpenCatalogAction;
 struct BuyCatalogShipAction;
+struct StoreBuyAction;
+struct StoreFreeCrateAction;
+struct VideoAction;
+struct DoubleOfflineAction;
 
 using PlayerAction = std::variant<SkipTutorialAction, BuyFloorAction, UpgradeAction, StartCruiseAction, BuyShipAction,
                                   SelectShipAction, OpenCrateAction, CollectOfflineAction, CheatAction,
                                   HappinessEventAction, OpenCatalogAction, BuyCatalogShipAction,
                                   TabAction, OpenMapAction, MapPageAction, IslandAction, PanelStartAction,
-                                  CloseMapAction, CollectCruiseRewardAction>;
+                                  CloseMapAction, CollectCruiseRewardAction,
+                                  StoreBuyAction, StoreFreeCrateAction, VideoAction, DoubleOfflineAction>;  // store
 
 }  // namespace lido
 
 #include "game/commands/sailing_actions.h"
+#include "game/commands/store_actions.h"

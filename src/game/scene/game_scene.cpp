@@ -25,6 +25,8 @@
 #include "game/ui/room_profile.h"
 #include "game/ui/room_ui.h"
 #include "game/ui/scene_screens.h"
+#include "game/rewards/ads_manager.h"
+#include "game/ui/store_controller.h"
 
 namespace lido {
 
@@ -71,6 +73,8 @@ void GameScene::Start() {
   parts_.Offline->Start();
   parts_.Rewards->Start();
   parts_.Screens->Start();
+  parts_.Ads->Start();
+  parts_.Shop->Start();
   host_.Start(StartActivityAfterDelay());
 }
 

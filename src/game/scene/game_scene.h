@@ -59,6 +59,11 @@ class GameScene {
   PortController& Port() const { return *parts_.Port; }
   ShipsCatalog& Catalog() const { return *parts_.Catalog; }
   SceneScreens& Screens() const { return *parts_.Screens; }
+  StoreController& Shop() const { return *parts_.Shop; }
+  AdsManager& Ads() const { return *parts_.Ads; }
+  IRewardedVideos& Videos() const { return *parts_.Videos; }
+  // The local video provider when the settings chose it, else none.
+  platform::LocalAdMediation* LocalVideos() const { return parts_.LocalAds.get(); }
   PresentationQueue& Presentation() { return parts_.Presentation; }
   brindle::Random& Random() { return parts_.Random; }
   const brindle::Random& Random() const { return parts_.Random; }
