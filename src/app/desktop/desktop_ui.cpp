@@ -121,6 +121,7 @@ void DesktopUi::Draw(float width, float height, Canvas& canvas) {
     if (!portOnScreen && scene->Port().IsShown()) scene->Port().Hide();
     if (portOnScreen) DrawPort(*scene, commands, middle);
     if (cardsOpen_) DrawCards(*scene, screen);
+    if (shown == ScreenStates::Store && !screens.Map.IsShown()) DrawStore(*scene, commands, middle, fromScreens);
     Refusal fromCatalog;
     DrawCatalog(*scene, commands, screen, fromCatalog, sailing_);
     Refuse(fromCatalog.text);
@@ -130,6 +131,7 @@ void DesktopUi::Draw(float width, float height, Canvas& canvas) {
     else
       DrawCompletion(*scene, commands, screen, fromScreens);
     Refuse(fromScreens.text);
+    video_.Draw(*scene, commands, screen);
     DrawMessage(*scene, {0, TopBarHeight, width, 34.0f});
     DrawRefusal({0, TopBarHeight + 36.0f, width, 30.0f});
   }
@@ -386,6 +388,9 @@ void DesktopUi::DrawOffline(GameScene& scene, PlayerCommands& commands, Box area
   ImGui::TextColored(CoinInk, "%s coins", OneLine(offline.AmountText()).c_str());
   ImGui::Spacing();
   if (GameButton("Collect", true, ImVec2(-1.0f, 32.0f))) commands.Execute(CollectOfflineAction{});
+  Refusal fromVideo;
+  DrawOfflineVideoButton(commands, fromVideo);
+  Refuse(fromVideo.text);
   ImGui::End();
 }
 

@@ -7,6 +7,7 @@
 #include "app/desktop/canvas.h"
 #include "app/desktop/sailing_views.h"
 #include "app/desktop/ship_view.h"
+#include "app/desktop/store_views.h"
 
 namespace lido {
 class GameScene;
@@ -52,6 +53,7 @@ class DesktopUi {
   std::string refusal_;
   double refusalUntil_ = 0.0;
   bool cardsOpen_ = false;
+  VideoOverlay video_;
 };
 
 }  // namespace lido::app

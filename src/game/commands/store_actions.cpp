@@ -93,7 +93,7 @@ CommandResult StoreFreeCrateAction::Execute(GameScene& scene, const CommandResul
 
 CommandResult VideoAction::Query(const GameScene& scene) const {
   const platform::LocalAdMediation* videos = scene.LocalVideos();
-  if (videos == nullptr) return CommandResult::Refused("videos are off (lido-sim --videos local)");
+  if (videos == nullptr) return CommandResult::Refused("videos are off (--videos local)");
   if (!videos->Pending()) return CommandResult::Refused("no video is playing");
   return CommandResult::Done();
 }

@@ -158,6 +158,10 @@ TEST_F(CommandsTest, RefusalsAreValuesAndOnlyExecuteShowsTheNotice) {
       {"CatalogueNotOpen", BuyCatalogShipAction{1}, std::nullopt, "the catalogue is not open"},
       {"UnaffordableShip", BuyShipAction{}, PrompterType::NoCoins, "not enough coins"},
       {"PortSlotOfAShipNotOwned", OpenMapAction{3}, std::nullopt, "ship 3 is not owned"},
+      {"StoreNotOpen", StoreBuyAction{"crate_rare"}, std::nullopt, "the store is not open"},
+      {"FreeCrateStoreNotOpen", StoreFreeCrateAction{}, std::nullopt, "the store is not open"},
+      {"VideosOff", VideoAction{true}, std::nullopt, "videos are off (--videos local)"},
+      {"NoOfflineToDouble", DoubleOfflineAction{}, std::nullopt, "no offline earnings to double"},
   };
   SetCoins(0.0);
   scene->Progress().ChangeGems(-scene->Progress().Gems);
