@@ -121,7 +121,7 @@ void DesktopUi::Draw(float width, float height, Canvas& canvas) {
     if (!portOnScreen && scene->Port().IsShown()) scene->Port().Hide();
     if (portOnScreen) DrawPort(*scene, commands, middle);
     if (cardsOpen_) DrawCards(*scene, screen);
-    if (shown == ScreenStates::Store && !screens.Map.IsShown()) DrawStore(*scene, commands, middle, fromScreens);
+    if (shown == ScreenStates::Store && !screens.Map.IsShown()) DrawStore(*scene, commands, middle, fromScreens, store_);
     Refusal fromCatalog;
     DrawCatalog(*scene, commands, screen, fromCatalog, sailing_);
     Refuse(fromCatalog.text);

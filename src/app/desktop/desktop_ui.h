@@ -34,6 +34,8 @@ class DesktopUi {
 
   const ShipView& Ship() const { return ship_; }
   const SailingControls& Sailing() const { return sailing_; }
+  const StoreControls& Store() const { return store_; }
+  const VideoOverlay& Video() const { return video_; }
 
  private:
   void DrawStart(float width, float height, Canvas& canvas);
@@ -54,6 +56,7 @@ class DesktopUi {
   double refusalUntil_ = 0.0;
   bool cardsOpen_ = false;
   VideoOverlay video_;
+  StoreControls store_;
 };
 
 }  // namespace lido::app

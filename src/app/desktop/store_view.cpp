@@ -26,6 +26,12 @@ bool Button(const char* label, bool available, float width) {
   return clicked;
 }
 
+Box LastItem() {
+  const ImVec2 min = ImGui::GetItemRectMin();
+  const ImVec2 max = ImGui::GetItemRectMax();
+  return {min.x, min.y, max.x - min.x, max.y - min.y};
+}
+
 void Answer(const CommandResult& r, Refusal& refusal) {
   if (!r.ok && !r.Notice) refusal.text = r.message;
 }
@@ -41,7 +47,8 @@ const char* Section(StoreItemKind kind) {
 
 }  // namespace
 
-void DrawStore(GameScene& scene, PlayerCommands& commands, Box area, Refusal& refusal) {
+void DrawStore(GameScene& scene, PlayerCommands& commands, Box area, Refusal& refusal, StoreControls& controls) {
+  controls = {};
   StoreController& store = scene.Shop();
   ImGui::SetNextWindowPos(ImVec2(area.x, area.y));
   ImGui::SetNextWindowSize(ImVec2(area.w, area.h));
@@ -56,6 +63,7 @@ void DrawStore(GameScene& scene, PlayerCommands& commands, Box area, Refusal& re
     if (free.ClaimShown()) {
       const bool available = commands.Query(StoreFreeCrateAction{}).ok;
       if (Button("Watch a video##free", available, -1.0f)) Answer(commands.Execute(StoreFreeCrateAction{}), refusal);
+      controls.freeCrate = LastItem();
     } else {
       const double total = free.Hours * 3600.0;
       const float fill = total > 0 ? static_cast<float>(1.0 - static_cast<double>(free.SecondsLeft()) / total) : 1.0f;
@@ -81,6 +89,7 @@ void DrawStore(GameScene& scene, PlayerCommands& commands, Box area, Refusal& re
     const StoreBuyAction buy{item.Id};
     const std::string label = OneLine(item.PriceText) + " gems";
     if (Button(label.c_str(), commands.Query(buy).ok, -1.0f)) Answer(commands.Execute(buy), refusal);
+    controls.buy[item.Id] = LastItem();
     ImGui::PopID();
   }
   ImGui::End();

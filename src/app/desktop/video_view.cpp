@@ -12,6 +12,7 @@
 namespace lido::app {
 
 void VideoOverlay::Draw(GameScene& scene, PlayerCommands& commands, Box area) {
+  skip_.reset();
   const platform::LocalAdMediation* videos = scene.LocalVideos();
   if (videos == nullptr || !videos->Pending()) {
     playing_ = false;
@@ -39,7 +40,11 @@ void VideoOverlay::Draw(GameScene& scene, PlayerCommands& commands, Box area) {
   ImGui::TextUnformatted(("A video for " + *videos->Pending()).c_str());
   ImGui::ProgressBar(static_cast<float>(1.0 - left / Seconds), ImVec2(-1.0f, 18.0f),
                      (std::to_string(static_cast<int>(std::ceil(left))) + " s").c_str());
-  if (ImGui::Button("Skip", ImVec2(-1.0f, 0.0f))) {
+  const bool skipped = ImGui::Button("Skip", ImVec2(-1.0f, 0.0f));
+  const ImVec2 min = ImGui::GetItemRectMin();
+  const ImVec2 max = ImGui::GetItemRectMax();
+  skip_ = Box{min.x, min.y, max.x - min.x, max.y - min.y};
+  if (skipped) {
     playing_ = false;
     commands.Execute(VideoAction{false});
   }

@@ -132,7 +132,8 @@ TEST_F(StoreTest, RefusalsInTheStoreChangeNothing) {
 }
 
 TEST_F(StoreTest, TheFreeCrateComesForAVideoOnceADayAcrossRelaunches) {
-  const ItemRv& timer = Store().FreeCrate();
+  const ItemRv& timer = Store().FreeCrate();  // of this launch only
+  const int reminder = ItemRv::NotificationIdFactor * timer.Id;
   auto crates = [this] { return scene->Progress().Inventory->Crates.size(); };
   ASSERT_TRUE(timer.ClaimShown()) << "a first run's crate is ready at once";
   EXPECT_TRUE(Store().Badge().IsShown());
@@ -153,7 +154,7 @@ TEST_F(StoreTest, TheFreeCrateComesForAVideoOnceADayAcrossRelaunches) {
   EXPECT_FALSE(timer.ClaimShown());
   EXPECT_FALSE(Store().Badge().IsShown());
   EXPECT_EQ(Store().Badge().Counter(), 0);
-  const auto note = device.notifications.PendingById(ItemRv::NotificationIdFactor * timer.Id);
+  const auto note = device.notifications.PendingById(reminder);
   ASSERT_TRUE(note.has_value());
   EXPECT_EQ(note->DelaySeconds, 86400.0);
   EXPECT_EQ(note->Title, "Clam Your CrateProgression");
@@ -174,7 +175,7 @@ TEST_F(StoreTest, TheFreeCrateComesForAVideoOnceADayAcrossRelaunches) {
   device.Advance(62.0);
   EXPECT_TRUE(Store().FreeCrate().ClaimShown());
   EXPECT_EQ(Store().Badge().Counter(), 1);
-  EXPECT_FALSE(device.notifications.PendingById(ItemRv::NotificationIdFactor * timer.Id).has_value());
+  EXPECT_FALSE(device.notifications.PendingById(reminder).has_value());
   ASSERT_TRUE(Run(StoreFreeCrateAction{}).ok);
   ASSERT_TRUE(Run(VideoAction{true}).ok);
   EXPECT_EQ(crates(), 2u);
