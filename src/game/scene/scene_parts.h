@@ -108,7 +108,6 @@ class SceneParts {
   std::unique_ptr<OfflineManager> Offline;
   std::unique_ptr<RoomProfile> Profile;
   std::unique_ptr<CrateOpening> Crates;
-  std::unique_ptr<IRewardedVideos> NoVideos;  // what the scene uses when the platform gives no videos
   std::unique_ptr<platform::LocalAdMediation> LocalAds;  // with LocalVideos
   std::unique_ptr<AdsManager> Ads;
   IRewardedVideos* Videos = nullptr;  // what the offers ask: the settings' provider, else Ads
