@@ -36,6 +36,7 @@ struct GameProcessSettings {
   std::uint64_t Seed = 1;
   // No front-end: tweens skip their visual steps (see FrameLoop::SetHeadless).
   bool Headless = false;
+  bool LocalVideos = false;  // the local video provider, whose videos a front-end or a script ends
   const ShellConfig* Shell = nullptr;  // none: no analytics or shell services; must outlive the process
 };
 

@@ -51,6 +51,7 @@ class DesktopRecording {
       throw DesktopError(std::string("recording: ") + e.what());
     }
     header_["seed"] = settings.seed;
+    if (settings.localVideos) header_["videos"] = "local";
     nlohmann::ordered_json startRecord = StartRecord(store);
     startRecord[ReplayClockKey] = start;
     header_["start"] = std::move(startRecord);
@@ -224,6 +225,7 @@ DesktopSession::DesktopSession(const DesktopSettings& settings) : seed_(settings
   // A desktop has no local notifications; the game schedules none without the service.
   process.Notifications = nullptr;
   process.Seed = seed_;
+  process.LocalVideos = settings.localVideos;
   SetUpShell();
   process.Shell = shell_.get();
   process_ = std::make_unique<orbis::GameProcess>(std::move(process));

@@ -47,6 +47,7 @@ struct DesktopSettings {
   std::filesystem::path dataDir;    // empty: the default data folder
   std::filesystem::path configDir;  // empty: the configuration built into the program
   std::uint64_t seed = 1;
+  bool localVideos = true;  // --videos: local (a countdown overlay plays each video) or none
   std::filesystem::path recordFile;  // empty: no recording; else the replay written at the quit
   bool skipTutorial = false;         // skip the guided stages once the game scene is up
 };

@@ -113,6 +113,7 @@ void DesktopUi::Draw(float width, float height, Canvas& canvas) {
     if (!portOnScreen && scene->Port().IsShown()) scene->Port().Hide();
     if (portOnScreen) DrawPort(*scene, commands, middle);
     DrawCrateOpening(*scene, commands, screen, fromScreens);
+    if (shown == ScreenStates::Store && !screens.Map.IsShown()) DrawStore(*scene, commands, middle, fromScreens, store_);
     Refusal fromCatalog;
     DrawCatalog(*scene, commands, screen, fromCatalog, sailing_);
     Refuse(fromCatalog.text);
@@ -122,6 +123,7 @@ void DesktopUi::Draw(float width, float height, Canvas& canvas) {
     else
       DrawCompletion(*scene, commands, screen, fromScreens);
     Refuse(fromScreens.text);
+    video_.Draw(*scene, commands, screen);
     DrawMessage(*scene, {0, TopBarHeight, width, 34.0f});
     DrawRefusal({0, TopBarHeight + 36.0f, width, 30.0f});
   }
@@ -346,6 +348,9 @@ void DesktopUi::DrawOffline(GameScene& scene, PlayerCommands& commands, Box area
   ImGui::TextColored(CoinInk, "%s coins", OneLine(offline.AmountText()).c_str());
   ImGui::Spacing();
   if (GameButton("Collect", true, ImVec2(-1.0f, 32.0f))) commands.Execute(CollectOfflineAction{});
+  Refusal fromVideo;
+  DrawOfflineVideoButton(commands, fromVideo);
+  Refuse(fromVideo.text);
   ImGui::End();
 }
 

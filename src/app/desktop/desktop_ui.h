@@ -8,6 +8,7 @@
 #include "app/desktop/sailing_views.h"
 #include "app/desktop/experts_view.h"
 #include "app/desktop/ship_view.h"
+#include "app/desktop/store_views.h"
 
 namespace lido {
 class GameScene;
@@ -35,6 +36,8 @@ class DesktopUi {
   const ShipView& Ship() const { return ship_; }
   const SailingControls& Sailing() const { return sailing_; }
   const ExpertControls& Experts() const { return experts_; }
+  const StoreControls& Store() const { return store_; }
+  const VideoOverlay& Video() const { return video_; }
 
  private:
   void DrawStart(float width, float height, Canvas& canvas);
@@ -54,6 +57,8 @@ class DesktopUi {
   ExpertControls experts_;
   std::string refusal_;
   double refusalUntil_ = 0.0;
+  VideoOverlay video_;
+  StoreControls store_;
 };
 
 }  // namespace lido::app

@@ -31,6 +31,11 @@ int main(int argc, char** argv) {
       ->type_name("N")
       ->check(CLI::Validator(
           [](const std::string& t) { return CheckWholeNumber<std::uint64_t>(t, 0, UINT64_MAX); }, "N"));
+  app.add_option_function<std::string>(
+         "--videos", [&settings](const std::string& v) { settings.localVideos = v == "local"; },
+         "Rewarded videos: local (default, a short countdown overlay plays each) or none (no video is ever available)")
+      ->type_name("local|none")
+      ->check(CLI::IsMember({"none", "local"}));
   auto* framesOption = app.add_option("--frames", frames, "Quit after N frames (for tests and screenshots)")
                            ->type_name("N")
                            ->check(CLI::Validator(

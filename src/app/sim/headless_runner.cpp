@@ -69,6 +69,7 @@ void HeadlessRunner::Launch() {
   settings.Notifications = &notifications_;
   settings.Seed = seed_ + static_cast<std::uint64_t>(launches_ - 1);
   settings.Shell = shell_;
+  settings.LocalVideos = localVideos_;
   process_ = std::make_unique<orbis::GameProcess>(std::move(settings));
   driver_ = std::make_unique<FrameDriver>(process_->Frames(), clock_);
   sceneLoaded_ = process_->SceneLoaded.Subscribe(
@@ -387,6 +388,7 @@ SimSession::SimSession(SimContext& ctx, const std::function<void(brindle::IPrefe
   if (prepare) prepare(*store);
   runner_ = std::make_unique<HeadlessRunner>(loaded.Model, *store, ctx.options.seed);
   runner_->SetShell(shell_.get());
+  runner_->SetLocalVideos(ctx.options.localVideos);
 }
 
 void SimSession::SetUpShell(const std::filesystem::path& dataDir, platform::IPreferenceStore& store,

@@ -51,6 +51,8 @@ class HeadlessRunner {
 
   // The shell every later launch carries (none: no analytics or shell services). Not owned.
   void SetShell(const orbis::ShellConfig* shell) { shell_ = shell; }
+  // Later launches get the local video provider (videos that a script ends).
+  void SetLocalVideos(bool on) { localVideos_ = on; }
 
   // A process start: the start scene with its consent popup, the lobby's hand-over routine running.
   void Launch();
@@ -103,6 +105,7 @@ class HeadlessRunner {
   platform::MemoryNotifications notifications_;
 
   const orbis::ShellConfig* shell_ = nullptr;
+  bool localVideos_ = false;
   std::unique_ptr<orbis::GameProcess> process_;
   std::unique_ptr<FrameDriver> driver_;
   brindle::Subscription sceneLoaded_;

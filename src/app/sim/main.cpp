@@ -34,6 +34,11 @@ int main(int argc, char** argv) {
   app.add_option("--seed", ctx.options.seed, "Seed of the random source (default 1)")
       ->type_name("N")
       ->check(CLI::Validator([](const std::string& t) { return CheckWholeNumber<std::uint64_t>(t, 0, UINT64_MAX); }, "N"));
+  app.add_option_function<std::string>(
+         "--videos", [&ctx](const std::string& v) { ctx.options.localVideos = v == "local"; },
+         "Rewarded videos: none (default, no video is ever available) or local (a script's video action ends each)")
+      ->type_name("none|local")
+      ->check(CLI::IsMember({"none", "local"}));
   app.require_subcommand(0, 1);
   // Global options may also follow the subcommand: `lido-sim save show --data-dir DIR`.
   app.fallthrough();

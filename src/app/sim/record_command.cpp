@@ -37,6 +37,7 @@ void Record(SimContext& ctx, const RecordOptions& options) {
   Json header{{"replay", ReplayFormatVersion}};
   header.update(ConfigurationFingerprint(ConfigurationTexts(ctx.options.configDir)));
   header["seed"] = ctx.options.seed;
+  if (ctx.options.localVideos) header["videos"] = "local";
   SimSession session(ctx, [&header](brindle::IPreferenceStore& store) { header["start"] = StartRecord(store); });
   HeadlessRunner& runner = session.Runner();
   runner.Launch();

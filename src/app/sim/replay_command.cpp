@@ -63,6 +63,7 @@ void Replay(SimContext& ctx, const ReplayOptions& options) {
   SimContext fresh(ctx.out, ctx.err);
   fresh.options.configDir = ctx.options.configDir;
   fresh.options.seed = lines.front()["seed"].get<std::uint64_t>();
+  fresh.options.localVideos = lines.front().value("videos", std::string()) == "local";
   ReplayOutcome outcome;
   try {
     SimSession session(fresh, [&lines](brindle::IPreferenceStore& store) {

@@ -141,6 +141,7 @@ void AddScreenState(Json& state, const GameScene& scene) {
   AddExpertState(state, scene);
   AddCrateState(state, scene);
   AddCurrencyState(state, scene);
+  AddStoreState(state, scene);
 }
 
 }  // namespace lido::app

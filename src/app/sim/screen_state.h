@@ -10,5 +10,7 @@ class GameScene;
 namespace lido::app {
 
 void AddScreenState(nlohmann::ordered_json& state, const GameScene& scene);
+// The store's items and free crate, and the rewarded video shown (added by AddScreenState).
+void AddStoreState(nlohmann::ordered_json& state, const GameScene& scene);
 
 }  // namespace lido::app

@@ -267,6 +267,15 @@ Json Perform(HeadlessRunner& runner, const Json& action) {
          if (!a.contains("on")) throw Refusal{"missing \"on\""};
          return MuteAction{BoolMember(a, "on", true)};
        }},
+      {"store_buy", [](const Json& a) -> PlayerAction { return StoreBuyAction{StringMember(a, "item")}; }},
+      {"store_free_crate", [](const Json&) -> PlayerAction { return StoreFreeCrateAction{}; }},
+      {"video",
+       [](const Json& a) -> PlayerAction {
+         const std::string result = StringMember(a, "result");
+         if (result != "complete" && result != "fail") throw Refusal{"\"result\" must be \"complete\" or \"fail\""};
+         return VideoAction{result == "complete"};
+       }},
+      {"double_offline", [](const Json&) -> PlayerAction { return DoubleOfflineAction{}; }},
   };
   auto it = actions.find(what);
   if (it == actions.end()) throw Refusal{"unknown action '" + what + "'"};

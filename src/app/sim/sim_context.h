@@ -18,6 +18,7 @@ struct SimOptions {
   std::filesystem::path dataDir;    // empty: the default data folder
   std::filesystem::path configDir;  // empty: the configuration built into the program
   std::uint64_t seed = 1;
+  bool localVideos = false;  // --videos local: videos a script ends; else none is ever available
 };
 
 // The exit code of a run or script in which a save of the progress failed: the store holds older

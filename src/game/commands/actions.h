@@ -120,6 +120,10 @@ struct CrateAction;
 struct CollectionCardAction;
 struct PlusAction;
 struct MuteAction;
+struct StoreBuyAction;
+struct StoreFreeCrateAction;
+struct VideoAction;
+struct DoubleOfflineAction;
 
 using PlayerAction = std::variant<SkipTutorialAction, BuyFloorAction, UpgradeAction, StartCruiseAction, BuyShipAction,
                                   SelectShipAction, OpenCrateAction, CollectOfflineAction, CheatAction,
@@ -129,7 +133,8 @@ using PlayerAction = std::variant<SkipTutorialAction, BuyFloorAction, UpgradeAct
                                   TapHintAction, TapFloorAction, TapElevatorAction, ClosePanelAction, TapBackFadeAction, DragAction,  // ship
                                   ExpertSlotsAction, ExpertAddAction, ExpertPickAction, ExpertCloseAction, ExpertProfileAction, ExpertUpgradeTapAction, AssignExpertAction, RemoveExpertAction, UpgradeExpertAction,  // experts
                                   CrateAction, CollectionCardAction,  // crates
-                                  PlusAction, MuteAction  // currency
+                                  PlusAction, MuteAction,  // currency
+                                  StoreBuyAction, StoreFreeCrateAction, VideoAction, DoubleOfflineAction  // store
                                   >;
 
 // The tutorial's target a tap of this action is (its button, blocker or tab), or none; read before it runs.
@@ -141,3 +146,4 @@ std::optional<HintTarget> TappedTarget(const GameScene& scene, const PlayerActio
 #include "game/commands/expert_actions.h"
 #include "game/commands/crate_actions.h"
 #include "game/commands/currency_actions.h"
+#include "game/commands/store_actions.h"

@@ -15,7 +15,7 @@ class IRewardedVideos {
   virtual void ShowRV(std::function<void(bool)> callback, const std::string& placement) = 0;
 };
 
-// Until a video provider is installed: nothing can be shown, so video offers stay unavailable.
+// A device without videos: nothing can be shown, so video offers stay unavailable (tests' stand-in).
 class NoRewardedVideos final : public IRewardedVideos {
  public:
   bool IsRVAvailable() const override { return false; }

@@ -90,6 +90,14 @@ Json ScriptAction(const PlayerAction& action) {
                                                                                       : "coins"}};
         } else if constexpr (std::is_same_v<A, MuteAction>) {
           return {{"do", "mute"}, {"on", a.On}};
+        } else if constexpr (std::is_same_v<A, StoreBuyAction>) {
+          return {{"do", "store_buy"}, {"item", a.Item}};
+        } else if constexpr (std::is_same_v<A, StoreFreeCrateAction>) {
+          return {{"do", "store_free_crate"}};
+        } else if constexpr (std::is_same_v<A, VideoAction>) {
+          return {{"do", "video"}, {"result", a.Complete ? "complete" : "fail"}};
+        } else if constexpr (std::is_same_v<A, DoubleOfflineAction>) {
+          return {{"do", "double_offline"}};
         } else {
           static_assert(std::is_same_v<A, CheatAction>);
           return {{"do", "cheat"}, {"name", a.Name}};

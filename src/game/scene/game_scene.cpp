@@ -31,6 +31,8 @@
 #include "game/ui/room_ui.h"
 #include "game/ui/scene_screens.h"
 #include "game/ui/scene_currency.h"
+#include "game/rewards/ads_manager.h"
+#include "game/ui/store_controller.h"
 
 namespace lido {
 
@@ -103,6 +105,16 @@ void GameScene::Start() {
       [this](const ExpertMeta& expert) { parts_.CrateUi->Collection.RefreshExpert(expert.Name); }, "CollectionScreen",
       "RefreshExpert"));
   parts_.Currency->Start();
+  parts_.Ads->Start();
+  parts_.Shop->Start();
+  // The plus buttons scroll the store; crates the store adds open on the crate-opening screen.
+  subscriptions_.push_back(parts_.Currency->Display.SnapTo.Subscribe(
+      [this](CurrencyTypes type) { parts_.Shop->SnapTo(type); }, "StoreController", "SnapTo"));
+  subscriptions_.push_back(parts_.Shop->BoxesGranted.Subscribe(
+      [this](int) {
+        if (!parts_.CrateUi->Opening.IsShowing()) parts_.CrateUi->Opening.Show();
+      },
+      "RewardOpening", "Show"));
   host_.Start(StartActivityAfterDelay());
 }
 

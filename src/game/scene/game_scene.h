@@ -66,6 +66,11 @@ class GameScene {
   ExpertScreens& Experts() const { return *parts_.Experts; }
   CrateScreens& CrateUi() const { return *parts_.CrateUi; }
   SceneCurrency& Currency() const { return *parts_.Currency; }
+  StoreController& Shop() const { return *parts_.Shop; }
+  AdsManager& Ads() const { return *parts_.Ads; }
+  IRewardedVideos& Videos() const { return *parts_.Videos; }
+  // The local video provider when the settings chose it, else none.
+  platform::LocalAdMediation* LocalVideos() const { return parts_.LocalAds.get(); }
   PresentationQueue& Presentation() { return parts_.Presentation; }
   brindle::Random& Random() { return parts_.Random; }
   const brindle::Random& Random() const { return parts_.Random; }

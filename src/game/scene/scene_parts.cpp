@@ -23,6 +23,9 @@
 #include "game/ui/room_expert_screens.h"
 #include "game/ui/crate_screens.h"
 #include "game/ui/scene_currency.h"
+#include "game/rewards/ads_manager.h"
+#include "game/ui/store_controller.h"
+#include "platform/local_ad_mediation.h"
 
 namespace lido {
 
@@ -56,18 +59,22 @@ SceneParts::SceneParts(const GameSceneSettings& settings)
                                                Presentation, Events)),
       Profile(std::make_unique<RoomProfile>(Frames, *Meta, *Economy, *Progress, Ship, *Cruises, Presentation, Events)),
       Crates(std::make_unique<CrateOpening>(*Meta, *Progress, Random, *Economy, *Rewards, Events)) {
-  IRewardedVideos* videos = settings.Videos;
-  if (videos == nullptr) {
-    NoVideos = std::make_unique<NoRewardedVideos>();
-    videos = NoVideos.get();
+  platform::IAdMediation* mediation = settings.Ads;
+  if (mediation == nullptr && settings.LocalVideos) {
+    LocalAds = std::make_unique<platform::LocalAdMediation>();
+    mediation = LocalAds.get();
   }
-  Happiness = std::make_unique<HappinessEvents>(*Progress, Ship, *Economy, *Meta, Frames, *videos);
+  Ads = std::make_unique<AdsManager>(Frames, mediation, settings.RemoteConfig, Events);
+  Videos = settings.Videos != nullptr ? settings.Videos : Ads.get();
+  Happiness = std::make_unique<HappinessEvents>(*Progress, Ship, *Economy, *Meta, Frames, *Videos);
   Port = std::make_unique<PortController>(*Progress, *Meta, Clock);
   Catalog = std::make_unique<ShipsCatalog>(*Progress, *Meta, Frames);
   Screens = std::make_unique<SceneScreens>(Frames, *Meta, *Progress, *Economy, *Cruises, *Rewards, *Prompter, *Profile, Events);
   Experts = std::make_unique<ExpertScreens>(*Meta, *Economy, *Progress, Ship, *Rewards, Events);
   CrateUi = std::make_unique<CrateScreens>(Frames, *Meta, *Progress, *Crates, *Rewards);
   Currency = std::make_unique<SceneCurrency>(Frames, Store, *Progress, Screens->Tabs, Presentation, settings.Seed);
+  Shop = std::make_unique<StoreController>(Frames, Clock, Store, Notifications, *Economy, *Progress, *Videos, *Prompter,
+                                           Screens->Screens, Events);
 
   Economy->Init(Meta);
   CruiseShip* ship = &Ship;
@@ -85,11 +92,15 @@ SceneParts::~SceneParts() {
   CrateUi.reset();
   // The currency bar points at the tab bar.
   Currency.reset();
+  // The store follows the screens and asks the videos.
+  Shop.reset();
   // The screens point at the panel, the map's configuration and the rewards.
   Screens.reset();
   Catalog.reset();
   Port.reset();
   Happiness.reset();
+  Ads.reset();
+  LocalAds.reset();
   // The panel points at rooms: it goes before the ship.
   Profile.reset();
   Crates.reset();

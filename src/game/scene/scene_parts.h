@@ -21,6 +21,9 @@ namespace lido {
 
 namespace platform {
 class ILocalNotifications;
+class IAdMediation;
+class IRemoteConfig;
+class LocalAdMediation;
 }
 
 class CrateOpening;
@@ -43,6 +46,8 @@ struct SceneScreens;
 struct ExpertScreens;
 struct CrateScreens;
 struct SceneCurrency;
+class AdsManager;
+class StoreController;
 
 // What the platform hands the scene. Nothing is owned; all must outlive the scene.
 struct GameSceneSettings {
@@ -52,7 +57,12 @@ struct GameSceneSettings {
   brindle::IPreferenceStore* Store = nullptr;  // where the saved progress and the scene's keys live
   platform::ILocalNotifications* Notifications = nullptr;  // optional
   std::uint64_t Seed = 1;
-  IRewardedVideos* Videos = nullptr;  // none: no video can be shown
+  IRewardedVideos* Videos = nullptr;  // none: the scene's ad service
+  // The ad service's platform and its remote settings (optional). Without a platform, LocalVideos
+  // gives the scene a local provider whose videos a front-end or a script ends; else none is shown.
+  platform::IAdMediation* Ads = nullptr;
+  platform::IRemoteConfig* RemoteConfig = nullptr;
+  bool LocalVideos = false;
   // Saves asked during a frame are written once at its end, with the autosave; off, each save
   // writes at once (fixtures that read the store right after an action).
   bool SavesAtFrameEnd = true;
@@ -101,7 +111,9 @@ class SceneParts {
   std::unique_ptr<OfflineManager> Offline;
   std::unique_ptr<RoomProfile> Profile;
   std::unique_ptr<CrateOpening> Crates;
-  std::unique_ptr<IRewardedVideos> NoVideos;  // what the scene uses when the platform gives no videos
+  std::unique_ptr<platform::LocalAdMediation> LocalAds;  // with LocalVideos
+  std::unique_ptr<AdsManager> Ads;
+  IRewardedVideos* Videos = nullptr;  // what the offers ask: the settings' provider, else Ads
   std::unique_ptr<HappinessEvents> Happiness;
   std::unique_ptr<PortController> Port;
   std::unique_ptr<ShipsCatalog> Catalog;
@@ -113,6 +125,7 @@ class SceneParts {
   std::unique_ptr<CrateScreens> CrateUi;
   // The currency bar, the level badge, the floating amounts, the sounds and the sound button.
   std::unique_ptr<SceneCurrency> Currency;
+  std::unique_ptr<StoreController> Shop;
 };
 
 }  // namespace lido

@@ -16,6 +16,19 @@ struct CruiseData;
 struct RoomData;
 enum class PrompterType;
 
+// The store's signals: the free-crate timer of an id became ready or was claimed; a badge of an id
+// shows (adding to its counter) or hides.
+struct ItemRvSignal {
+  bool IsReady = false;
+  bool Rewarded = false;
+  int Id = 0;
+};
+struct NotificationSignal {
+  bool ShowNotification = false;
+  int CountNumber = 0;
+  int IdNotification = 0;
+};
+
 struct GameEvents {
   GameEvents() = default;
   GameEvents(const GameEvents&) = delete;
@@ -54,6 +67,12 @@ struct GameEvents {
   brindle::Event<Room*> RoomClicked;
   brindle::Event<Room*> RoomExpertsClicked;
   brindle::Event<int, RoomCategory> FloorPurchased;
+
+  // The store: shown and hidden; its signals.
+  brindle::Event<> StoreOpened;
+  brindle::Event<> StoreClosed;
+  brindle::Event<ItemRvSignal> ItemRv;
+  brindle::Event<NotificationSignal> Notification;
 
   // The destination panel: the player sent the selected ship to a destination.
   struct CruiseInfoPanelEvents {

@@ -31,6 +31,7 @@
 #include "game/ui/crate_screens.h"
 #include "game/ui/scene_currency.h"
 #include "game/entities/coins_container.h"
+#include "platform/local_ad_mediation.h"
 
 namespace lido::app {
 namespace {
@@ -469,6 +470,41 @@ TEST(DesktopUi, TheCurrencyBarCountsFloatsAmountsAndMutes) {
   EXPECT_EQ(scene.Currency().Display.ShownCoins(), scene.Progress().Coins);
   ASSERT_TRUE(d.Session().Commands()->Execute(MuteAction{true}).ok);
   EXPECT_EQ(scene.Currency().Sounds.GlobalVolume(), 0.0f);
+}
+
+struct VideoCase {
+  const char* name;
+  bool skip;
+  std::size_t crates;
+};
+
+// The free crate's button asks for a video; the overlay's countdown completes it, Skip fails it.
+TEST(DesktopUi, TheFreeCratesVideoPlaysAsACountdownThatSkipFails) {
+  for (const VideoCase c : {VideoCase{"WatchedToTheEnd", false, 1}, VideoCase{"Skipped", true, 0}}) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    MarkPrivacyAccepted(dir);
+    Driver d(dir, dir / "store.replay");  // a recording runs on a clock the frames move
+    d.PlayUntilInGame();
+    PlayerCommands& commands = *d.Session().Commands();
+    ASSERT_TRUE(commands.Execute(SkipTutorialAction{}).ok);
+    ASSERT_TRUE(commands.Execute(CollectCruiseRewardAction{}).ok);
+    for (int i = 0; i < 6; ++i) d.Frame(0.5);  // the free crate gets ready
+    ASSERT_TRUE(commands.Execute(TabAction{MainTabTypes::Store}).ok);
+    for (int i = 0; i < 3; ++i) d.Frame();
+    ASSERT_TRUE(d.Ui().Store().freeCrate.has_value());
+    d.TapCentre(*d.Ui().Store().freeCrate);
+    ASSERT_TRUE(d.Session().Scene()->LocalVideos()->Pending().has_value());
+    if (c.skip) {
+      d.Frame();
+      ASSERT_TRUE(d.Ui().Video().SkipButton().has_value());
+      d.TapCentre(*d.Ui().Video().SkipButton());
+    } else {
+      for (int i = 0; i < 12; ++i) d.Frame(0.5);
+    }
+    EXPECT_FALSE(d.Session().Scene()->LocalVideos()->Pending().has_value());
+    EXPECT_EQ(d.Session().Scene()->Progress().Inventory->Crates.size(), c.crates);
+  }
 }
 
 }  // namespace

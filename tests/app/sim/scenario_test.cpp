@@ -378,3 +378,55 @@ TEST(Scenario, ACrateWonAtSeaOpensCardByCardAndItsExpertsJoinTheCollection) {
 
 }  // namespace
 }  // namespace lido::app
+
+namespace lido::app {
+namespace {
+
+// Gems, the free crate for a video a day across relaunches, the offline popup doubled: as a player
+// on a device with the local video provider.
+TEST(Scenario, TheStoreSellsForGemsAndGivesADailyCrateForAVideo) {
+  TempDir home;
+  const Played p = Play(With(kOpening, {
+                                           R"({"do":"buy_floor"})",
+                                           R"({"do":"advance","seconds":5})",  // the floor takes its type; the crate is ready
+                                           R"({"do":"tab","tab":"Store"})",
+                                           R"({"do":"cheat","name":"add_50_gems"})",
+                                           R"({"do":"cheat","name":"add_50_gems"})",
+                                           R"({"do":"store_buy","item":"coins_small"})",     // 8
+                                           R"({"do":"store_buy","item":"juice_small"})",     // 9
+                                           R"({"do":"store_buy","item":"crate_rare"})",      // 10
+                                           R"({"do":"store_buy","item":"crate_rare"})",      // 11: 5 gems left
+                                           R"({"do":"store_free_crate"})",                   // 12
+                                           R"({"do":"state"})",                              // 13
+                                           R"({"do":"video","result":"fail"})",              // 14
+                                           R"({"do":"store_free_crate"})",                   // 15
+                                           R"({"do":"video","result":"complete"})",          // 16
+                                           R"({"do":"store_free_crate"})",                   // 17: cooldown
+                                           R"({"do":"quit"})",
+                                           R"({"do":"clock","seconds":86401})",
+                                           R"({"do":"relaunch"})",
+                                           R"({"do":"advance","seconds":5})",
+                                           R"({"do":"tab","tab":"Store"})",
+                                           R"({"do":"state"})",                              // 23
+                                           R"({"do":"double_offline"})",                     // 24
+                                           R"({"do":"video","result":"complete"})",          // 25
+                                           R"({"do":"state"})",                              // 26
+                                       }),
+                        home, {"--videos", "local"});
+  for (int i : {8, 9, 10, 12, 14, 15, 16, 24, 25}) EXPECT_TRUE(p.answers[i].value("ok", false)) << i << ": " << p.answers[i];
+  EXPECT_EQ(p.answers[11]["message"], "not enough gems");
+  EXPECT_EQ(p.answers[17]["message"], "the free crate is ready in 24h 0m");
+  EXPECT_EQ(p.answers[13]["video"]["pending"], "DefaultRewardedVideo");
+  const Json& relaunched = p.answers[23];
+  EXPECT_EQ(relaunched["store"]["free_crate"]["ready"], true);
+  EXPECT_EQ(relaunched["store"]["badge"], 1);
+  EXPECT_EQ(relaunched["crates"].size(), 2u) << "one for gems, one for the watched video, none for the skipped one";
+  ASSERT_TRUE(relaunched["offline_popup"].is_number());
+  const double gain = relaunched["offline_popup"].get<double>();
+  EXPECT_GT(gain, 0.0);
+  // The popup shows its gain to the whole coin.
+  EXPECT_NEAR(p.answers[26]["coins"].get<double>() - relaunched["coins"].get<double>(), 2.0 * gain, 1.0);
+}
+
+}  // namespace
+}  // namespace lido::app

@@ -172,6 +172,10 @@ TEST_F(CommandsTest, RefusalsAreValuesAndOnlyExecuteShowsTheNotice) {
       {"PlusForVideos", PlusAction{CurrencyTypes::RV}, std::nullopt,
        "the currency bar has plus buttons for coins, gems and experts' juice only"},
       {"SoundOnAlready", MuteAction{false}, std::nullopt, "the sound is on already"},
+      {"StoreNotOpen", StoreBuyAction{"crate_rare"}, std::nullopt, "the store is not open"},
+      {"FreeCrateStoreNotOpen", StoreFreeCrateAction{}, std::nullopt, "the store is not open"},
+      {"VideosOff", VideoAction{true}, std::nullopt, "videos are off (--videos local)"},
+      {"NoOfflineToDouble", DoubleOfflineAction{}, std::nullopt, "no offline earnings to double"},
   };
   SetCoins(0.0);
   scene->Progress().ChangeGems(-scene->Progress().Gems);

@@ -26,6 +26,7 @@ GameScene& SceneDevice::Launch() {
   GameSceneSettings settings;
   settings.Meta = meta != nullptr ? meta : BuiltInMeta();
   settings.Videos = videos;
+  settings.LocalVideos = localVideos;
   settings.Frames = frames.get();
   settings.Clock = &clock;
   settings.Store = &store;

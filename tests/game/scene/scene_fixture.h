@@ -38,6 +38,7 @@ class SceneDevice {
   // Set before Launch: a configuration other than the built-in one, a video provider.
   std::shared_ptr<const MetaModel> meta;
   IRewardedVideos* videos = nullptr;
+  bool localVideos = false;  // the local provider, when no videos are given
   platform::ManualClock clock;
   platform::MemoryNotifications notifications;
   std::unique_ptr<brindle::FrameLoop> frames;
