@@ -1,4 +1,5 @@
 #include "app/sim/screen_state.h"
+#include "app/sim/people_state.h"
 
 #include <string>
 
@@ -114,6 +115,7 @@ void AddScreenState(Json& state, const GameScene& scene) {
                                         : Json(nullptr);
   state["popup"] = PopupState(screens.Popup);
   state["map"] = MapState(screens);
+  AddPeopleState(state, scene);
 }
 
 }  // namespace lido::app

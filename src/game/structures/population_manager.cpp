@@ -1,0 +1,120 @@
+#include "game/structures/population_manager.h"
+
+#include <algorithm>
+
+#include "core/brindle/frame_loop.h"
+#include "core/brindle/random.h"
+#include "game/entities/human.h"
+#include "game/entities/people_hub.h"
+#include "game/progression/player_progress.h"
+#include "game/progression/ship_progress.h"
+#include "game/shared/game_events.h"
+#include "game/structures/cruise_ship.h"
+#include "game/structures/room.h"
+
+namespace lido {
+
+namespace {
+
+bool IsCandidate(const Room& room) {
+  const auto category = room.Category();
+  return !category || (*category != RoomCategory::Bank && *category != RoomCategory::Residential);
+}
+
+}  // namespace
+
+PopulationManager::PopulationManager(brindle::FrameLoop& frames, GameEvents& events, PlayerProgress& progress,
+                                     CruiseShip& ship, PeopleHub& people)
+    : events_(events), progress_(progress), ship_(ship), people_(people), host_(frames) {
+  shipProgress_ = progress_.GetSelectedShipProgress();
+  subscriptions_.push_back(events_.CruiseStarted.Subscribe([this](auto) { OnCruiseStarted(); }, "PopulationManager",
+                                                           "OnCruiseStarted"));
+  subscriptions_.push_back(events_.CruiseResumed.Subscribe([this](auto) { OnCruiseResumed(); }, "PopulationManager",
+                                                           "OnCruiseResumed"));
+  subscriptions_.push_back(events_.CruiseFinished.Subscribe([this](auto) { OnCruiseFinished(); },
+                                                            "PopulationManager", "OnCruiseFinished"));
+  subscriptions_.push_back(progress_.ShipSelected.Subscribe(
+      [this](int) { shipProgress_ = progress_.GetSelectedShipProgress(); }, "PopulationManager", "OnShipSelected"));
+  subscriptions_.push_back(people_.HumanCreated.Subscribe(
+      [this](Human& human) {
+        if (human.Type() == HumanTypes::Guest) guests_.push_back(&human);
+        if (human.Type() == HumanTypes::Worker) workers_.push_back(&human);
+      },
+      "PopulationManager", "OnHumanCreated"));
+  subscriptions_.push_back(people_.HumanDeleted.Subscribe(
+      [this](Human& human) {
+        std::erase(guests_, &human);
+        std::erase(workers_, &human);
+      },
+      "PopulationManager", "OnHumanDeleted"));
+}
+
+PopulationManager::~PopulationManager() {
+  host_.StopAll();
+  subscriptions_.clear();
+}
+
+int PopulationManager::GuestCap() const {
+  int candidates = 0;
+  for (const Room* room : ship_.Rooms())
+    if (room != nullptr && IsCandidate(*room)) ++candidates;
+  return std::max(0, MaxGuestsPerFloor * (candidates - UncountedRooms));
+}
+
+void PopulationManager::OnCruiseStarted() {
+  StopSpawning();
+  if (shipProgress_ == nullptr) shipProgress_ = progress_.GetSelectedShipProgress();
+  if (shipProgress_ == nullptr) return;
+  shipProgress_->SetGuestsOnBoard(shipProgress_->GuestsCapacity);
+  spawning_ = host_.Start(Spawn(shipProgress_->GuestsOnBoard, false));
+}
+
+void PopulationManager::OnCruiseResumed() {
+  StopSpawning();
+  if (shipProgress_ == nullptr) shipProgress_ = progress_.GetSelectedShipProgress();
+  if (shipProgress_ == nullptr) return;
+  spawning_ = host_.Start(Spawn(shipProgress_->GuestsOnBoard, true));
+}
+
+void PopulationManager::OnCruiseFinished() {
+  // A spawn still under way would bring guests aboard a ship that is no longer sailing.
+  StopSpawning();
+  for (Room* room : ship_.Rooms())
+    if (room != nullptr) room->RemoveAllGuests();
+}
+
+void PopulationManager::StopSpawning() {
+  if (spawning_.IsRunning()) host_.Stop(spawning_);
+}
+
+bool PopulationManager::AddOneGuest(bool alreadyAboard) {
+  std::vector<Room*> candidates;
+  for (Room* room : ship_.Rooms())
+    if (room != nullptr && IsCandidate(*room)) candidates.push_back(room);
+  if (candidates.empty()) return false;
+  Room* room = candidates[static_cast<std::size_t>(people_.Random.Range(0, static_cast<int>(candidates.size())))];
+  // An empty floor takes nobody; the pick still counts as a step.
+  room->AddRandomGuest(!alreadyAboard);
+  return true;
+}
+
+brindle::Routine PopulationManager::Spawn(int total, bool alreadyAboard) {
+  // A ship switch rebuilds the ship after the cruise is resumed: the guests go aboard the new one.
+  co_await brindle::NextFrame();
+  if (!ship_.IsBuilt()) co_await brindle::WaitUntil([this] { return ship_.IsBuilt(); });
+  if (ship_.Rooms().size() < static_cast<std::size_t>(MinRooms))
+    co_await brindle::WaitUntil([this] { return ship_.Rooms().size() >= static_cast<std::size_t>(MinRooms); });
+  total = std::clamp(total, 0, GuestCap());
+  bool anyTakes = false;
+  for (const Room* room : ship_.Rooms())
+    anyTakes = anyTakes || (room != nullptr && IsCandidate(*room) && !room->IsEmptyFloor());
+  if (!anyTakes) co_return;
+  const double interval = alreadyAboard ? AboardGuestInterval : NewGuestInterval;
+  while (static_cast<int>(guests_.size()) < total) {
+    if (!AddOneGuest(alreadyAboard)) co_return;
+    // Nothing draws them coming aboard: all are there at once, with no due time per guest.
+    if (people_.Animated) co_await brindle::WaitForSeconds(interval);
+  }
+}
+
+}  // namespace lido
