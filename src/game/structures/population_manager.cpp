@@ -35,6 +35,10 @@ PopulationManager::PopulationManager(brindle::FrameLoop& frames, GameEvents& eve
                                                             "PopulationManager", "OnCruiseFinished"));
   subscriptions_.push_back(progress_.ShipSelected.Subscribe(
       [this](int) { shipProgress_ = progress_.GetSelectedShipProgress(); }, "PopulationManager", "OnShipSelected"));
+  subscriptions_.push_back(ship_.ShipBuilt.Subscribe([this] { TrySpawn(); }, "PopulationManager", "TrySpawn"));
+  subscriptions_.push_back(ship_.EmptyFloorAdded.Subscribe([this](int) { TrySpawn(); }, "PopulationManager", "TrySpawn"));
+  subscriptions_.push_back(events_.RoomAdded.Subscribe([this](const RoomData*, int) { TrySpawn(); },
+                                                       "PopulationManager", "TrySpawn"));
   subscriptions_.push_back(people_.HumanCreated.Subscribe(
       [this](Human& human) {
         if (human.Type() == HumanTypes::Guest) guests_.push_back(&human);
@@ -66,14 +70,14 @@ void PopulationManager::OnCruiseStarted() {
   if (shipProgress_ == nullptr) shipProgress_ = progress_.GetSelectedShipProgress();
   if (shipProgress_ == nullptr) return;
   shipProgress_->SetGuestsOnBoard(shipProgress_->GuestsCapacity);
-  spawning_ = host_.Start(Spawn(shipProgress_->GuestsOnBoard, false));
+  RequestSpawn(shipProgress_->GuestsOnBoard, false);
 }
 
 void PopulationManager::OnCruiseResumed() {
   StopSpawning();
   if (shipProgress_ == nullptr) shipProgress_ = progress_.GetSelectedShipProgress();
   if (shipProgress_ == nullptr) return;
-  spawning_ = host_.Start(Spawn(shipProgress_->GuestsOnBoard, true));
+  RequestSpawn(shipProgress_->GuestsOnBoard, true);
 }
 
 void PopulationManager::OnCruiseFinished() {
@@ -84,7 +88,41 @@ void PopulationManager::OnCruiseFinished() {
 }
 
 void PopulationManager::StopSpawning() {
+  pending_.reset();
   if (spawning_.IsRunning()) host_.Stop(spawning_);
+}
+
+bool PopulationManager::ShipReady() const {
+  return ship_.IsBuilt() && ship_.Rooms().size() >= static_cast<std::size_t>(MinRooms);
+}
+
+void PopulationManager::RequestSpawn(int total, bool alreadyAboard) {
+  pending_ = Pending{total, alreadyAboard, progress_.SelectedShip};
+  TrySpawn();
+}
+
+// Heard when the cruise asks and whenever the ship is built or grows, so a spawn that waits for
+// rooms costs no frames of its own.
+void PopulationManager::TrySpawn() {
+  if (!pending_ || !ShipReady()) return;
+  const Pending request = *pending_;
+  pending_.reset();
+  if (request.ship != ship_.CurrentShip()) return;
+  const int total = std::clamp(request.total, 0, GuestCap());
+  if (!AnyRoomTakesGuests()) return;
+  if (people_.Animated) {
+    spawning_ = host_.Start(SpawnPaced(total, request.alreadyAboard));
+    return;
+  }
+  // Nothing draws them coming aboard: all are there at once, with no due time per guest.
+  while (static_cast<int>(guests_.size()) < total)
+    if (!AddOneGuest(request.alreadyAboard)) return;
+}
+
+bool PopulationManager::AnyRoomTakesGuests() const {
+  for (const Room* room : ship_.Rooms())
+    if (room != nullptr && IsCandidate(*room) && !room->IsEmptyFloor()) return true;
+  return false;
 }
 
 bool PopulationManager::AddOneGuest(bool alreadyAboard) {
@@ -98,22 +136,11 @@ bool PopulationManager::AddOneGuest(bool alreadyAboard) {
   return true;
 }
 
-brindle::Routine PopulationManager::Spawn(int total, bool alreadyAboard) {
-  // A ship switch rebuilds the ship after the cruise is resumed: the guests go aboard the new one.
-  co_await brindle::NextFrame();
-  if (!ship_.IsBuilt()) co_await brindle::WaitUntil([this] { return ship_.IsBuilt(); });
-  if (ship_.Rooms().size() < static_cast<std::size_t>(MinRooms))
-    co_await brindle::WaitUntil([this] { return ship_.Rooms().size() >= static_cast<std::size_t>(MinRooms); });
-  total = std::clamp(total, 0, GuestCap());
-  bool anyTakes = false;
-  for (const Room* room : ship_.Rooms())
-    anyTakes = anyTakes || (room != nullptr && IsCandidate(*room) && !room->IsEmptyFloor());
-  if (!anyTakes) co_return;
+brindle::Routine PopulationManager::SpawnPaced(int total, bool alreadyAboard) {
   const double interval = alreadyAboard ? AboardGuestInterval : NewGuestInterval;
   while (static_cast<int>(guests_.size()) < total) {
     if (!AddOneGuest(alreadyAboard)) co_return;
-    // Nothing draws them coming aboard: all are there at once, with no due time per guest.
-    if (people_.Animated) co_await brindle::WaitForSeconds(interval);
+    co_await brindle::WaitForSeconds(interval);
   }
 }
 

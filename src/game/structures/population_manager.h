@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/brindle/event.h"
@@ -39,7 +40,7 @@ class PopulationManager {
 
   const std::vector<Human*>& Guests() const { return guests_; }
   const std::vector<Human*>& Workers() const { return workers_; }
-  bool IsSpawning() const { return spawning_.IsRunning(); }
+  bool IsSpawning() const { return pending_.has_value() || spawning_.IsRunning(); }
 
   // How many guests the ship can hold now: the cap over its candidate rooms (every room but the
   // bank and residential floors, the empty floor included).
@@ -50,8 +51,19 @@ class PopulationManager {
   void OnCruiseResumed();
   void OnCruiseFinished();
   void StopSpawning();
-  brindle::Routine Spawn(int total, bool alreadyAboard);
+  // Asks for total guests; they come once the ship is built with enough rooms.
+  void RequestSpawn(int total, bool alreadyAboard);
+  void TrySpawn();
+  bool ShipReady() const;
+  brindle::Routine SpawnPaced(int total, bool alreadyAboard);
   bool AddOneGuest(bool alreadyAboard);
+  bool AnyRoomTakesGuests() const;
+
+  struct Pending {
+    int total = 0;
+    bool alreadyAboard = false;
+    int ship = 0;  // a request of a ship switched away from lapses
+  };
 
   GameEvents& events_;
   PlayerProgress& progress_;
@@ -61,6 +73,7 @@ class PopulationManager {
   std::vector<Human*> guests_;
   std::vector<Human*> workers_;
   std::vector<brindle::Subscription> subscriptions_;
+  std::optional<Pending> pending_;
   brindle::RoutineHandle spawning_;
   brindle::RoutineHost host_;  // last: its routines go first
 };
