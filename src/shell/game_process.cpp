@@ -48,6 +48,7 @@ void GameProcess::LoadGameScene() {
   settings.Store = settings_.Store;
   settings.Notifications = settings_.Notifications;
   settings.Seed = settings_.Seed;
+  settings.AnimatePeople = !settings_.Headless;
   scene_ = std::make_unique<lido::GameScene>(std::move(settings));
   if (shell_) shell_->AttachScene(*scene_);
   SceneLoaded.Invoke(*scene_);

@@ -27,9 +27,7 @@ bool IsResidential(const Room* room) {
 }  // namespace
 
 Human::Human(brindle::FrameLoop& frames, std::string name)
-    : frames_(frames), name_(std::move(name)), walker_(frames, [this] { Arrive(); }), host_(frames) {
-  walker_.Init(&animations_);
-}
+    : frames_(frames), name_(std::move(name)), walker_(frames, [this] { Arrive(); }), host_(frames) {}
 
 Human::~Human() {
   host_.StopAll();
@@ -52,8 +50,10 @@ void Human::Init(Room* room, HumanTypes type, HumanBehaviors behavior, double sp
   roomFloor_ = room_->Floor();
   // Workers always take timed moves; guests in a residential room too.
   walker_.SetAgentEnabled(type_ != HumanTypes::Worker && !IsResidential(room_));
-  if (type_ != HumanTypes::Expert) look_ = HumanSkinner::ChooseLook(room_->Context().Meta.ColorsMeta, type_, people_->Random);
-  WatchRoom();
+  // Looks and animations are for whoever draws; a headless guest is only counted.
+  if (Animated()) walker_.Init(&animations_);
+  if (type_ == HumanTypes::Worker || (type_ == HumanTypes::Guest && Animated()))
+    look_ = HumanSkinner::ChooseLook(room_->Context().Meta.ColorsMeta, type_, people_->Random);
   if (type_ == HumanTypes::Worker && behavior_ == HumanBehaviors::Masseuse && room_->Interior() != nullptr) {
     served_ = room_->Interior()->GetUnservedSeat(OccupationType::Massage);
     if (served_ != nullptr) {
@@ -92,8 +92,8 @@ void Human::StopWalking() {
 
 void Human::WalkTo(brindle::Vec3 destination, std::function<void()> onArrival) {
   onArrival_ = std::move(onArrival);
-  facing_ = destination.x > walker_.Position().x ? Facing::Right : Facing::Left;
   walker_.WalkTo(destination);
+  facing_ = destination.x > walker_.StartPosition().x ? Facing::Right : Facing::Left;
 }
 
 void Human::Arrive() {
@@ -106,8 +106,9 @@ void Human::HoldCoins(double amount) { coinsHeld_ = amount; }
 
 void Human::SetWorking(bool working) {
   working_ = working;
+  if (!Animated()) return;
   animations_.SetWorking(working, BehaviourTrigger(behavior_));
-  if (served_ == nullptr || !Animated()) return;
+  if (served_ == nullptr) return;
   if (working && !hits_.IsRunning()) hits_ = host_.Start(MasseuseHits());
   if (!working && hits_.IsRunning()) host_.Stop(hits_);
 }
@@ -246,7 +247,6 @@ brindle::Routine Human::RoomChange(bool atOnce) {
   if (next != room_) room_->HandGuestTo(*this, *next);
   room_ = next;
   roomFloor_ = room_->Floor();
-  WatchRoom();
   hidden_ = false;
   WarpTo(room_->Entrance());
   animations_.Reinitialise();
@@ -256,11 +256,8 @@ brindle::Routine Human::RoomChange(bool atOnce) {
   StartGuestBehavior();
 }
 
-void Human::WatchRoom() {
-  roomMoved_ = room_->HeightChanged.Subscribe([this] { OnRoomMoved(); }, "Human", "OnRoomHeightChanged");
-}
-
 void Human::OnRoomMoved() {
+  if (room_ == nullptr) return;
   const int floors = room_->Floor() - roomFloor_;
   roomFloor_ = room_->Floor();
   walker_.ChangeHeightPosition(static_cast<float>(floors) * room_->RoomSize().y);

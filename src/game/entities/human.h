@@ -82,6 +82,9 @@ class Human {
   bool IsHidden() const { return hidden_; }
   const Occupiable* Seat() const { return seat_; }
 
+  // The room changed floors (its HeightChanged): the person, its walk and destination move with it.
+  void OnRoomMoved();
+
   // A hit of the work animation (a masseuse's serves its table).
   brindle::Event<> Hit;
   void ReportHit() { Hit.Invoke(); }
@@ -93,8 +96,6 @@ class Human {
   void TakeFreeSeat();
   void SitOnSeat();
   void LeaveSeat();
-  void WatchRoom();
-  void OnRoomMoved();
   brindle::Routine Stroll();
   brindle::Routine RoomChange(bool atOnce);
   brindle::Routine MasseuseHits();
@@ -121,7 +122,6 @@ class Human {
   Occupiable* seat_ = nullptr;
   Occupiable* served_ = nullptr;  // the table a masseuse serves
   std::function<void()> onArrival_;
-  brindle::Subscription roomMoved_;
   brindle::Subscription seatTrigger_;
   brindle::Subscription servedSeat_;
   brindle::RoutineHandle stroll_;

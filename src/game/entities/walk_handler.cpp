@@ -41,7 +41,7 @@ void WalkHandler::WalkTo(brindle::Vec3 destination) {
   begin_ = frames_.Time();
   end_ = begin_ + seconds;
   walking_ = true;
-  SetAnimatorSpeed(CurrentSpeed());
+  if (animator_ != nullptr) animator_->SetSpeed(CurrentSpeed());
   arrival_.ArmIn(seconds);
 }
 

@@ -49,6 +49,7 @@ class WalkHandler {
   bool IsSitting() const { return sitting_; }
   brindle::Vec3 Position() const;  // along the walk under way
   brindle::Vec3 Destination() const { return destination_; }
+  brindle::Vec3 StartPosition() const { return start_; }  // where the walk under way began
   double ArrivalTime() const { return walking_ ? end_ : 0.0; }  // game time
   double Duration(brindle::Vec3 from, brindle::Vec3 to) const;
   // Distance left to the destination (the agent's view); 0 when standing.

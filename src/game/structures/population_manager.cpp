@@ -21,6 +21,14 @@ bool IsCandidate(const Room& room) {
   return !category || (*category != RoomCategory::Bank && *category != RoomCategory::Residential);
 }
 
+// Order does not matter; a cruise's end removes guests in the order they came, so each is near the front.
+void Forget(std::vector<Human*>& people, Human* human) {
+  auto it = std::find(people.begin(), people.end(), human);
+  if (it == people.end()) return;
+  *it = people.back();
+  people.pop_back();
+}
+
 }  // namespace
 
 PopulationManager::PopulationManager(brindle::FrameLoop& frames, GameEvents& events, PlayerProgress& progress,
@@ -46,10 +54,7 @@ PopulationManager::PopulationManager(brindle::FrameLoop& frames, GameEvents& eve
       },
       "PopulationManager", "OnHumanCreated"));
   subscriptions_.push_back(people_.HumanDeleted.Subscribe(
-      [this](Human& human) {
-        std::erase(guests_, &human);
-        std::erase(workers_, &human);
-      },
+      [this](Human& human) { Forget(human.Type() == HumanTypes::Guest ? guests_ : workers_, &human); },
       "PopulationManager", "OnHumanDeleted"));
 }
 
@@ -115,8 +120,8 @@ void PopulationManager::TrySpawn() {
     return;
   }
   // Nothing draws them coming aboard: all are there at once, with no due time per guest.
-  while (static_cast<int>(guests_.size()) < total)
-    if (!AddOneGuest(request.alreadyAboard)) return;
+  const std::vector<Room*> candidates = Candidates();
+  while (static_cast<int>(guests_.size()) < total) AddOneGuest(candidates, request.alreadyAboard);
 }
 
 bool PopulationManager::AnyRoomTakesGuests() const {
@@ -125,10 +130,14 @@ bool PopulationManager::AnyRoomTakesGuests() const {
   return false;
 }
 
-bool PopulationManager::AddOneGuest(bool alreadyAboard) {
+std::vector<Room*> PopulationManager::Candidates() const {
   std::vector<Room*> candidates;
   for (Room* room : ship_.Rooms())
     if (room != nullptr && IsCandidate(*room)) candidates.push_back(room);
+  return candidates;
+}
+
+bool PopulationManager::AddOneGuest(const std::vector<Room*>& candidates, bool alreadyAboard) {
   if (candidates.empty()) return false;
   Room* room = candidates[static_cast<std::size_t>(people_.Random.Range(0, static_cast<int>(candidates.size())))];
   // An empty floor takes nobody; the pick still counts as a step.
@@ -139,7 +148,7 @@ bool PopulationManager::AddOneGuest(bool alreadyAboard) {
 brindle::Routine PopulationManager::SpawnPaced(int total, bool alreadyAboard) {
   const double interval = alreadyAboard ? AboardGuestInterval : NewGuestInterval;
   while (static_cast<int>(guests_.size()) < total) {
-    if (!AddOneGuest(alreadyAboard)) co_return;
+    if (!AddOneGuest(Candidates(), alreadyAboard)) co_return;
     co_await brindle::WaitForSeconds(interval);
   }
 }

@@ -16,6 +16,7 @@ namespace lido {
 
 class CruiseShip;
 class Human;
+class Room;
 class PlayerProgress;
 class ShipProgress;
 struct GameEvents;
@@ -56,7 +57,8 @@ class PopulationManager {
   void TrySpawn();
   bool ShipReady() const;
   brindle::Routine SpawnPaced(int total, bool alreadyAboard);
-  bool AddOneGuest(bool alreadyAboard);
+  std::vector<Room*> Candidates() const;
+  bool AddOneGuest(const std::vector<Room*>& candidates, bool alreadyAboard);
   bool AnyRoomTakesGuests() const;
 
   struct Pending {

@@ -60,6 +60,11 @@ void Room::ChangeRoomType(const lido::RoomData* roomData, std::shared_ptr<FloorP
 void Room::ChangeFloor(int newFloor) {
   floor_ = newFloor;
   name_ = "Floor " + std::to_string(newFloor);
+  // Its people move with it; one loop here costs less than a subscription per guest.
+  for (auto& handler : workHandlers_)
+    if (Human* worker = handler->Worker()) worker->OnRoomMoved();
+  for (auto& expert : humanExperts_) expert->OnRoomMoved();
+  for (auto& guest : guests_) guest->OnRoomMoved();
   HeightChanged.Invoke();
 }
 
@@ -107,7 +112,10 @@ void Room::SetRoomBehavior() {
   if (!roomData_) return;
   if (!interior_ && !roomData_->InteriorTemplate.empty()) {
     interior_ = RoomInterior::ForRoom(roomData_->InteriorTemplate, roomSize_);
-    interior_->FurnishSeats(roomData_->GuestBehavior, roomSize_);
+    // Guests visit the decks, never the bank or the cabins.
+    const auto category = roomData_->RoomCategory;
+    if (category == lido::RoomCategory::Commercial || category == lido::RoomCategory::Happiness)
+      interior_->FurnishSeats(roomData_->GuestBehavior, roomSize_);
     SetInteriorStage();
   }
   // The bank takes the elevator's deliveries whether or not its type names an interior.
