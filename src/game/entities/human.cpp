@@ -36,7 +36,7 @@ Human::~Human() {
   if (created_ && people_ != nullptr) people_->HumanDeleted.Invoke(*this);
 }
 
-bool Human::Animated() const { return people_ != nullptr && people_->Animated; }
+bool Human::Animated() const { return animated_; }
 
 float Human::Draw(float min, float max) const { return people_->Random.Range(min, max); }
 
@@ -47,6 +47,7 @@ void Human::Init(Room* room, HumanTypes type, HumanBehaviors behavior, double sp
   speed_ = speed;
   if (room_ == nullptr) return;
   people_ = &room_->Context().People;
+  animated_ = people_->Animated;
   roomFloor_ = room_->Floor();
   // Workers always take timed moves; guests in a residential room too.
   walker_.SetAgentEnabled(type_ != HumanTypes::Worker && !IsResidential(room_));
@@ -104,13 +105,11 @@ void Human::Arrive() {
 
 void Human::HoldCoins(double amount) { coinsHeld_ = amount; }
 
-void Human::SetWorking(bool working) {
-  working_ = working;
-  if (!Animated()) return;
-  animations_.SetWorking(working, BehaviourTrigger(behavior_));
+void Human::AnimateWorking() {
+  animations_.SetWorking(working_, BehaviourTrigger(behavior_));
   if (served_ == nullptr) return;
-  if (working && !hits_.IsRunning()) hits_ = host_.Start(MasseuseHits());
-  if (!working && hits_.IsRunning()) host_.Stop(hits_);
+  if (working_ && !hits_.IsRunning()) hits_ = host_.Start(MasseuseHits());
+  if (!working_ && hits_.IsRunning()) host_.Stop(hits_);
 }
 
 brindle::Routine Human::MasseuseHits() {

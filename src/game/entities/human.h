@@ -54,7 +54,10 @@ class Human {
   double CoinsHeld() const { return coinsHeld_; }
   bool ShowsSack() const { return coinsHeld_ > 0.0; }
   bool IsCarter() const { return isCarter_; }
-  void SetWorking(bool working);
+  void SetWorking(bool working) {
+    working_ = working;
+    if (animated_) AnimateWorking();
+  }
   bool IsWorking() const { return working_; }
   void LookLeft() { facing_ = Facing::Left; }
   void LookRight() { facing_ = Facing::Right; }
@@ -91,6 +94,7 @@ class Human {
 
  private:
   void Arrive();
+  void AnimateWorking();
   void StartBehavior();
   void StartGuestBehavior();
   void TakeFreeSeat();
@@ -115,6 +119,7 @@ class Human {
   bool isCarter_ = false;
   bool hidden_ = false;
   bool created_ = false;
+  bool animated_ = false;  // the room's people are drawn
   int roomFloor_ = 0;
   Facing facing_ = Facing::Left;
   HumanLook look_;

@@ -25,24 +25,25 @@ double WalkHandler::Duration(brindle::Vec3 from, brindle::Vec3 to) const {
 
 void WalkHandler::WalkTo(brindle::Vec3 destination) {
   if (sitting_) return;
-  const brindle::Vec3 here = Position();
-  arrival_.Disarm();
+  const brindle::Vec3 here = walking_ ? Position() : position_;
   position_ = start_ = here;
-  destination_ = destination;
-  stop_ = destination;
+  destination_ = stop_ = destination;
+  double seconds = 0.0;
   if (agent_) {
     const float distance = brindle::Vec3::Distance(here, destination);
-    if (distance > ArrivalDistance)
-      stop_ = brindle::Vec3::LerpUnclamped(here, destination, (distance - ArrivalDistance) / distance);
-    else
-      stop_ = here;
+    stop_ = distance > ArrivalDistance
+                ? brindle::Vec3::LerpUnclamped(here, destination, (distance - ArrivalDistance) / distance)
+                : here;
+    seconds = Duration(here, destination);
+  } else {
+    // Workers walk all game long: the timed move stays a few instructions.
+    seconds = Finite(TimedMoveSecondsPerSpeed * speed_);
   }
-  const double seconds = Duration(here, destination);
   begin_ = frames_.Time();
   end_ = begin_ + seconds;
   walking_ = true;
   if (animator_ != nullptr) animator_->SetSpeed(CurrentSpeed());
-  arrival_.ArmIn(seconds);
+  arrival_.ArmIn(seconds);  // replaces the walk under way, if any
 }
 
 void WalkHandler::RestartWalk() {
