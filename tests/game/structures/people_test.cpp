@@ -182,6 +182,31 @@ TEST(Guests, HeadlessGuestsStandWhereTheyArePlaced) {
   EXPECT_EQ(guest.HomeRoom(), &cafe);
 }
 
+TEST(Guests, AGuestPlacedInCabinsHurriesOutByTimedMoves) {
+  Ship f({"Cafe", "Shop"}, true);
+  f.meta->RoomsMeta.Rooms.push_back({"Cabins", RoomCategory::Residential, HumanBehaviors::Stroll, HumanBehaviors::Stroll, ""});
+  f.Floor(2)->RoomName = "Cabins";
+  f.Floor(2)->RoomCategory = "Residential";
+  f.Start();
+  Room& cabins = f.RoomAt(2);
+  ASSERT_EQ(cabins.Category(), RoomCategory::Residential);
+  cabins.AddRandomGuest(true);
+  Human* guest = cabins.Guests().front().get();
+  // A drawn speed of 1-3, halved for a guest, 2.4 times in the cabins.
+  EXPECT_GE(guest->Speed(), 1.2);
+  EXPECT_LE(guest->Speed(), 3.6);
+  EXPECT_FALSE(guest->Walker().AgentEnabled());
+  EXPECT_TRUE(guest->IsWalking()) << "it leaves at once";
+  EXPECT_NEAR(guest->ArrivalTime() - f.frames.Time(), 0.5 * guest->Speed(), 1e-6);
+  f.RunFor(0.5 * guest->Speed() + 3.1);
+  EXPECT_NE(guest->HomeRoom(), &cabins);
+  EXPECT_FALSE(guest->IsHidden());
+  const auto category = guest->HomeRoom()->Category();
+  EXPECT_TRUE(category == RoomCategory::Commercial || category == RoomCategory::Happiness);
+  EXPECT_TRUE(guest->Walker().AgentEnabled());
+  EXPECT_EQ(f.GuestsInRooms(), 1);
+}
+
 TEST(Guests, ASeatReactsToItsOperatorsHitsByItsType) {
   const struct {
     OccupationType type;
