@@ -23,6 +23,7 @@
 #include "game/scene/game_scene.h"
 #include "game/structures/cruise_ship.h"
 #include "game/ui/pp_popup.h"
+#include "shell/terms_popup.h"
 
 namespace lido::bench {
 
@@ -62,6 +63,8 @@ void StoreThePlayer(const std::filesystem::path& dataDir) {
   std::filesystem::create_directories(dataDir);
   app::SqlitePreferenceStore store(dataDir / "preferences.sqlite3");
   store.SetInt(PPPopup::FirstInitKey, 1);
+  // Agreed before, so the game runs (the terms popup holds time still) and the guests come aboard.
+  store.SetInt(orbis::TermsPopup::TermsAgreementKey, 1);
   store.SetString(PlayerProgress::PrefKey, progress->ToJsonText());
   store.Flush();
 }

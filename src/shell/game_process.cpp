@@ -49,6 +49,7 @@ void GameProcess::LoadGameScene() {
   settings.Notifications = settings_.Notifications;
   settings.Seed = settings_.Seed;
   settings.LocalVideos = settings_.LocalVideos;
+  settings.AnimatePeople = !settings_.Headless;
   scene_ = std::make_unique<lido::GameScene>(std::move(settings));
   if (shell_) shell_->AttachScene(*scene_);
   SceneLoaded.Invoke(*scene_);

@@ -109,7 +109,8 @@ void ShipView::Draw(GameScene& scene, PlayerCommands& commands, Box area, Canvas
   const ImVec2 origin = ImGui::GetCursorScreenPos();
   const float contentH = rows * floorH + 2.0f * Pad;
   // A ship shorter than the area stands on its bottom edge, as on the sea.
-  const float top = origin.y + std::max(0.0f, area.h - contentH) + Pad;
+  const double now = ImGui::GetTime();
+  const float top = origin.y + std::max(0.0f, area.h - contentH) + Pad + people_.ShakeOffset(scene, now);
   const float left = origin.x + Pad;
   const float width = area.w - 2.0f * Pad - ImGui::GetStyle().ScrollbarSize;
   const float roomX = left + ShaftWidth + Gap;
@@ -126,6 +127,7 @@ void ShipView::Draw(GameScene& scene, PlayerCommands& commands, Box area, Canvas
     canvas.Fill(box, FloorColour(*room, overlay));
     tapAreas_[room->Floor()] = box;
     canvas.Outline(box, EdgeColour);
+    people_.DrawRoom(*room, box, now, canvas);
     ImGui::PushID(room->Floor());
 
     const std::string floorText = "Floor " + std::to_string(room->Floor());

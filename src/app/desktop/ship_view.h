@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/desktop/canvas.h"
+#include "app/desktop/people_view.h"
 
 namespace lido {
 class GameScene;
@@ -35,6 +36,7 @@ class ShipView {
  private:
   int framesDrawn_ = 0;
   std::map<int, Box> tapAreas_;
+  PeopleView people_;
 };
 
 }  // namespace lido::app

@@ -1,4 +1,5 @@
 #include "app/sim/screen_state.h"
+#include "app/sim/people_state.h"
 
 #include "app/sim/crate_state.h"
 #include "app/sim/currency_state.h"
@@ -142,6 +143,7 @@ void AddScreenState(Json& state, const GameScene& scene) {
   AddCrateState(state, scene);
   AddCurrencyState(state, scene);
   AddStoreState(state, scene);
+  AddPeopleState(state, scene);
 }
 
 }  // namespace lido::app

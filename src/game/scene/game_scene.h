@@ -73,6 +73,9 @@ class GameScene {
   platform::LocalAdMediation* LocalVideos() const { return parts_.LocalAds.get(); }
   PresentationQueue& Presentation() { return parts_.Presentation; }
   brindle::Random& Random() { return parts_.Random; }
+  PopulationManager& Population() const { return *parts_.Population; }
+  PeopleHub& People() { return parts_.People; }
+  const PeopleHub& People() const { return parts_.People; }
   const brindle::Random& Random() const { return parts_.Random; }
 
 

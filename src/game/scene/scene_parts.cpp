@@ -16,6 +16,7 @@
 #include "game/production/offline_manager.h"
 #include "game/progression/player_progress.h"
 #include "game/structures/cruise_ship.h"
+#include "game/structures/population_manager.h"
 #include "game/structures/rooms_manager.h"
 #include "game/ui/message_prompter.h"
 #include "game/ui/room_profile.h"
@@ -43,6 +44,7 @@ SceneParts::SceneParts(const GameSceneSettings& settings)
       Store(*settings.Store),
       Notifications(settings.Notifications),
       Random(settings.Seed),
+      People(settings.Seed),
       Meta(std::make_shared<MetaModel>(*settings.Meta)),
       Economy(std::make_unique<EconomyManager>()),
       // The first read loads the saved progress (or stores the default one).
@@ -52,7 +54,7 @@ SceneParts::SceneParts(const GameSceneSettings& settings)
       Rooms(std::make_unique<RoomsManager>(Events)),
       Rewards(std::make_unique<RewardManager>(*Meta, *Progress, Random, *Economy, Events)),
       Cruises(std::make_unique<CruiseController>(Frames, Clock, *Meta, *Economy, *Progress, Events, *ship_.Address())),
-      ShipParts{Frames, Random, *Meta, *Economy, *Progress, Presentation, Events, *Rooms, *Cruises, *Rewards, *Prompter},
+      ShipParts{Frames, Random, *Meta, *Economy, *Progress, Presentation, Events, *Rooms, *Cruises, *Rewards, *Prompter, People},
       Ship(ship_.Emplace(ShipParts)),
       Purchases(std::make_unique<InGamePurchaseHandler>(*Progress, *Rewards, Ship, Events)),
       Offline(std::make_unique<OfflineManager>(Frames, Clock, Store, Notifications, *Economy, *Progress, *Prompter,
@@ -76,6 +78,9 @@ SceneParts::SceneParts(const GameSceneSettings& settings)
   Shop = std::make_unique<StoreController>(Frames, Clock, Store, Notifications, *Economy, *Progress, *Videos, *Prompter,
                                            Screens->Screens, Events);
 
+  People.Animated = settings.AnimatePeople;
+  Population = std::make_unique<PopulationManager>(Frames, Events, *Progress, Ship, People);
+
   Economy->Init(Meta);
   CruiseShip* ship = &Ship;
   Economy->SetServices({Progress, Meta, [ship] { return static_cast<int>(ship->RoomsCount()); }});
@@ -94,6 +99,7 @@ SceneParts::~SceneParts() {
   Currency.reset();
   // The store follows the screens and asks the videos.
   Shop.reset();
+  Population.reset();
   // The screens point at the panel, the map's configuration and the rewards.
   Screens.reset();
   Catalog.reset();

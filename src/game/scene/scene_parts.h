@@ -7,6 +7,7 @@
 #include "core/brindle/random.h"
 #include "game/shared/game_events.h"
 #include "game/shared/presentation_queue.h"
+#include "game/entities/people_hub.h"
 #include "game/scene/reserved_slot.h"
 #include "game/structures/cruise_ship.h"
 #include "game/structures/ship_context.h"
@@ -41,6 +42,7 @@ class SavedProgress;
 class HappinessEvents;
 class IRewardedVideos;
 class PortController;
+class PopulationManager;
 class ShipsCatalog;
 struct SceneScreens;
 struct ExpertScreens;
@@ -66,6 +68,8 @@ struct GameSceneSettings {
   // Saves asked during a frame are written once at its end, with the autosave; off, each save
   // writes at once (fixtures that read the store right after an action).
   bool SavesAtFrameEnd = true;
+  // Something draws the people: guests and experts walk, sit and dance (a headless run leaves them standing).
+  bool AnimatePeople = false;
 };
 
 // Built in dependency order, each component from the references it uses; destroyed in a fixed order.
@@ -92,6 +96,7 @@ class SceneParts {
   brindle::Random Random;
   GameEvents Events;  // before the components, so it outlives their subscriptions
   PresentationQueue Presentation;
+  PeopleHub People;  // the people's own random stream and notices
 
  private:
   ReservedSlot<CruiseShip> ship_;  // reserved first: the cruise controller and the panel hold it before it is built
@@ -126,6 +131,7 @@ class SceneParts {
   // The currency bar, the level badge, the floating amounts, the sounds and the sound button.
   std::unique_ptr<SceneCurrency> Currency;
   std::unique_ptr<StoreController> Shop;
+  std::unique_ptr<PopulationManager> Population;
 };
 
 }  // namespace lido

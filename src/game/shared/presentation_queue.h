@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/brindle/event.h"
+
 namespace lido {
 
 struct PresentationEvent {
@@ -16,8 +18,11 @@ struct PresentationEvent {
 class PresentationQueue {
  public:
   void Push(PresentationEvent e) {
+    // Heard whether or not the queue keeps it: a view that follows one kind (the ship's shake) listens.
+    Pushed.Invoke(e);
     if (enabled_) events_.push_back(std::move(e));
   }
+  brindle::Event<const PresentationEvent&> Pushed;
   // The front-end takes this frame's events; a headless run never enables the queue.
   std::vector<PresentationEvent> Drain() { return std::exchange(events_, {}); }
   void SetEnabled(bool enabled) { enabled_ = enabled; }

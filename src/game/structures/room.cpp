@@ -12,6 +12,7 @@
 #include "game/economy/number_conversion.h"
 #include "game/entities/coins_container.h"
 #include "game/entities/human.h"
+#include "game/entities/people_hub.h"
 #include "game/progression/floor_progression.h"
 #include "game/progression/player_progress.h"
 #include "game/shared/presentation_queue.h"
@@ -59,6 +60,11 @@ void Room::ChangeRoomType(const lido::RoomData* roomData, std::shared_ptr<FloorP
 void Room::ChangeFloor(int newFloor) {
   floor_ = newFloor;
   name_ = "Floor " + std::to_string(newFloor);
+  // Its people move with it; one loop here costs less than a subscription per guest.
+  for (auto& handler : workHandlers_)
+    if (Human* worker = handler->Worker()) worker->OnRoomMoved();
+  for (auto& expert : humanExperts_) expert->OnRoomMoved();
+  for (auto& guest : guests_) guest->OnRoomMoved();
   HeightChanged.Invoke();
 }
 
@@ -106,6 +112,10 @@ void Room::SetRoomBehavior() {
   if (!roomData_) return;
   if (!interior_ && !roomData_->InteriorTemplate.empty()) {
     interior_ = RoomInterior::ForRoom(roomData_->InteriorTemplate, roomSize_);
+    // Guests visit the decks, never the bank or the cabins.
+    const auto category = roomData_->RoomCategory;
+    if (category == lido::RoomCategory::Commercial || category == lido::RoomCategory::Happiness)
+      interior_->FurnishSeats(roomData_->GuestBehavior, roomSize_);
     SetInteriorStage();
   }
   // The bank takes the elevator's deliveries whether or not its type names an interior.
@@ -250,8 +260,8 @@ void Room::CreateExpert(const std::string& name) {
   auto expert = std::make_unique<Human>(ctx_.Frames, name);
   const brindle::Vec3 at = GetRandomPositionInFloor();
   const float speed = ctx_.Random.Range(1.0f, 3.0f);
-  expert->Init(this, HumanTypes::Expert, HumanBehaviors::Stroll, speed);
   expert->WarpTo(at);
+  expert->Init(this, HumanTypes::Expert, HumanBehaviors::Stroll, speed);
   humanExperts_.push_back(std::move(expert));
 }
 
@@ -263,18 +273,34 @@ void Room::RemoveExpert(const std::string& name) {
 
 void Room::AddRandomGuest(bool fromEntrance) {
   if (!roomData_ || roomData_->RoomCategory == lido::RoomCategory::Bank) return;
+  brindle::Random& random = ctx_.People.Random;
   auto guest = std::make_unique<Human>(ctx_.Frames, "Guest");
-  const brindle::Vec3 at = fromEntrance ? Entrance() : GetRandomPositionInFloor();
-  const float speed = ctx_.Random.Range(1.0f, 3.0f);
-  guest->Init(this, HumanTypes::Guest, HumanBehaviors::Stroll, speed);
+  const brindle::Vec3 at = fromEntrance ? Entrance() : GetRandomPositionInFloor(random);
+  const float speed = random.Range(1.0f, 3.0f);
   guest->WarpTo(at);
+  guest->Init(this, HumanTypes::Guest, roomData_->GuestBehavior, speed);
   guests_.push_back(std::move(guest));
 }
 
-brindle::Vec3 Room::GetRandomPositionInFloor() const {
+void Room::HandGuestTo(Human& guest, Room& to) {
+  auto it = std::find_if(guests_.begin(), guests_.end(), [&guest](const auto& g) { return g.get() == &guest; });
+  if (it == guests_.end() || &to == this) return;
+  to.guests_.push_back(std::move(*it));
+  guests_.erase(it);
+}
+
+void Room::RemoveAllGuests() {
+  // Taken out first: a guest's goodbye may be heard by someone who counts this room's guests.
+  auto leaving = std::exchange(guests_, {});
+  leaving.clear();
+}
+
+brindle::Vec3 Room::GetRandomPositionInFloor() const { return GetRandomPositionInFloor(ctx_.Random); }
+
+brindle::Vec3 Room::GetRandomPositionInFloor(brindle::Random& random) const {
   // Drawn x first, then z: the seeded sequence depends on the order.
-  const float x = ctx_.Random.Range(-roomSize_.x / 2.0f, roomSize_.x / 2.0f);
-  const float z = ctx_.Random.Range(-roomSize_.z / 2.0f, roomSize_.z / 2.0f);
+  const float x = random.Range(-roomSize_.x / 2.0f, roomSize_.x / 2.0f);
+  const float z = random.Range(-roomSize_.z / 2.0f, roomSize_.z / 2.0f);
   return Position() + brindle::Vec3{0.0f, 0.0f, roomSize_.z / 2.0f} + brindle::Vec3{0.6f * x, 0.0f, 0.9f * z};
 }
 

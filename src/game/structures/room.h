@@ -9,6 +9,7 @@
 
 #include "core/brindle/event.h"
 #include "core/brindle/math.h"
+#include "core/brindle/random.h"
 #include "core/brindle/routine.h"
 #include "game/data/enums.h"
 #include "game/data/rooms_meta.h"
@@ -61,8 +62,14 @@ class Room : public IRoomWalls, public IUpgradeable {
   float GetExpertMultiplierOnUpgradeType(UpgradeTypes type) const;
   void CreateExpertsMultipliers();
   brindle::Vec3 GetWorkerStandplace(int workers, int totalWorkers) const;
+  // A guest at the entrance (coming aboard) or anywhere on the floor (already aboard); none on the
+  // empty floor or the bank. Its place and speed come from the people's own stream.
   void AddRandomGuest(bool fromEntrance);
+  // The guest goes on living in the other room (a room change).
+  void HandGuestTo(Human& guest, Room& to);
+  void RemoveAllGuests();
   brindle::Vec3 GetRandomPositionInFloor() const;
+  brindle::Vec3 GetRandomPositionInFloor(brindle::Random& random) const;
   void AddCoinsContainer();
 
   // Happiness rooms: the cruise-start bonus and the happiness event visuals.

@@ -41,6 +41,33 @@ brindle::Vec3 RoomInterior::GetWorkerStandplace(int i, int n) const {
   return origin_ + brindle::Vec3::LerpUnclamped(area.Min, area.Max, t);
 }
 
+Occupiable& RoomInterior::RegisterSeatable(OccupationType type, brindle::Vec3 position, float scaleX) {
+  Occupiable& seat = seats_.emplace_back();
+  seat.Type = type;
+  seat.Position = position;
+  seat.ScaleX = scaleX;
+  return seat;
+}
+
+Occupiable* RoomInterior::GetUnservedSeat(OccupationType type) {
+  for (auto& seat : seats_)
+    if (seat.Type == type && seat.Operator == nullptr) return &seat;
+  return nullptr;
+}
+
+void RoomInterior::FurnishSeats(HumanBehaviors guestBehavior, brindle::Vec3 roomSize) {
+  if (!seats_.empty()) return;
+  // Tables for the masseuses in front of where they stand; seats along the back for strollers.
+  const bool tables = guestBehavior == HumanBehaviors::Masseuse;
+  if (!tables && guestBehavior != HumanBehaviors::Stroll) return;
+  const OccupationType type = tables ? OccupationType::Massage : OccupationType::Seat;
+  const float depth = tables ? 0.55f : 0.75f;
+  for (int i = 0; i < SeatsPerRoom; ++i) {
+    const float x = roomSize.x * (-0.3f + 0.6f * static_cast<float>(i) / static_cast<float>(SeatsPerRoom - 1));
+    RegisterSeatable(type, origin_ + brindle::Vec3{x, 0.0f, roomSize.z * depth}, i % 2 == 0 ? 1.0f : -1.0f);
+  }
+}
+
 Occupiable* RoomInterior::GetAvailableSeat() {
   for (auto& seat : seats_)
     if (!seat.Reserved && seat.Active) return &seat;

@@ -24,6 +24,7 @@ struct ExpertMeta;
 struct GameEvents;
 struct HappinessEventMeta;
 struct MetaModel;
+struct PeopleHub;
 
 // The selected ship's cruise, as the rooms and workers see it.
 class ICruiseState {
@@ -53,6 +54,7 @@ struct ShipContext {
   ICruiseState& Cruise;
   IFavouriteRooms& Favourites;
   INotices& Notices;
+  PeopleHub& People;
 };
 
 }  // namespace lido

@@ -1,0 +1,80 @@
+// Moves one person: a timed move (the same time for any distance) or an agent that walks straight
+// across the floor at its speed. Both end on one timer, so a walk costs one due time, not a frame each.
+#pragma once
+
+#include <functional>
+
+#include "core/brindle/frame_loop.h"
+#include "core/brindle/math.h"
+
+namespace lido {
+
+class CharacterAnimations;
+
+class WalkHandler {
+ public:
+  // A timed move takes this many seconds per unit of the speed value.
+  static constexpr double TimedMoveSecondsPerSpeed = 0.5;
+  // The agent counts as arrived this close to its destination, and stops there.
+  static constexpr float ArrivalDistance = 0.6f;
+
+  // onArrived runs when a walk ends by itself (not when it is stopped or replaced).
+  WalkHandler(brindle::FrameLoop& frames, std::function<void()> onArrived);
+  WalkHandler(const WalkHandler&) = delete;
+  WalkHandler& operator=(const WalkHandler&) = delete;
+
+  // The animator whose "Speed" and "Moving" follow the walks (may be none).
+  void Init(CharacterAnimations* animator) { animator_ = animator; }
+
+  // On: walks go at Speed() units per second; off: a walk takes 0.5 × Speed() seconds.
+  void SetAgentEnabled(bool enabled) { agent_ = enabled; }
+  bool AgentEnabled() const { return agent_; }
+  void SetSpeed(double speed) { speed_ = speed; }
+  double Speed() const { return speed_; }
+
+  // Starts a walk from where the person stands, replacing any other. Ignored while seated.
+  void WalkTo(brindle::Vec3 destination);
+  // The walk under way, again from here at the current speed; nothing without one.
+  void RestartWalk();
+  // Places the person at once; a walk under way ends without arriving.
+  void Warp(brindle::Vec3 position);
+  // Stops where the person stands, without arriving.
+  void ResetWalking();
+  void SetSitting(bool sitting);
+  void SetSitting(bool sitting, brindle::Vec3 position);
+  // The room moved: everything shifts up by deltaUp.
+  void ChangeHeightPosition(float deltaUp);
+
+  bool IsWalking() const { return walking_; }
+  bool IsSitting() const { return sitting_; }
+  brindle::Vec3 Position() const;  // along the walk under way
+  brindle::Vec3 Destination() const { return destination_; }
+  brindle::Vec3 StartPosition() const { return start_; }  // where the walk under way began
+  double ArrivalTime() const { return walking_ ? end_ : 0.0; }  // game time
+  double Duration(brindle::Vec3 from, brindle::Vec3 to) const;
+  // Distance left to the destination (the agent's view); 0 when standing.
+  float RemainingDistance() const;
+  // Units per second along the walk under way; 0 when standing.
+  float CurrentSpeed() const;
+
+ private:
+  void Arrive();
+  void SetAnimatorSpeed(float speed);
+
+  brindle::FrameLoop& frames_;
+  std::function<void()> onArrived_;
+  CharacterAnimations* animator_ = nullptr;
+  bool agent_ = false;
+  double speed_ = 1.0;
+  bool walking_ = false;
+  bool sitting_ = false;
+  brindle::Vec3 position_{};
+  brindle::Vec3 start_{};
+  brindle::Vec3 stop_{};  // where the walk ends: the destination, or short of it for the agent
+  brindle::Vec3 destination_{};
+  double begin_ = 0.0;
+  double end_ = 0.0;
+  brindle::Timer arrival_;  // last: disarmed before the state it touches goes
+};
+
+}  // namespace lido
