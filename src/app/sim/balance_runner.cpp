@@ -81,11 +81,7 @@ class RunRecorder {
 
   // Before the player acts: the wait ends when something is affordable.
   void BeforeTurn(double active) {
-    if (!runner_.InGame()) return;
-    if (player_.SomethingAffordable())
-      lastAffordable_ = active;
-    else
-      longestWait_ = std::max(longestWait_, active - lastAffordable_);
+    if (runner_.InGame()) waits_.Note(active, player_.SomethingAffordable());
   }
 
   // After the player acted at `now` on the timeline, with `active` seconds of play behind it.
@@ -94,12 +90,15 @@ class RunRecorder {
     Emit(now);
   }
 
+  // The next moment of the grid, infinity past the last.
+  double NextSample() const { return next_ < grid_.size() ? grid_[next_] : 1e300; }
+
   // Grid moments up to `now` that passed while the player was away keep the state last seen.
   void Emit(double now) {
     while (next_ < grid_.size() && grid_[next_] <= now) {
       BalanceSample sample = last_;
       sample.Seconds = grid_[next_++];
-      sample.LongestWait = longestWait_;
+      sample.LongestWait = waits_.Longest();
       run_.Samples.push_back(sample);
     }
   }
@@ -165,8 +164,7 @@ class RunRecorder {
   std::set<std::string> reached_;
   int reachedFloors_ = 0;
   int firstLevel_ = -1;
-  double lastAffordable_ = 0.0;
-  double longestWait_ = 0.0;
+  WaitMeter waits_;
   double delivered_ = 0.0;
   double activeAtSample_ = 0.0;
 };
@@ -217,7 +215,7 @@ BalanceRun PlayBalanceRun(const std::shared_ptr<const MetaModel>& meta, Strategy
       player.Act();
       recorder.AfterTurn(now, active);
       const double turn = strategy == Strategy::Casual ? 1.0 : std::clamp(active / 120.0, 1.0, LongestTurn);
-      const double step = std::min(turn, end - now);
+      const double step = std::min({turn, end - now, std::max(recorder.NextSample() - now, 1e-3)});
       watch.SetAdvancing(true);
       runner.Advance(step, true);
       watch.SetAdvancing(false);

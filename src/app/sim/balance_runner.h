@@ -2,6 +2,7 @@
 // measured on a fixed grid of simulated time.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -47,6 +48,23 @@ struct BalanceRun {
   std::vector<BalanceMilestone> Milestones;  // in the order reached
 };
 
+// The longest stretch of active play with nothing affordable: each turn says, before the player
+// acts, how much play lies behind it and whether the coins buy something. Time away is no play.
+class WaitMeter {
+ public:
+  // A wait lasts from one turn that found something affordable to the next; turns a player spends
+  // on at once measure no more than their own length.
+  void Note(double activeSeconds, bool affordable) {
+    longest_ = std::max(longest_, activeSeconds - lastAffordable_);
+    if (affordable) lastAffordable_ = activeSeconds;
+  }
+  double Longest() const { return longest_; }
+
+ private:
+  double lastAffordable_ = 0.0;
+  double longest_ = 0.0;
+};
+
 // What a balance sweep plays.
 struct BalanceSweep {
   Strategy Kind = Strategy::Greedy;
@@ -55,7 +73,7 @@ struct BalanceSweep {
   int Jobs = 1;
 };
 
-// The moments every run is measured at: each 30 s to 10 minutes, each minute to an hour, each
+// The moments every run is measured at (turns land on them, so a sample is the state of its moment): each 30 s to 10 minutes, each minute to an hour, each
 // 10 minutes to a day, then hourly, up to `seconds`.
 std::vector<double> SampleGrid(double seconds);
 
