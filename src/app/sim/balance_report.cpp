@@ -315,11 +315,18 @@ std::vector<Target> Targets(const std::vector<const BalanceRun*>& runs, const Ba
   });
   targets.push_back({"no wait over 2 h with nothing affordable in the first two weeks (longest)", wait, wait <= 2 * Hour, SpanText(wait)});
   // Ratios over the samples of hour 1 to week 2 that measured income; the worst tenth is left out,
-  // since a sample covers as little as 30 s of the elevator's trips.
+  // since a sample covers as little as 30 s of the elevator's trips. A sample that repeats the one
+  // before is the state kept while the player was away, not a new measure.
   const auto ratios = [](const BalanceRun& r, auto f) {
     std::vector<double> values;
-    for (const auto& s : r.Samples)
-      if (s.Seconds >= Hour && s.Seconds <= 14 * Day && s.Delivered > 0.0 && s.Produced > 0.0) values.push_back(f(s));
+    const BalanceSample* before = nullptr;
+    for (const auto& s : r.Samples) {
+      const bool kept = before && before->Produced == s.Produced && before->Delivered == s.Delivered &&
+                        before->Coins == s.Coins;
+      before = &s;
+      if (!kept && s.Seconds >= Hour && s.Seconds <= 14 * Day && s.Delivered > 0.0 && s.Produced > 0.0)
+        values.push_back(f(s));
+    }
     return values;
   };
   const double spread = perRun([&](const BalanceRun& r) {
