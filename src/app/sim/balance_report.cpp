@@ -218,10 +218,19 @@ std::string Plot(const Series& series, const std::vector<const BalanceRun*>& run
     const double v = series.LogY ? yMin * std::pow(yMax / yMin, i / 4.0) : yMin + (yMax - yMin) * i / 4.0;
     svg << "<text x='" << L - 4 << "' y='" << Fixed(y(v) + 4, 1) << "' class='y'>" << Compact(v) << "</text>";
   }
+  // Points closer than half a pixel to the last one drawn add nothing but bytes: a month of hourly
+  // samples shares a few dozen pixels of the log axis.
   const auto line = [&](const std::vector<std::pair<double, double>>& points, const char* cls) {
     if (points.empty()) return;
     svg << "<polyline class='" << cls << "' points='";
-    for (const auto& [t, v] : points) svg << Fixed(x(t), 1) << ',' << Fixed(y(v), 1) << ' ';
+    double lastX = -1e9, lastY = -1e9;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const double px = x(points[i].first), py = y(points[i].second);
+      if (i + 1 < points.size() && std::fabs(px - lastX) < 0.5 && std::fabs(py - lastY) < 0.5) continue;
+      svg << Fixed(px, 1) << ',' << Fixed(py, 1) << ' ';
+      lastX = px;
+      lastY = py;
+    }
     svg << "'/>";
   };
   std::size_t longest = 0;
