@@ -81,10 +81,11 @@ void Autoplayer::SaverTurn() {
   BuyShipIfAffordable();
   BuyFloorIfAffordable();
   // Upgrades only from what the next floor or ship leaves over, unless that goal is more than an
-  // hour of income away: then saving for it would only stall the ship.
+  // hour of income away: then saving for it would only stall the ship. The income is the slowest
+  // stage's, what the bank can pay out, not what the floors make.
   std::optional<Offer> goal = FloorOffer();
   if (const auto ship = ShipOffer(); ship && (!goal || ship->Price < goal->Price)) goal = ship;
-  const double income = runner_.Scene()->Economy().GetShipRevenue(runner_.Scene()->Progress().SelectedShip);
+  const double income = runner_.Scene()->Economy().GetOfflineShipRevenue(runner_.Scene()->Progress().SelectedShip);
   const bool nearGoal = goal && goal->Price <= runner_.Scene()->Progress().Coins + income * 3600.0;
   BuyCheapestUpgrades(nearGoal ? goal->Price : 0.0);
   PressAffordableEvents(false);
