@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/sim/headless_runner.h"
 #include "app/sim/sim_inputs.h"
@@ -10,6 +12,7 @@
 #include "game/cruises/happiness_events.h"
 #include "game/data/meta_model.h"
 #include "game/economy/economy_manager.h"
+#include "game/progression/player_inventory.h"
 #include "game/progression/player_progress.h"
 #include "game/progression/tutorial_progress.h"
 #include "game/scene/game_scene.h"
@@ -23,7 +26,28 @@
 
 namespace lido::app {
 
-Autoplayer::Autoplayer(SimInputs& inputs) : inputs_(inputs), runner_(inputs.Runner()) {}
+namespace {
+
+constexpr std::pair<Strategy, std::string_view> StrategyNames[] = {
+    {Strategy::Simple, "simple"}, {Strategy::Greedy, "greedy"}, {Strategy::Saver, "saver"},
+    {Strategy::Cruiser, "cruiser"}, {Strategy::Casual, "casual"}};
+
+}  // namespace
+
+std::optional<Strategy> ParseStrategy(std::string_view name) {
+  for (const auto& [strategy, text] : StrategyNames)
+    if (strategy != Strategy::Simple && text == name) return strategy;
+  return std::nullopt;
+}
+
+std::string_view StrategyName(Strategy strategy) {
+  for (const auto& [kind, text] : StrategyNames)
+    if (kind == strategy) return text;
+  return "?";
+}
+
+Autoplayer::Autoplayer(SimInputs& inputs, Strategy strategy)
+    : inputs_(inputs), runner_(inputs.Runner()), strategy_(strategy) {}
 
 void Autoplayer::Act() {
   if (!runner_.Running()) return;
@@ -31,29 +55,87 @@ void Autoplayer::Act() {
     if (runner_.Popup() != nullptr && runner_.Popup()->IsActive()) inputs_.AcceptPrivacy();
     return;
   }
+  // Every strategy follows the tutorial's hints while it leads, and opens the crates it wins card by card.
   if (FollowTutorialHints()) return;
-  StartCruiseIfIdle();
   OpenCratesCardByCard();
-  PressAffordableEvents();
+  switch (strategy_) {
+    case Strategy::Simple: SimpleTurn(); break;
+    case Strategy::Greedy:
+    case Strategy::Casual: GreedyTurn(); break;
+    case Strategy::Saver: SaverTurn(); break;
+    case Strategy::Cruiser: CruiserTurn(); break;
+  }
+}
+
+void Autoplayer::SimpleTurn() {
+  StartCruiseIfIdle(Voyage::Shortest, false);
+  PressAffordableEvents(false);
   BuyFloorIfAffordable();
   BuyCheapestUpgrades();
 }
 
 bool Autoplayer::FollowTutorialHints() {
   // Until the first happiness event the tutorial leads: tap what the hand points at, buy the second
-  // floor it waits for, and otherwise wait. The expert stage waits for a crate, so play goes on.
+  // floor it waits for, and otherwise wait. The expert stage waits for an expert, so play goes on
+  // until its hints show.
   const TutorialManager& tutorial = runner_.Scene()->Tutorial();
   const TutorialStage stage = tutorial.Stage();
-  if (stage == TutorialStage::None || stage == TutorialStage::Experts || stage == TutorialStage::Done) return false;
+  if (stage == TutorialStage::None || stage == TutorialStage::Done) return false;
   PlayerCommands& commands = *runner_.Commands();
   // A tap the game answers with a notice (not enough coins) still moves the hint on.
   const CommandResult hint = commands.Query(TapHintAction{});
-  if (hint.ok || hint.Notice) inputs_.Execute(TapHintAction{});
-  if (stage == TutorialStage::SecondFloor && commands.Query(BuyFloorAction{}).ok) inputs_.Execute(BuyFloorAction{});
+  const bool hinted = hint.ok || hint.Notice;
+  if (stage == TutorialStage::Experts && !hinted) return false;
+  if (hinted) {
+    // What the hint buys counts as this player's purchase.
+    const HintKind kind = tutorial.CurrentHint().Kind;
+    if (inputs_.Execute(TapHintAction{}).ok) {
+      if (kind == HintKind::PurchaseButton) ++floorsBought_;
+      if (kind == HintKind::UpgradeButton) ++upgradesBought_;
+    }
+  }
+  if (stage == TutorialStage::SecondFloor && commands.Query(BuyFloorAction{}).ok && inputs_.Execute(BuyFloorAction{}).ok)
+    ++floorsBought_;
   return true;
 }
 
-void Autoplayer::StartCruiseIfIdle() {
+void Autoplayer::GreedyTurn() {
+  CollectWaitingCoins();
+  StartCruiseIfIdle(Voyage::Shortest, true);
+  PressAffordableEvents(false);
+  SpendCheapestFirst();
+}
+
+void Autoplayer::SaverTurn() {
+  CollectWaitingCoins();
+  StartCruiseIfIdle(Voyage::Shortest, true);
+  BuyShipIfAffordable();
+  BuyFloorIfAffordable();
+  // Upgrades only from what the next floor or ship leaves over, unless that goal is more than an
+  // hour of income away: then saving for it would only stall the ship. The income is the slowest
+  // stage's, what the bank can pay out, not what the floors make.
+  std::optional<Offer> goal = FloorOffer();
+  if (const auto ship = ShipOffer(); ship && (!goal || ship->Price < goal->Price)) goal = ship;
+  const double income = runner_.Scene()->Economy().GetOfflineShipRevenue(runner_.Scene()->Progress().SelectedShip);
+  const bool nearGoal = goal && goal->Price <= runner_.Scene()->Progress().Coins + income * 3600.0;
+  BuyCheapestUpgrades(nearGoal ? goal->Price : 0.0);
+  PressAffordableEvents(false);
+}
+
+void Autoplayer::CruiserTurn() {
+  CollectWaitingCoins();
+  StartCruiseIfIdle(Voyage::Longest, true);
+  PressAffordableEvents(true);
+  TendExperts();
+  SpendCheapestFirst();
+}
+
+void Autoplayer::CollectWaitingCoins() {
+  // The offline popup covers the ship; a returning player takes its coins first.
+  if (runner_.Commands()->Query(CollectOfflineAction{}).ok) inputs_.Execute(CollectOfflineAction{});
+}
+
+void Autoplayer::StartCruiseIfIdle(Voyage voyage, bool newestArena) {
   GameScene& scene = *runner_.Scene();
   PlayerCommands& commands = *runner_.Commands();
   SceneScreens& screens = scene.Screens();
@@ -63,17 +145,38 @@ void Autoplayer::StartCruiseIfIdle() {
   const auto ship = progress.GetSelectedShipProgress();
   if (ship != nullptr && ship->CurrentCruiseProgression != nullptr) return;
   if (screens.Panel.StartPending()) return;
-  // The port slot's cruise button, then the lowest island (the shortest cruise) of the first arena
-  // this ship can sail, then the panel's start.
+  // The port slot's cruise button, then an island of the first arena this ship can sail (or the
+  // newest one it can), then the panel's start.
   if (!screens.Map.IsShown() && !inputs_.Execute(OpenMapAction{progress.SelectedShip}).ok) return;
   MapController& map = screens.Map;
+  if (newestArena && !screens.Panel.IsShown()) {
+    // One page a turn: the map slides to each arena before it takes a tap.
+    const auto& arenas = scene.Meta().CruisesMeta.Arenas;
+    const int next = map.ArenaIndex() + 1;
+    if (map.CanCruise() && next < static_cast<int>(arenas.size()) &&
+        arenas[static_cast<std::size_t>(next)].MinimumShipId <= progress.SelectedShip &&
+        commands.Query(MapPageAction{true}).ok) {
+      inputs_.Execute(MapPageAction{true});
+      return;
+    }
+    if (map.IsSliding()) return;
+  }
   while (!map.CanCruise() && commands.Query(MapPageAction{false}).ok) inputs_.Execute(MapPageAction{false});
-  // Asked first, so an arena for a larger ship shows no notice.
-  if (!screens.Panel.IsShown() && !(commands.Query(IslandAction{0}).ok && inputs_.Execute(IslandAction{0}).ok)) return;
+  if (!screens.Panel.IsShown()) {
+    // Asked first, so an island for a larger ship shows no notice.
+    int island = 0;
+    if (voyage == Voyage::Longest)
+      for (int index = static_cast<int>(map.Islands().size()) - 1; index > 0; --index)
+        if (commands.Query(IslandAction{index}).ok) {
+          island = index;
+          break;
+        }
+    if (!(commands.Query(IslandAction{island}).ok && inputs_.Execute(IslandAction{island}).ok)) return;
+  }
   if (inputs_.Execute(PanelStartAction{}).ok) ++cruisesStarted_;
 }
 
-void Autoplayer::PressAffordableEvents() {
+void Autoplayer::PressAffordableEvents(bool all) {
   // Asked first, so a bar that is not offered shows nothing; the panel shuts while an event plays, so
   // one press a turn is what a player gets too.
   PlayerCommands& commands = *runner_.Commands();
@@ -82,7 +185,7 @@ void Autoplayer::PressAffordableEvents() {
     const HappinessEventAction press{index};
     if (commands.Query(press).ok && inputs_.Execute(press).ok) {
       ++eventsPressed_;
-      return;
+      if (!all) return;
     }
   }
 }
@@ -94,39 +197,129 @@ void Autoplayer::BuyFloorIfAffordable() {
   if (commands.Query(buy).ok && inputs_.Execute(buy).ok) ++floorsBought_;
 }
 
-void Autoplayer::BuyCheapestUpgrades() {
+bool Autoplayer::BuyShipIfAffordable() {
+  // The new ship earns three times the old one on the same floors: it is the one to sail.
+  PlayerCommands& commands = *runner_.Commands();
+  if (!commands.Query(BuyShipAction{}).ok || !inputs_.Execute(BuyShipAction{}).ok) return false;
+  ++shipsBought_;
+  const auto& ships = runner_.Scene()->Progress().Ships;
+  if (!ships.empty()) {
+    const SelectShipAction select{ships.rbegin()->first};
+    if (commands.Query(select).ok) inputs_.Execute(select);
+  }
+  return true;
+}
+
+bool Autoplayer::FloorBeingBought() const {
+  // A floor being bought keeps its price in reserve until its sequence is over.
+  GameScene& scene = *runner_.Scene();
+  for (Room* room : scene.Ship().Rooms())
+    if (room->IsEmptyFloor())
+      if (RoomUI* overlay = scene.RoomUIOf(room); overlay && overlay->IsPurchasing()) return true;
+  return false;
+}
+
+std::optional<Autoplayer::Offer> Autoplayer::CheapestUpgrade() const {
+  GameScene& scene = *runner_.Scene();
+  const EconomyManager& economy = scene.Economy();
+  std::optional<Offer> best;
+  for (Room* room : scene.Ship().Rooms()) {
+    const auto category = room->Category();
+    if (!category || (*category != RoomCategory::Bank && *category != RoomCategory::Commercial)) continue;
+    const auto record = room->RoomProgression();
+    if (record == nullptr) continue;
+    const double price = economy.GetFloorUpgradePrice(*category, room->Floor(), record->Level + 1);
+    if (!best || price < best->Price) best = Offer{Offer::What::Upgrade, price, false, room->Floor()};
+  }
+  if (const Elevator* elevator = scene.Ship().Elevator()) {
+    const double price = economy.GetFloorUpgradePrice(RoomCategory::Elevator, 1, elevator->Level() + 1);
+    if (!best || price < best->Price) best = Offer{Offer::What::Upgrade, price, true, 1};
+  }
+  return best;
+}
+
+std::optional<Autoplayer::Offer> Autoplayer::FloorOffer() const {
+  GameScene& scene = *runner_.Scene();
+  for (Room* room : scene.Ship().Rooms())
+    if (room->IsEmptyFloor())
+      if (RoomUI* overlay = scene.RoomUIOf(room); overlay && overlay->OffersPurchase(CurrencyTypes::Coins))
+        return Offer{Offer::What::Floor, overlay->CoinPrice(), false, room->Floor()};
+  return std::nullopt;
+}
+
+std::optional<Autoplayer::Offer> Autoplayer::ShipOffer() const {
+  GameScene& scene = *runner_.Scene();
+  const PlayerProgress& progress = scene.Progress();
+  if (!progress.TutorialProgress->DidCruiseStart) return std::nullopt;
+  for (const auto& ship : scene.Meta().ShipsMeta.Ships)
+    if (progress.GetShipProgress(ship.ShipID) == nullptr) return Offer{Offer::What::Ship, ship.Price, false, 0};
+  return std::nullopt;
+}
+
+void Autoplayer::BuyCheapestUpgrades(double reserve) {
   GameScene& scene = *runner_.Scene();
   for (int turn = 0; turn < MaxUpgradesPerTurn; ++turn) {
-    // A floor being bought keeps its price in reserve until its sequence is over.
-    for (Room* room : scene.Ship().Rooms())
-      if (room->IsEmptyFloor())
-        if (RoomUI* overlay = scene.RoomUIOf(room); overlay && overlay->IsPurchasing()) return;
-
-    const EconomyManager& economy = scene.Economy();
-    std::optional<UpgradeTarget> best;
-    double bestPrice = std::numeric_limits<double>::infinity();
-    for (Room* room : scene.Ship().Rooms()) {
-      const auto category = room->Category();
-      if (!category || (*category != RoomCategory::Bank && *category != RoomCategory::Commercial)) continue;
-      const auto record = room->RoomProgression();
-      if (record == nullptr) continue;
-      const double price = economy.GetFloorUpgradePrice(*category, room->Floor(), record->Level + 1);
-      if (price < bestPrice) {
-        bestPrice = price;
-        best = UpgradeTarget{false, room->Floor()};
-      }
-    }
-    if (const Elevator* elevator = scene.Ship().Elevator()) {
-      const double price = economy.GetFloorUpgradePrice(RoomCategory::Elevator, 1, elevator->Level() + 1);
-      if (price < bestPrice) {
-        bestPrice = price;
-        best = UpgradeTarget{true, 1};
-      }
-    }
-    if (!best || !(bestPrice < scene.Progress().Coins)) return;
-    if (!inputs_.Execute(UpgradeAction{*best, UpgradePower::x1}).ok) return;
+    if (FloorBeingBought()) return;
+    const auto best = CheapestUpgrade();
+    if (!best || !(best->Price + reserve < scene.Progress().Coins)) return;
+    if (!inputs_.Execute(UpgradeAction{UpgradeTarget{best->Elevator, best->Floor}, UpgradePower::x1}).ok) return;
     ++upgradesBought_;
   }
+}
+
+void Autoplayer::SpendCheapestFirst() {
+  GameScene& scene = *runner_.Scene();
+  for (int turn = 0; turn < MaxUpgradesPerTurn; ++turn) {
+    if (FloorBeingBought()) return;
+    std::optional<Offer> best = CheapestUpgrade();
+    for (const auto& offer : {FloorOffer(), ShipOffer()})
+      if (offer && (!best || offer->Price < best->Price)) best = offer;
+    if (!best || !(best->Price <= scene.Progress().Coins)) return;
+    switch (best->Kind) {
+      case Offer::What::Floor:
+        // The floor's button keeps its own rule for what is affordable; its refusal ends the turn.
+        if (!runner_.Commands()->Query(BuyFloorAction{CurrencyTypes::Coins}).ok) return;
+        BuyFloorIfAffordable();
+        return;
+      case Offer::What::Ship:
+        if (!BuyShipIfAffordable()) return;
+        return;
+      case Offer::What::Upgrade:
+        if (!(best->Price < scene.Progress().Coins)) return;
+        if (!inputs_.Execute(UpgradeAction{UpgradeTarget{best->Elevator, best->Floor}, UpgradePower::x1}).ok) return;
+        ++upgradesBought_;
+        break;
+    }
+  }
+}
+
+void Autoplayer::TendExperts() {
+  // Every unplaced expert goes on the first floor of the sailing ship that takes it; then every
+  // expert whose cards and juice allow is upgraded. Asked first, so a refusal shows nothing.
+  GameScene& scene = *runner_.Scene();
+  PlayerCommands& commands = *runner_.Commands();
+  std::vector<std::string> names;
+  for (const auto& [name, expert] : scene.Progress().Inventory->Experts) names.push_back(name);
+  for (const std::string& name : names) {
+    if (!scene.Progress().GetExpertStatus(name).ExpertInRoom.empty()) continue;
+    for (const Room* room : scene.Ship().Rooms()) {
+      const AssignExpertAction assign{name, room->Floor()};
+      if (commands.Query(assign).ok) {
+        if (inputs_.Execute(assign).ok) ++expertsPlaced_;
+        break;
+      }
+    }
+  }
+  for (const std::string& name : names)
+    if (commands.Query(UpgradeExpertAction{name}).ok) inputs_.Execute(UpgradeExpertAction{name});
+}
+
+bool Autoplayer::SomethingAffordable() const {
+  if (!runner_.InGame()) return false;
+  const double coins = runner_.Scene()->Progress().Coins;
+  for (const auto& offer : {CheapestUpgrade(), FloorOffer(), ShipOffer()})
+    if (offer && offer->Price <= coins) return true;
+  return false;
 }
 
 }  // namespace lido::app
@@ -139,7 +332,10 @@ void Autoplayer::OpenCratesCardByCard() {
   const CrateAction tap{CrateAction::Steps::Tap};
   // Asked first, so no crates shows no notice. Every tap moves the screen on, and it closes once no
   // crate is left; the bound only guards against a screen that would not.
-  if (!commands.Query(tap).ok && !(commands.Query(open).ok && inputs_.Execute(open).ok)) return;
+  if (!commands.Query(tap).ok) {
+    if (!(commands.Query(open).ok && inputs_.Execute(open).ok)) return;
+    ++cratesOpened_;
+  }
   for (int taps = 0; taps < MaxCrateTaps && commands.Query(tap).ok; ++taps)
     if (!inputs_.Execute(tap).ok) return;
 }

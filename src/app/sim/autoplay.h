@@ -1,10 +1,27 @@
-// A simple player for lido-sim run: keeps the ship cruising, buys the empty floor, spends on the cheapest upgrade.
+// The players of lido-sim: `run --autoplay`'s simple one and the balance runner's strategies, all
+// acting through the player commands with one set of steps.
 #pragma once
+
+#include <optional>
+#include <string_view>
 
 namespace lido::app {
 
 class HeadlessRunner;
 class SimInputs;
+
+// How a player spends. Simple is `run --autoplay`'s player; the others are the balance runner's.
+enum class Strategy {
+  Simple,   // keeps the ship cruising, buys the empty floor, then the cheapest upgrades
+  Greedy,   // spends at once on whatever is cheapest: floor, ship or upgrade
+  Saver,    // saves for the next floor or ship before it upgrades
+  Cruiser,  // takes the longest cruise it can, presses every event, tends its experts
+  Casual,   // plays as greedy, in short sessions between long absences (the balance runner's part)
+};
+
+// The strategy of a name ("greedy", "saver", "cruiser", "casual"), none for any other.
+std::optional<Strategy> ParseStrategy(std::string_view name);
+std::string_view StrategyName(Strategy strategy);
 
 class Autoplayer {
  public:
@@ -13,36 +30,69 @@ class Autoplayer {
   static constexpr int MaxCrateTaps = 10000;
 
   // Its taps go through the inputs, so a recording holds them.
-  explicit Autoplayer(SimInputs& inputs);
+  explicit Autoplayer(SimInputs& inputs, Strategy strategy = Strategy::Simple);
 
-  // One turn, through the player commands only: accepts the consent popup; skips the tutorial while it
-  // is not done (this player follows no guided stage); collects the cruise completion popup; sends an
-  // idle selected ship through the map to the lowest island of the first arena it can sail; during a
-  // cruise presses the first happiness event the panel takes; buys the empty floor when the coins allow; then buys
-  // single levels of the cheapest upgrade while they are affordable.
+  // One turn, through the player commands only; every strategy's turn starts here. First what any
+  // player does: accepts the consent popup, skips the tutorial while it is not done (no strategy
+  // follows the guided stages yet). Then the strategy's own steps.
   void Act();
 
+  // Whether the coins buy something now: the empty floor, the next ship or an upgrade.
+  bool SomethingAffordable() const;
+
+  Strategy Kind() const { return strategy_; }
   int FloorsBought() const { return floorsBought_; }
   int UpgradesBought() const { return upgradesBought_; }
+  int ShipsBought() const { return shipsBought_; }
   int CruisesStarted() const { return cruisesStarted_; }
   int EventsPressed() const { return eventsPressed_; }
+  int CratesOpened() const { return cratesOpened_; }
+  int ExpertsPlaced() const { return expertsPlaced_; }
+  int Purchases() const { return floorsBought_ + upgradesBought_ + shipsBought_; }
 
  private:
+  enum class Voyage { Shortest, Longest };
+  // What the coins buy next and its price.
+  struct Offer {
+    enum class What { Floor, Ship, Upgrade } Kind = What::Upgrade;
+    double Price = 0.0;
+    bool Elevator = false;
+    int Floor = 0;
+  };
+
+  void SimpleTurn();
+  void GreedyTurn();
+  void SaverTurn();
+  void CruiserTurn();
+
   // True while the tutorial leads (its hints are followed instead of playing).
   bool FollowTutorialHints();
-  void StartCruiseIfIdle();
-  void PressAffordableEvents();
-  void BuyFloorIfAffordable();
-  void BuyCheapestUpgrades();
   // Opens every crate won, a tap per card, up to its summary and on to the next.
   void OpenCratesCardByCard();
+  void CollectWaitingCoins();
+  void StartCruiseIfIdle(Voyage voyage, bool newestArena);
+  void PressAffordableEvents(bool all);
+  void BuyFloorIfAffordable();
+  bool BuyShipIfAffordable();
+  void BuyCheapestUpgrades(double reserve = 0.0);
+  void SpendCheapestFirst();
+  void TendExperts();
+
+  bool FloorBeingBought() const;
+  std::optional<Offer> CheapestUpgrade() const;
+  std::optional<Offer> FloorOffer() const;
+  std::optional<Offer> ShipOffer() const;
 
   SimInputs& inputs_;
   HeadlessRunner& runner_;
+  Strategy strategy_;
   int floorsBought_ = 0;
   int upgradesBought_ = 0;
+  int shipsBought_ = 0;
   int cruisesStarted_ = 0;
   int eventsPressed_ = 0;
+  int cratesOpened_ = 0;
+  int expertsPlaced_ = 0;
 };
 
 }  // namespace lido::app

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/sim/balance_command.h"
 #include "app/sim/config_command.h"
 #include "app/sim/demo_command.h"
 #include "app/sim/economy_command.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
   AddEventsServerCommand(app, ctx);
   AddRecordCommand(app, ctx);
   AddReplayCommand(app, ctx);
+  AddBalanceCommand(app, ctx);
 
   try {
     if (auto done = ParseCommandLine(app, argc, argv, "lido-sim")) return *done;

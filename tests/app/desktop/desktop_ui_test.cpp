@@ -328,7 +328,7 @@ TEST(DesktopUi, TheCatalogueBuysAShipThatThePortSends) {
   d.PlayUntilInGame();
   GameScene& scene = *d.Session().Scene();
   PlayerCommands& commands = *d.Session().Commands();
-  for (int i = 0; i < 18; ++i) commands.Execute(CheatAction{"double_coins"});
+  for (int i = 0; i < 22; ++i) commands.Execute(CheatAction{"double_coins"});
   // The skip ends the opening cruise and leaves the player in the port.
   ASSERT_TRUE(commands.Execute(SkipTutorialAction{}).ok);
   d.Frame();

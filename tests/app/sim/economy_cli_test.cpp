@@ -44,11 +44,11 @@ TEST(LidoSimEconomy, StopsBeforeTheFirstValueThatIsNotANumber) {
     std::size_t rows;
     const char* note;
   } cases[] = {
-      {"1", "9000-9999", 72, "lido-sim: economy: the table stops at level 9072: UpgradePrice is not a finite number there\n"},
+      {"1", "9000-9999", 42, "lido-sim: economy: the table stops at level 9042: UpgradePrice is not a finite number there\n"},
       {"200000", "1-3", 0, "lido-sim: economy: the table stops at level 1: CoinsPerCycle is not a finite number there\n"},
   };
   for (const auto& c : cases) {
-    const SimRun run = RunSim({"economy", "--category", "Bank", "--floor", c.floor, "--levels", c.levels, "--data-dir",
+    const SimRun run = RunSim({"economy", "--category", "Happiness", "--floor", c.floor, "--levels", c.levels, "--data-dir",
                                (home / "data").string()},
                               home);
     EXPECT_EQ(run.exitCode, 0) << run.err;
