@@ -22,6 +22,7 @@
 #include "game/tutorial/tutorial_hand.h"
 #include "game/ui/camera_controller.h"
 #include "game/ui/elevator_ui.h"
+#include "game/ui/room_profile.h"
 #include "game/ui/room_ui.h"
 
 namespace lido::app {
@@ -75,6 +76,14 @@ void UpgradeBadge(Canvas& canvas, ImDrawList* dl, float right, float y) {
   const float w = ImGui::CalcTextSize("UP").x + 8.0f;
   canvas.Fill({right - w, y, w, 16.0f}, {46, 160, 70, 255});
   Text(dl, right - w + 4.0f, y + 1.0f, LightText, "UP");
+}
+
+// The part of a target the camera shows, where the hand can point; none when it is out of view.
+void PutSpot(HintSpots* spots, HintKind kind, int number, Box box, Box area) {
+  if (spots == nullptr) return;
+  const float x0 = std::max(box.x, area.x), y0 = std::max(box.y, area.y);
+  const float x1 = std::min(box.x + box.w, area.x + area.w), y1 = std::min(box.y + box.h, area.y + area.h);
+  if (x1 - x0 >= 4.0f && y1 - y0 >= 4.0f) spots->Put(kind, number, {x0, y0, x1 - x0, y1 - y0});
 }
 
 std::string RoomTitle(const Room& room, const RoomUI* overlay) {
@@ -167,10 +176,8 @@ void ShipView::Draw(GameScene& scene, PlayerCommands& commands, Box area, Canvas
     const Box box{roomX, y + 2.0f, roomW, std::max(1.0f, rowH - 4.0f)};
     canvas.Fill(box, FloorColour(*room, overlay));
     tapAreas_[room->Floor()] = box;
-    if (spots != nullptr) {
-      spots->Put(HintKind::FloorOverlay, room->Floor(), box);
-      if (room->GetRoomCategory() == RoomCategory::Bank) spots->Put(HintKind::BankBlocker, 0, box);
-    }
+    PutSpot(spots, HintKind::FloorOverlay, room->Floor(), box, area);
+    if (room->GetRoomCategory() == RoomCategory::Bank) PutSpot(spots, HintKind::BankBlocker, 0, box, area);
     canvas.Outline(box, EdgeColour);
     ImGui::PushID(room->Floor());
     // The texts that fit the floor's height as the camera zooms.
@@ -193,8 +200,7 @@ void ShipView::Draw(GameScene& scene, PlayerCommands& commands, Box area, Canvas
         for (int i = 0; i < 2; ++i) {
           const auto& buy = buys[i];
           const Box button{box.x + Pad + static_cast<float>(i) * (bw + Pad), by, bw, bh};
-          if (spots != nullptr && buy.currency == CurrencyTypes::Coins)
-            spots->Put(HintKind::PurchaseButton, room->Floor(), button);
+          if (buy.currency == CurrencyTypes::Coins) PutSpot(spots, HintKind::PurchaseButton, room->Floor(), button, area);
           ImGui::SetCursorScreenPos(ImVec2(button.x, button.y));
           const bool available = commands.Query(BuyFloorAction{buy.currency}).ok;
           ImGui::PushStyleColor(ImGuiCol_Button, available ? ImVec4(0.16f, 0.55f, 0.25f, 1.0f)
@@ -246,9 +252,13 @@ void ShipView::Draw(GameScene& scene, PlayerCommands& commands, Box area, Canvas
       }
 
       ImGui::SetCursorScreenPos(ImVec2(box.x, box.y));
-      // A tap opens the floor's panel (and flies the camera there); the release of a drag does not.
-      if (ImGui::InvisibleButton("##floor", ImVec2(box.w, box.h)) && overlay != nullptr && !dragging_)
-        overlay->OnPointerTap();
+      // A tap lifts the floor's cover, or opens its panel (and the camera flies there), or closes the
+      // open panel as a tap beside it does; the release of a drag does none of these.
+      if (ImGui::InvisibleButton("##floor", ImVec2(box.w, box.h)) && !dragging_) {
+        const CommandResult r = scene.Profile().IsShown() ? commands.Execute(ClosePanelAction{})
+                                                          : commands.Execute(TapFloorAction{room->Floor()});
+        if (!r.ok && !r.Notice) refusal.text = r.message;
+      }
       if (ImGui::IsItemHovered()) canvas.Outline({box.x + 1, box.y + 1, box.w - 2, box.h - 2}, {255, 255, 255, 200});
     }
     ImGui::PopID();
@@ -262,7 +272,7 @@ void ShipView::Draw(GameScene& scene, PlayerCommands& commands, Box area, Canvas
     const Box car{left + 6.0f, carTop + 4.0f, ShaftWidth - 12.0f, std::max(1.0f, screenY(base + at) - carTop - 8.0f)};
     canvas.Fill(car, CarColour);
     canvas.Outline(car, CarEdge);
-    if (spots != nullptr) spots->Put(HintKind::ElevatorBlocker, 0, car);
+    PutSpot(spots, HintKind::ElevatorBlocker, 0, car, area);
     const ElevatorUI* overlay = scene.ElevatorOverlay();
     const std::string level = overlay != nullptr ? OneLine(overlay->LevelText()) : "Lvl " + std::to_string(elevator->Level());
     if (car.h >= 20.0f) Text(dl, car.x + 4.0f, car.y + 4.0f, DarkText, level);
@@ -276,9 +286,11 @@ void ShipView::Draw(GameScene& scene, PlayerCommands& commands, Box area, Canvas
     if (shaftH > 0.0f) {
       ImGui::SetCursorScreenPos(ImVec2(left, shaftTop));
       tapAreas_[0] = {left, shaftTop, ShaftWidth, shaftH};
-      if (ImGui::InvisibleButton("##shaft", ImVec2(ShaftWidth, shaftH)) && scene.ElevatorOverlay() != nullptr &&
-          !dragging_)
-        scene.ElevatorOverlay()->TapLevel();
+      // The shaft's tap lifts the elevator's cover while it has one, else opens its panel.
+      if (ImGui::InvisibleButton("##shaft", ImVec2(ShaftWidth, shaftH)) && !dragging_) {
+        const CommandResult r = commands.Execute(TapElevatorAction{});
+        if (!r.ok && !r.Notice) refusal.text = r.message;
+      }
       if (ImGui::IsItemHovered()) canvas.Outline({left, shaftTop, ShaftWidth, shaftH}, {255, 255, 255, 160});
     }
   }
@@ -313,13 +325,14 @@ void ShipView::FollowPointer(GameScene& scene, Box area) {
     return;
   }
   if (ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
-    if (!dragging_ && ImGui::IsMouseDragging(ImGuiMouseButton_Left)) {
+    // The camera's screen grows upwards; the first step carries the way to the drag threshold.
+    if (dragging_) {
+      lastDy_ = -io.MouseDelta.y;
+      overlay->OnDrag({0.0f, lastDy_});
+    } else if (ImGui::IsMouseDragging(ImGuiMouseButton_Left)) {
       dragging_ = true;
       overlay->OnBeginDrag();
-    }
-    if (dragging_) {
-      // The camera's screen grows upwards.
-      lastDy_ = -io.MouseDelta.y;
+      lastDy_ = -ImGui::GetMouseDragDelta(ImGuiMouseButton_Left).y;
       overlay->OnDrag({0.0f, lastDy_});
     }
     return;
