@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "app/desktop/ship_view.h"
 #include "app/platform/console_sink.h"
 #include "app/platform/curl_http_client.h"
 #include "app/platform/curl_mail_sender.h"
@@ -230,9 +231,13 @@ DesktopSession::DesktopSession(const DesktopSettings& settings) : seed_(settings
   process.Shell = shell_.get();
   process_ = std::make_unique<orbis::GameProcess>(std::move(process));
   if (recording_) recording_->Attach(*process_);
+  // The camera starts from what the window shows, before the scene starts it.
+  sceneLoaded_ = process_->SceneLoaded.Subscribe([this](GameScene& scene) { FitShipCamera(scene, shipWidth_, shipHeight_); },
+                                                 "DesktopSession", "FitShipCamera");
 }
 
 DesktopSession::~DesktopSession() {
+  sceneLoaded_ = {};
   recording_.reset();
   process_.reset();
   // What the last moments posted (the session's end) gets a short while to arrive.

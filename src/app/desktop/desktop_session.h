@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "core/brindle/event.h"
 #include "game/commands/player_commands.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -82,10 +83,17 @@ class DesktopSession {
   const std::filesystem::path& DataDir() const { return dataDir_; }
   // The shell of the running process (text table, sound, rating, terms); none before or after it.
   orbis::Shell* Shell() const;
+  // The size of the ship's area in the window, which the ship camera of the next game scene sees.
+  void SetShipScreen(float width, float height) {
+    shipWidth_ = width;
+    shipHeight_ = height;
+  }
 
  private:
   std::uint64_t seed_;
   bool skipTutorial_ = false;
+  float shipWidth_ = 0.0f;
+  float shipHeight_ = 0.0f;
   std::filesystem::path dataDir_;
   std::shared_ptr<const MetaModel> meta_;
   std::unique_ptr<platform::IPreferenceStore> store_;
@@ -104,6 +112,7 @@ class DesktopSession {
   // While recording, the clock follows the frames (and the real time spent paused), so lido-sim
   // plays the recording on the same moments.
   std::unique_ptr<DesktopRecording> recording_;
+  brindle::Subscription sceneLoaded_;
 };
 
 }  // namespace lido::app

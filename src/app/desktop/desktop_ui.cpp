@@ -79,6 +79,8 @@ void DesktopUi::Refuse(const std::string& text) {
 
 void DesktopUi::Draw(float width, float height, Canvas& canvas) {
   const Box screen{0, 0, width, height};
+  session_.SetShipScreen(width, std::max(0.0f, height - TopBarHeight - BottomBarHeight - TabBarHeight));
+  spots_->Clear();
   GameScene* scene = session_.Scene();
   if (scene == nullptr || session_.Commands() == nullptr) {
     DrawStart(width, height, canvas);
@@ -95,9 +97,9 @@ void DesktopUi::Draw(float width, float height, Canvas& canvas) {
     Refusal fromScreens;
     // The map covers whatever screen is under it; the ship is drawn only on its tab.
     if (screens.Map.IsShown())
-      DrawMapScreen(*scene, commands, middle, canvas, fromScreens);
+      DrawMapScreen(*scene, commands, middle, canvas, fromScreens, spots_.get());
     else if (screens.Tabs.ShipViewActive())
-      ship_.Draw(*scene, commands, middle, canvas, fromScreens);
+      ship_.Draw(*scene, commands, middle, canvas, fromScreens, spots_.get());
     else if (shown == ScreenStates::Collection)
       DrawCollection(*scene, commands, middle, fromScreens);
     else if (shown == ScreenStates::Store || shown == ScreenStates::Collection)
@@ -105,7 +107,7 @@ void DesktopUi::Draw(float width, float height, Canvas& canvas) {
     DrawCurrencyBar(*scene, commands, top, fromScreens);
     DrawCurrencyEffects(*scene, ship_);
     DrawBottomBar(*scene, commands, bottom);
-    DrawTabBar(*scene, commands, tabs, fromScreens);
+    DrawTabBar(*scene, commands, tabs, fromScreens, spots_.get());
     DrawRoomPanel(*scene, commands, screen);
     DrawExpertScreens(*scene, commands, screen, fromScreens, experts_);
     const bool portOnScreen = shown == ScreenStates::Port && !screens.Map.IsShown();
@@ -126,6 +128,7 @@ void DesktopUi::Draw(float width, float height, Canvas& canvas) {
     video_.Draw(*scene, commands, screen);
     DrawMessage(*scene, {0, TopBarHeight, width, 34.0f});
     DrawRefusal({0, TopBarHeight + 36.0f, width, 30.0f});
+    DrawHand(*scene);
   }
   DrawShellPanels(session_, width, height);
   if (session_.Paused()) {
@@ -318,7 +321,10 @@ void DesktopUi::DrawRoomPanel(GameScene& scene, PlayerCommands& commands, Box ar
     AvailabilityButton& upgrade = panel.GetUpgradeButton();
     if (upgrade.Shown) {
       const std::string label = "Upgrade: " + OneLine(panel.PriceText()) + " coins";
-      if (GameButton(label.c_str(), upgrade.IsAvailable(), ImVec2(-1.0f, 34.0f))) {
+      const bool tapped = GameButton(label.c_str(), upgrade.IsAvailable(), ImVec2(-1.0f, 34.0f));
+      spots_->Put(HintKind::UpgradeButton, 0, {ImGui::GetItemRectMin().x, ImGui::GetItemRectMin().y,
+                                               ImGui::GetItemRectSize().x, ImGui::GetItemRectSize().y});
+      if (tapped) {
         const UpgradeTarget target{elevator, elevator ? 1 : panel.TargetFloor()};
         const CommandResult r = commands.Execute(UpgradeAction{target, panel.CurrentPower()});
         if (!r.ok && !r.Notice) Refuse(r.message);

@@ -23,7 +23,7 @@ std::string PreviewText(const RewardPreview& p) {
   return p.AmountText + " " + std::string(ToString(p.Currency));
 }
 
-void DrawPanel(const CruiseInfoPanel& panel, PlayerCommands& commands, Box area, Refusal& refusal) {
+void DrawPanel(const CruiseInfoPanel& panel, PlayerCommands& commands, Box area, Refusal& refusal, HintSpots* spots) {
   if (panel.State() == CruiseInfoPanel::States::Hidden || panel.Cruise() == nullptr) return;
   const bool shown = panel.IsShown();
   // The dimming blocker over the map while the panel is up.
@@ -43,7 +43,9 @@ void DrawPanel(const CruiseInfoPanel& panel, PlayerCommands& commands, Box area,
   ImGui::Spacing();
   const bool startable = panel.StartInteractable() && commands.Query(PanelStartAction{}).ok;
   if (!shown) ImGui::BeginDisabled();
-  if (widgets::Button("Start cruise", startable, ImVec2(-1.0f, 32.0f))) Report(commands.Execute(PanelStartAction{}), refusal);
+  const bool tapped = widgets::Button("Start cruise", startable, ImVec2(-1.0f, 32.0f));
+  if (spots != nullptr && shown) spots->Put(HintKind::StartButton, 0, widgets::LastItem());
+  if (tapped) Report(commands.Execute(PanelStartAction{}), refusal);
   if (!shown) ImGui::EndDisabled();
   ImGui::End();
   if (!open) Report(commands.Execute(CloseMapAction{}), refusal);
@@ -51,7 +53,8 @@ void DrawPanel(const CruiseInfoPanel& panel, PlayerCommands& commands, Box area,
 
 }  // namespace
 
-void DrawMapScreen(GameScene& scene, PlayerCommands& commands, Box area, Canvas& canvas, Refusal& refusal) {
+void DrawMapScreen(GameScene& scene, PlayerCommands& commands, Box area, Canvas& canvas, Refusal& refusal,
+                   HintSpots* spots) {
   SceneScreens& screens = scene.Screens();
   const MapController& map = screens.Map;
   if (!map.IsShown()) return;
@@ -102,6 +105,7 @@ void DrawMapScreen(GameScene& scene, PlayerCommands& commands, Box area, Canvas&
     const std::string id = "##island" + std::to_string(i);
     ImGui::Begin(id.c_str(), nullptr, widgets::Bar | ImGuiWindowFlags_NoBackground);
     ImGui::SetCursorPos(ImVec2(0, 0));
+    if (spots != nullptr && !blocked) spots->Put(HintKind::Island, static_cast<int>(i), land);
     if (ImGui::InvisibleButton("tap", ImVec2(land.w, land.h)) && !blocked)
       Report(commands.Execute(IslandAction{static_cast<int>(i)}), refusal);
     if (island.PinShown) {
@@ -112,7 +116,7 @@ void DrawMapScreen(GameScene& scene, PlayerCommands& commands, Box area, Canvas&
     }
     ImGui::End();
   }
-  DrawPanel(screens.Panel, commands, area, refusal);
+  DrawPanel(screens.Panel, commands, area, refusal, spots);
 }
 
 }  // namespace lido::app

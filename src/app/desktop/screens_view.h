@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/desktop/canvas.h"
+#include "app/desktop/hint_spots.h"
 #include "app/desktop/ship_view.h"
 
 namespace lido {
@@ -12,9 +13,11 @@ class PlayerCommands;
 
 namespace lido::app {
 
-// Every tap runs its action; a refusal the prompter does not show is written to `refusal`.
-void DrawTabBar(GameScene& scene, PlayerCommands& commands, Box area, Refusal& refusal);
-void DrawMapScreen(GameScene& scene, PlayerCommands& commands, Box area, Canvas& canvas, Refusal& refusal);
+// Every tap runs its action; a refusal the prompter does not show is written to `refusal`. What the
+// tutorial's hand can point at goes to `spots`.
+void DrawTabBar(GameScene& scene, PlayerCommands& commands, Box area, Refusal& refusal, HintSpots* spots = nullptr);
+void DrawMapScreen(GameScene& scene, PlayerCommands& commands, Box area, Canvas& canvas, Refusal& refusal,
+                   HintSpots* spots = nullptr);
 void DrawCompletion(GameScene& scene, PlayerCommands& commands, Box area, Refusal& refusal);
 // The store and the collection, until they have their own views.
 void DrawScreenPlaceholder(GameScene& scene, Box area);

@@ -8,7 +8,7 @@
 
 namespace lido::app {
 
-void DrawTabBar(GameScene& scene, PlayerCommands& commands, Box area, Refusal& refusal) {
+void DrawTabBar(GameScene& scene, PlayerCommands& commands, Box area, Refusal& refusal, HintSpots* spots) {
   const MainTabsController& tabs = scene.Screens().Tabs;
   widgets::Place(area);
   ImGui::Begin("##tabs", nullptr, widgets::Bar);
@@ -24,7 +24,9 @@ void DrawTabBar(GameScene& scene, PlayerCommands& commands, Box area, Refusal& r
                                                           : (tab.Button.IsAvailable() ? ImVec4(0.26f, 0.40f, 0.62f, 1.0f)
                                                                                       : ImVec4(0.30f, 0.30f, 0.34f, 1.0f)));
     const std::string label = std::string(ToString(type)) + "##tab";
-    if (ImGui::Button(label.c_str(), ImVec2(width, area.h - 12.0f))) {
+    const bool tapped = ImGui::Button(label.c_str(), ImVec2(width, area.h - 12.0f));
+    if (spots != nullptr && type == MainTabTypes::Port) spots->Put(HintKind::PortTab, 0, widgets::LastItem());
+    if (tapped) {
       const CommandResult r = commands.Execute(TabAction{type});
       // A tap on the selected tab is no news.
       if (!r.ok && !r.Notice && tabs.CurrentTab() != type) refusal.text = r.message;

@@ -36,6 +36,11 @@ inline bool Button(const char* label, bool available, ImVec2 size = ImVec2(0, 0)
   return clicked;
 }
 
+// The last item's rectangle on screen.
+inline Box LastItem() {
+  return {ImGui::GetItemRectMin().x, ImGui::GetItemRectMin().y, ImGui::GetItemRectSize().x, ImGui::GetItemRectSize().y};
+}
+
 inline void Fill(float fill, const std::string& overlay, float height = 18.0f) {
   const float f = std::isfinite(fill) ? std::clamp(fill, 0.0f, 1.0f) : 0.0f;
   ImGui::ProgressBar(f, ImVec2(-1.0f, height), overlay.c_str());

@@ -3,7 +3,10 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/desktop/canvas.h"
 #include "app/sim/sim_process.h"
@@ -24,6 +27,9 @@
 #include "game/ui/pp_popup.h"
 #include "game/ui/room_profile.h"
 #include "game/ui/room_ui.h"
+#include "game/tutorial/tutorial_manager.h"
+#include "game/ui/camera_controller.h"
+#include "game/ui/elevator_ui.h"
 #include "shell/terms_popup.h"
 #include "game/ui/scene_screens.h"
 #include "game/ui/room_expert_screens.h"
@@ -85,6 +91,32 @@ class Driver {
     Frame();
   }
   void TapCentre(Box box) { Tap(box.x + box.w / 2.0f, box.y + box.h / 2.0f); }
+
+  // Pressed at (x, y), moved by dy pixels a step at a time, held still a frame and released.
+  void Drag(float x, float y, float dy, int steps = 8) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = ImVec2(x, y);
+    io.MouseDown[0] = false;
+    Frame();
+    io.MouseDown[0] = true;
+    Frame();
+    for (int i = 1; i <= steps; ++i) {
+      io.MousePos = ImVec2(x, y + dy * static_cast<float>(i) / static_cast<float>(steps));
+      Frame();
+    }
+    Frame();
+    io.MouseDown[0] = false;
+    Frame();
+  }
+  // One notch of the wheel at (x, y): positive turns it away from the player.
+  void Wheel(float x, float y, float notches) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = ImVec2(x, y);
+    io.MouseWheel = notches;
+    Frame();
+    io.MouseWheel = 0.0f;
+    Frame();
+  }
 
   // Runs the start scene's wait and hand-over.
   void PlayUntilInGame() {
@@ -384,6 +416,112 @@ TEST(DesktopUi, ClicksOpenACrateCardByCard) {
   EXPECT_TRUE(scene.Progress().Inventory->Crates.empty());
   clickNext();
   EXPECT_FALSE(opening.IsShowing());
+}
+
+// The camera on the desktop: a drag carries the floors with the pointer and its release opens
+// nothing, the wheel scrolls, the lock holds both, and a click on a floor flies to it and back.
+TEST(DesktopUi, TheMouseScrollsTheCameraAndAFloorsClickFliesToIt) {
+  TempDir dir;
+  MarkPrivacyAccepted(dir);
+  Driver d(dir);
+  d.PlayUntilInGame();
+  ASSERT_TRUE(d.Session().InGame());
+  GameScene& scene = *d.Session().Scene();
+  SkipTutorialAndSail(d);
+  for (int i = 0; i < 12; ++i) d.Frame(0.25);  // the intro ends
+  CameraController& camera = scene.Camera();
+  EXPECT_FLOAT_EQ(camera.Camera().ScreenHeight,
+                  Height - DesktopUi::TopBarHeight - DesktopUi::BottomBarHeight - DesktopUi::TabBarHeight);
+
+  const auto bank = [&] { return *d.Ui().Ship().TapArea(1); };
+  // The first drag lifts the camera from its resting height into the drag range.
+  d.Drag(bank().x + 20.0f, bank().y + 10.0f, 10.0f);
+  ASSERT_GE(camera.Height(), camera.MinHeight());
+  for (int i = 0; i < 20; ++i) d.Frame(0.25);  // the glide ends
+  const float before = bank().y;
+  const float height = camera.Height();
+  d.Drag(bank().x + 20.0f, bank().y + 10.0f, 16.0f);
+  EXPECT_GT(camera.Height(), height);
+  EXPECT_NEAR(bank().y - before, 16.0f, 1.0f) << "the floors follow the pointer";
+  EXPECT_FALSE(scene.Profile().IsShown()) << "a drag's release is no tap";
+
+  for (int i = 0; i < 20; ++i) d.Frame(0.25);
+  const float top = camera.Height();
+  d.Wheel(bank().x, bank().y, -1.0f);
+  EXPECT_LT(camera.Height(), top) << "the wheel towards the player scrolls down";
+  camera.SetScrollLock(true);
+  const float locked = camera.Height();
+  d.Wheel(bank().x, bank().y, 1.0f);
+  d.Drag(bank().x + 20.0f, bank().y + 10.0f, -30.0f);
+  for (int i = 0; i < 4; ++i) d.Frame(0.25);
+  EXPECT_FLOAT_EQ(camera.Height(), locked);
+  camera.SetScrollLock(false);
+
+  const float rest = camera.Height();
+  const float floorHeight = scene.Ship().FloorHeight();
+  d.TapCentre(bank());
+  ASSERT_TRUE(scene.Profile().IsShown());
+  for (int i = 0; i < 4; ++i) d.Frame(0.25);
+  EXPECT_FLOAT_EQ(camera.Height(), floorHeight + floorHeight * camera.roomProfileHeightOffset);
+  EXPECT_FLOAT_EQ(camera.Camera().OrthographicSize, camera.roomProfileZoom);
+  // Flown to, the floor stands above the room panel.
+  const ImGuiWindow* panel = ImGui::FindWindowByName("###roompanel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_LE(bank().y + bank().h, panel->Pos.y);
+  ASSERT_TRUE(d.Session().Commands()->Execute(ClosePanelAction{}).ok);
+  for (int i = 0; i < 4; ++i) d.Frame(0.25);
+  EXPECT_FLOAT_EQ(camera.Height(), rest);
+}
+
+// A new player's hand stands on the target the frame drew, follows it as the camera moves, and a
+// click where it points plays the tutorial on.
+TEST(DesktopUi, TheHandPointsAtItsTargetAndAClickThereFollowsTheHint) {
+  TempDir dir;
+  MarkPrivacyAccepted(dir);
+  Driver d(dir);
+  d.PlayUntilInGame();
+  ASSERT_TRUE(d.Session().InGame());
+  GameScene& scene = *d.Session().Scene();
+  const TutorialManager& tutorial = scene.Tutorial();
+  for (int i = 0; i < 40 && tutorial.CurrentHint().Describe() != "purchase button 2"; ++i) d.Frame(0.25);
+  d.Frame();
+  ASSERT_EQ(tutorial.CurrentHint().Describe(), "purchase button 2");
+  for (int i = 0; i < 12; ++i) d.Frame(0.25);  // the intro's zoom ends
+  ASSERT_TRUE(d.Ui().HandPlaced());
+  const auto spot = d.Ui().Spots().Find(tutorial.CurrentHint());
+  ASSERT_TRUE(spot.has_value());
+  const brindle::Vec2 at = tutorial.Hand().Position();
+  EXPECT_FLOAT_EQ(at.x, spot->x + spot->w / 2.0f);
+  EXPECT_FLOAT_EQ(at.y, spot->y + spot->h / 2.0f);
+  EXPECT_TRUE(d.Ui().Ship().TapArea(2)->Contains(at.x, at.y));
+
+  // The camera moves the floor; the hand goes with it.
+  const float floorBefore = d.Ui().Ship().TapArea(2)->y;
+  d.Wheel(at.x, at.y, 1.0f);
+  for (int i = 0; i < 8; ++i) d.Frame(0.25);
+  const float moved = d.Ui().Ship().TapArea(2)->y - floorBefore;
+  ASSERT_GT(std::fabs(moved), 1.0f);
+  EXPECT_NEAR(tutorial.Hand().Position().y - at.y, moved, 0.5f);
+
+  // Clicks where the hand points, and nowhere else, lead the player on.
+  std::vector<std::string> hints;
+  for (int i = 0; i < 200 && hints.size() < 6; ++i) {
+    const std::string hint = tutorial.CurrentHint().Describe();
+    if (!d.Ui().HandPlaced()) {
+      d.Frame(0.5);
+      continue;
+    }
+    if (hints.empty() || hints.back() != hint) hints.push_back(hint);
+    d.Tap(tutorial.Hand().Position().x, tutorial.Hand().Position().y);
+    d.Frame(0.5);
+  }
+  // The second "floor overlay 2" is the open panel's: a click on the ship beside it closes it.
+  EXPECT_EQ(hints, (std::vector<std::string>{"purchase button 2", "floor overlay 2", "upgrade button", "floor overlay 2",
+                                             "elevator blocker", "bank blocker"}));
+  EXPECT_FALSE(scene.Ship().GetRoomInFloor(2)->IsEmptyFloor());
+  for (int i = 0; i < 8; ++i) d.Frame(0.5);
+  EXPECT_FALSE(scene.ElevatorOverlay()->BlockerShown());
+  EXPECT_FALSE(scene.RoomUIOf(scene.Ship().GetRoomInFloor(1))->BlockerShown());
 }
 
 TEST(DesktopUi, ARecordedSessionPlaysBackHeadlessToTheSameHashes) {

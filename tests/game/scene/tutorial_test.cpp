@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,112 @@ TEST(CameraHeights, ADragStaysWithinTheShipsHeightRange) {
   scene.Events().OnRoomDragged.Invoke({0.0f, -100000.0f});
   EXPECT_FLOAT_EQ(camera.Height(), 1.0f) << "locked";
   EXPECT_FALSE(device.commands->Execute(DragAction{-50.0f}).ok);
+}
+
+// The camera's own paths on a ship of eight floors, whose tutorial is skipped so nothing else moves it.
+class CameraTest : public ::testing::Test {
+ protected:
+  static constexpr double Frame = 1.0 / 60.0;
+  void SetUp() override {
+    scene = &device.Launch();
+    device.GiveFloors({1, 1, 1, 1, 1, 1});
+    scene->Start();
+    ASSERT_TRUE(device.commands->Execute(SkipTutorialAction{}).ok);
+    Play(3.0);  // the intro ends
+  }
+  void Play(double seconds) {
+    for (double t = 0; t < seconds; t += Frame) device.driver->Step(Frame);
+  }
+  CameraController& Camera() { return scene->Camera(); }
+  Room* Floor(int floor) { return scene->Ship().GetRoomInFloor(floor); }
+
+  SceneDevice device;
+  GameScene* scene = nullptr;
+};
+
+TEST_F(CameraTest, ATappedFloorIsFlownToAndZoomedAndTheCloseFliesBack) {
+  CameraController& camera = Camera();
+  ASSERT_FALSE(camera.IsMoving());
+  const float rest = camera.Height();
+  const float floorHeight = scene->Ship().FloorHeight();
+  camera.OnRoomClicked(Floor(6));
+  Play(0.6);
+  EXPECT_FLOAT_EQ(camera.Height(), floorHeight * 6.0f + floorHeight * camera.roomProfileHeightOffset);
+  EXPECT_FLOAT_EQ(camera.Camera().OrthographicSize, camera.roomProfileZoom);
+  EXPECT_FLOAT_EQ(camera.PreRoomClickHeight(), rest);
+
+  scene->Events().ProfileClosed.Invoke();
+  Play(0.1);
+  EXPECT_FLOAT_EQ(camera.Camera().OrthographicSize, camera.roomProfileZoom) << "the zoom back waits 0.2 s";
+  Play(0.6);
+  EXPECT_FLOAT_EQ(camera.Height(), rest);
+  EXPECT_FLOAT_EQ(camera.Camera().OrthographicSize, camera.AdjustedZoom());
+}
+
+TEST_F(CameraTest, AFloorThatIsNotFlownTo) {
+  CameraController& camera = Camera();
+  Room* empty = nullptr;
+  for (Room* room : scene->Ship().Rooms())
+    if (room->IsEmptyFloor()) empty = room;
+  ASSERT_NE(empty, nullptr);
+  const float rest = camera.Height();
+  const float size = camera.Camera().OrthographicSize;
+  // The empty floor zooms in where the camera is; a locked camera ignores the tap.
+  const struct {
+    const char* name;
+    bool locked;
+    float size;
+  } cases[] = {{"empty floor", false, camera.roomProfileZoom}, {"locked", true, size}};
+  for (const auto& c : cases) {
+    camera.SetScrollLock(c.locked);
+    camera.OnRoomClicked(c.locked ? Floor(3) : empty);
+    Play(0.6);
+    EXPECT_FLOAT_EQ(camera.Height(), rest) << c.name;
+    EXPECT_FLOAT_EQ(camera.Camera().OrthographicSize, c.size) << c.name;
+    camera.Camera().OrthographicSize = size;
+  }
+  // The tutorial still flies a locked camera to the floor it shows.
+  camera.ScrollToRoom(Floor(3));
+  Play(0.6);
+  EXPECT_FLOAT_EQ(camera.Height(), scene->Ship().FloorHeight() * (3.0f + camera.roomProfileHeightOffset));
+}
+
+TEST_F(CameraTest, TheReleaseGlidesOnWithADecayingStepAndStopsWithinTheRange) {
+  CameraController& camera = Camera();
+  scene->Events().OnRoomDragged.Invoke({0.0f, 0.0f});  // onto the drag range's bottom
+  const float start = camera.Height();
+  ASSERT_FLOAT_EQ(start, camera.MinHeight());
+  const float dy = -40.0f;  // upwards: the camera rises
+  scene->Events().OnRoomEndDrag.Invoke({0.0f, dy});
+  const float target = start - dy * camera.inertia * camera.Camera().UnitsPerPixel();
+  ASSERT_TRUE(camera.IsMoving());
+  float remaining = target - camera.Height();
+  for (int i = 0; i < 30; ++i) {
+    device.driver->Step(Frame);
+    const float now = target - camera.Height();
+    // Each frame covers the part frame time x inertia of what is left, never overshooting.
+    EXPECT_NEAR(now, remaining * (1.0f - static_cast<float>(Frame) * camera.inertia), 1e-4f) << "frame " << i;
+    EXPECT_GT(now, 0.0f);
+    remaining = now;
+  }
+  // |dy| x |dy x frame| / inertia seconds in all; a drag stops it sooner.
+  Play(std::fabs(dy) * std::fabs(dy * Frame) / camera.inertia);
+  EXPECT_FALSE(camera.IsMoving());
+  EXPECT_NEAR(camera.Height(), target, 0.01f);
+
+  // A fling past the top ends at the top of the range.
+  scene->Events().OnRoomEndDrag.Invoke({0.0f, -100000.0f});
+  Play(2.0);
+  scene->Events().OnRoomDragged.Invoke({0.0f, 0.0f});
+  EXPECT_FALSE(camera.IsMoving()) << "a new drag stops the glide";
+  EXPECT_LE(camera.Height(), camera.MaxHeight());
+  EXPECT_GT(camera.Height(), target);
+
+  camera.SetScrollLock(true);
+  const float locked = camera.Height();
+  scene->Events().OnRoomEndDrag.Invoke({0.0f, 40.0f});
+  Play(0.5);
+  EXPECT_FLOAT_EQ(camera.Height(), locked) << "a locked camera does not glide";
 }
 
 }  // namespace
