@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "app/desktop/currency_view.h"
+#include "game/tutorial/tutorial_manager.h"
 #include "app/desktop/desktop_session.h"
 #include "app/desktop/shell_panels.h"
 #include "app/desktop/labels.h"
@@ -104,10 +105,11 @@ void DesktopUi::Draw(float width, float height, Canvas& canvas) {
       DrawCollection(*scene, commands, middle, fromScreens);
     else if (shown == ScreenStates::Store || shown == ScreenStates::Collection)
       DrawScreenPlaceholder(*scene, middle);
-    DrawCurrencyBar(*scene, commands, top, fromScreens);
+    // The tutorial's first stages hide the currency bar and the tab bar.
+    if (scene->Tutorial().BasicInterfaceShown()) DrawCurrencyBar(*scene, commands, top, fromScreens);
     DrawCurrencyEffects(*scene, ship_);
     DrawBottomBar(*scene, commands, bottom);
-    DrawTabBar(*scene, commands, tabs, fromScreens, spots_.get());
+    if (screens.Tabs.BarShown) DrawTabBar(*scene, commands, tabs, fromScreens, spots_.get());
     DrawRoomPanel(*scene, commands, screen);
     DrawExpertScreens(*scene, commands, screen, fromScreens, experts_);
     const bool portOnScreen = shown == ScreenStates::Port && !screens.Map.IsShown();
