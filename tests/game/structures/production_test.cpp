@@ -141,9 +141,10 @@ TEST(Production, OneStepForTheWalkBackChangesNoCoinsOrMoment) {
           << "frame " << frame;
       ASSERT_EQ(stepwise.Floor(2)->WorkProgressions.at(0)->CoinsHeld, chained.Floor(2)->WorkProgressions.at(0)->CoinsHeld)
           << "frame " << frame;
-      if (HandlerOf(stepwise.Cafe()).State() == State::Producing)
+      if (HandlerOf(stepwise.Cafe()).State() == State::Producing) {
         ASSERT_EQ(HandlerOf(chained.Cafe()).WorkCycle()->DueTime(), HandlerOf(stepwise.Cafe()).WorkCycle()->DueTime())
             << "frame " << frame;
+      }
     }
     EXPECT_EQ(upgraded, upgradeWhileUnloading);
     EXPECT_GT(stepwise.Cafe().CoinsContainer()->CurrentAmount(), 0.0);
