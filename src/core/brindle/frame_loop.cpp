@@ -421,6 +421,15 @@ void FrameLoop::NotifyActiveSceneChanged(int activeScene, std::vector<int> loade
 
 // ---- due times ----
 
+double FrameLoop::FrameReaching(double due) const {
+  const double frame = frameGrid_ * timeScale_;
+  if (!(frame > 0.0) || !std::isfinite(due)) return due;
+  // As a driver stepping to a due time counts its frames: a moment within rounding of one is on it.
+  const double rounding = 1e-9 * std::max(1.0, std::abs(due));
+  const double frames = std::max(1.0, std::ceil((due - time_ - rounding) / frame));
+  return time_ + frames * frame;
+}
+
 std::optional<double> FrameLoop::ToRealTime(DueTime due) const {
   if (!std::isfinite(due.at)) return std::nullopt;
   if (due.kind == TimeKind::Realtime) return std::max(realTime_, due.at);

@@ -1,6 +1,7 @@
 // The frame loop: owns game and real time, steps per-frame updates, routines and deferred destructions.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -103,6 +104,15 @@ class FrameLoop {
   // reports its last value.
   void SetHeadless(bool headless) { headless_ = headless; }
   bool Headless() const { return headless_; }
+
+  // A driver that steps whole frames of one real length says so (0: frames of any length, as a
+  // front-end's). Work that chains timed steps with nothing to see between them then knows the
+  // frame each step would act in, and arms one timer for the chain.
+  void SetFrameGrid(double realSeconds) { frameGrid_ = std::isfinite(realSeconds) && realSeconds > 0.0 ? realSeconds : 0.0; }
+  double FrameGrid() const { return frameGrid_; }
+  // The game time of the first frame after this one that reaches the game time `due`, frames
+  // stepping by FrameGrid() (a timer due then acts in that frame); `due` itself without a grid.
+  double FrameReaching(double due) const;
 
   // State of this loop's process kept by type (the scene singletons' registries, the helper
   // object), made on first use and destroyed first when the loop goes.
@@ -268,6 +278,7 @@ class FrameLoop {
   int activeScene_ = 0;
   std::vector<int> loadedScenes_{0};
   bool headless_ = false;
+  double frameGrid_ = 0.0;
   std::unique_ptr<BrindleLog> log_;
   std::map<std::type_index, std::shared_ptr<void>> locals_;
 };

@@ -22,7 +22,10 @@ brindle::Milliseconds ToMilliseconds(double seconds) {
 }  // namespace
 
 FrameDriver::FrameDriver(brindle::FrameLoop& frames, platform::ManualClock& clock)
-    : frames_(frames), clock_(clock), clockAtZero_(clock.Now() - ToMilliseconds(frames.RealtimeSinceStartup())) {}
+    : frames_(frames), clock_(clock), clockAtZero_(clock.Now() - ToMilliseconds(frames.RealtimeSinceStartup())) {
+  // Fast or fixed, Advance steps whole fixed frames.
+  frames_.SetFrameGrid(FixedFrame);
+}
 
 void FrameDriver::SyncClock() { clock_.Set(clockAtZero_ + ToMilliseconds(frames_.RealtimeSinceStartup())); }
 

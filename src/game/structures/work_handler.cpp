@@ -19,6 +19,10 @@
 
 namespace lido {
 
+namespace {
+constexpr double UnloadSeconds = 0.1;  // a worker stands at the container this long after a deposit
+}  // namespace
+
 WorkHandler::WorkHandler(Room* room, HumanBehaviors behavior, int workerIndex)
     : room_(room), behavior_(behavior), workerIndex_(workerIndex) {}
 
@@ -131,6 +135,8 @@ void WorkHandler::RefreshAttributes() {
   if (workCycle_) workCycle_->SetCycleDuration(cycleDuration_);
   if (worker_) worker_->ChangeSpeed(workerSpeed_);
   SetStandPoints();
+  // A walk back not yet begun takes the new speed, as it would if it began only then.
+  if (next_ == Next::BackAtStand && !TimeReached(ctx_->Frames.Time(), walkBackAt_)) ArmBackAtStand();
 }
 
 void WorkHandler::SaveCycleProgression(float progress) {
@@ -190,7 +196,30 @@ void WorkHandler::AtContainer() {
   workProgression_->CoinsHeld = 0.0;
   ctx_->Events.CoinsAddedInFloor.Invoke(room_);
   state_ = LoopState::Unloading;
-  WaitThen(0.1, Next::ReturnFromContainer);
+  // Headless, with frames of a known length, nothing reads the worker between the unload wait and
+  // the walk back: one timer for both, due when the walk would end.
+  const brindle::FrameLoop& frames = ctx_->Frames;
+  if (frames.Headless() && frames.FrameGrid() > 0.0) {
+    walkBackAt_ = frames.FrameReaching(frames.Time() + UnloadSeconds);
+    ArmBackAtStand();
+    return;
+  }
+  WaitThen(UnloadSeconds, Next::ReturnFromContainer);
+}
+
+void WorkHandler::ArmBackAtStand() {
+  next_ = Next::BackAtStand;
+  walkBackTo_ = workerStandPoint_;
+  const double walk = worker_->Walker().Duration(worker_->Position(), walkBackTo_);
+  wait_.ArmIn(walkBackAt_ + walk - ctx_->Frames.Time());
+}
+
+void WorkHandler::BackAtStand() {
+  // Where the walk back would have left the worker: at its stand, empty-handed, facing the way it came.
+  worker_->HoldCoins(0.0);
+  worker_->SetLookDirection(walkBackTo_.x > worker_->Position().x);
+  worker_->WarpTo(walkBackTo_);
+  StartProduction();
 }
 
 void WorkHandler::AfterDeposit() {
@@ -219,6 +248,7 @@ void WorkHandler::OnWaitOver() {
       }
       break;
     case Next::ReturnFromContainer: AfterDeposit(); break;
+    case Next::BackAtStand: BackAtStand(); break;
     case Next::Coins:
       if (!room_->CoinsContainer() || room_->CoinsContainer()->CurrentAmount() == 0.0)
         WaitThen(0.2, Next::Coins);

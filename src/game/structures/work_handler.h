@@ -68,7 +68,8 @@ class WorkHandler {
 
  private:
   // What the handler's own timed wait leads to; walks and cycles time themselves.
-  enum class Next { None, Production, Deposit, ReturnFromContainer, Coins };
+  // BackAtStand: the unload wait and the walk back in one, where nobody draws the walk.
+  enum class Next { None, Production, Deposit, ReturnFromContainer, BackAtStand, Coins };
 
   void GetRoomParameters();
   void SetStandPoints();
@@ -92,6 +93,8 @@ class WorkHandler {
   void Unloaded();
 
   void WaitThen(double seconds, Next next);
+  void ArmBackAtStand();
+  void BackAtStand();
   void OnWaitOver();
   bool InCruise() const;
 
@@ -116,6 +119,8 @@ class WorkHandler {
   brindle::Subscription roomUpgraded_;
   brindle::Subscription expertsChanged_;
   Next next_ = Next::None;
+  double walkBackAt_ = 0.0;  // with Next::BackAtStand: the game time the walk back begins
+  brindle::Vec3 walkBackTo_{};  // and the stand it leads to, as it was then
   brindle::Timer wait_;  // made at Initialize, on the scene's frame loop
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -425,6 +426,47 @@ TEST(Timer, EndsWithItsOwnerEvenInsideAFrame) {
   moved.ArmIn(0.5);
   loop.Step(0.5);
   EXPECT_EQ(ticks, 3);
+}
+
+// Many timers and timed waits at scattered due times, some armed again or disarmed: stepping to
+// each NextDueTime reaches them one at a time, earliest first, each exactly at its due time.
+TEST(Timer, ManyTimersAndWaitsAreReachedEarliestFirst) {
+  FrameLoop loop;
+  loop.SetHeadless(true);
+  RoutineHost host(loop);
+  constexpr int Count = 300;
+  std::vector<double> reached;
+  std::vector<std::unique_ptr<brindle::Timer>> timers;
+  std::vector<double> expected;
+  auto due = [](int i) { return 1.0 + static_cast<double>((i * 7919) % 1009) / 8.0 + i * 1e-4; };
+  auto wait = [&](double seconds) -> Routine {
+    co_await WaitForSeconds(seconds);
+    reached.push_back(loop.Time());
+  };
+  for (int i = 0; i < Count; ++i) {
+    if (i % 3 == 0) {
+      host.Start(wait(due(i)));
+      expected.push_back(due(i));
+      continue;
+    }
+    timers.push_back(std::make_unique<brindle::Timer>(loop, [&] { reached.push_back(loop.Time()); }));
+    timers.back()->ArmIn(due(i) + 50.0);
+    if (i % 5 == 0) {
+      timers.back()->Disarm();
+      continue;
+    }
+    timers.back()->ArmIn(due(i));  // the earlier arming goes stale
+    expected.push_back(due(i));
+  }
+  std::sort(expected.begin(), expected.end());
+  for (int frames = 0; frames < 2 * Count; ++frames) {
+    const auto next = loop.NextDueTime();
+    if (!next) break;
+    loop.Step(*next - loop.RealtimeSinceStartup());
+  }
+  ASSERT_EQ(reached.size(), expected.size());
+  for (std::size_t k = 0; k < reached.size(); ++k) EXPECT_NEAR(reached[k], expected[k], 1e-9) << k;
+  EXPECT_EQ(loop.TimedEventsRun(), expected.size());
 }
 
 TEST(FrameLoop, RoutinesResumeInStartOrderWhateverTheirDueTimes) {

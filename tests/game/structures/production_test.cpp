@@ -111,6 +111,47 @@ TEST(Production, DeckIncomeExpertLengthensCycleAndYield) {
   EXPECT_EQ(worker.CycleDuration(), 5.0f);
 }
 
+// With frames of a known length a headless worker takes the unload wait and the walk back as one
+// timed step; frame by frame the floor sees the same coins at the same moments as with every step
+// on its own, also when the floor is upgraded while the worker stands at the container.
+TEST(Production, OneStepForTheWalkBackChangesNoCoinsOrMoment) {
+  // Frames of 0.4 s end the unload wait well after its 0.1 s: the walk back begins only then.
+  const std::pair<double, bool> cases[] = {{1.0 / 60.0, false}, {1.0 / 60.0, true}, {0.4, false}, {0.4, true}};
+  for (const auto& [frameLength, upgradeWhileUnloading] : cases) {
+    SCOPED_TRACE(::testing::Message() << frameLength << " s frames, upgrade " << upgradeWhileUnloading);
+    OneCafe stepwise, chained;
+    chained.frames.SetFrameGrid(frameLength);
+    for (OneCafe* f : {&stepwise, &chained}) {
+      f->Start();
+      f->StartCruise();
+    }
+    bool upgraded = false;
+    for (int frame = 0; frame < static_cast<int>(60.0 / frameLength); ++frame) {
+      for (OneCafe* f : {&stepwise, &chained}) {
+        f->clock.AdvanceSeconds(frameLength);
+        f->frames.Step(frameLength);
+      }
+      if (upgradeWhileUnloading && !upgraded && HandlerOf(stepwise.Cafe()).State() == State::Unloading) {
+        ASSERT_EQ(HandlerOf(chained.Cafe()).State(), State::Unloading);
+        stepwise.Cafe().OnUpgrade(5);
+        chained.Cafe().OnUpgrade(5);
+        upgraded = true;
+      }
+      ASSERT_EQ(stepwise.Cafe().CoinsContainer()->CurrentAmount(), chained.Cafe().CoinsContainer()->CurrentAmount())
+          << "frame " << frame;
+      ASSERT_EQ(stepwise.Floor(2)->WorkProgressions.at(0)->CoinsHeld, chained.Floor(2)->WorkProgressions.at(0)->CoinsHeld)
+          << "frame " << frame;
+      if (HandlerOf(stepwise.Cafe()).State() == State::Producing) {
+        ASSERT_EQ(HandlerOf(chained.Cafe()).WorkCycle()->DueTime(), HandlerOf(stepwise.Cafe()).WorkCycle()->DueTime())
+            << "frame " << frame;
+      }
+    }
+    EXPECT_EQ(upgraded, upgradeWhileUnloading);
+    EXPECT_GT(stepwise.Cafe().CoinsContainer()->CurrentAmount(), 0.0);
+    EXPECT_LT(chained.frames.TimedEventsRun(), stepwise.frames.TimedEventsRun());
+  }
+}
+
 TEST(Production, UpgradeAddsAtMostOneWorkerAndBursts) {
   OneCafe f;
   f.Start();
