@@ -7,6 +7,7 @@
 #include <random>
 #include <set>
 #include <thread>
+#include <utility>
 
 #include "app/sim/headless_runner.h"
 #include "app/sim/sim_inputs.h"
@@ -14,6 +15,7 @@
 #include "game/economy/economy_manager.h"
 #include "game/progression/cruise_progression.h"
 #include "game/progression/player_progress.h"
+#include "game/progression/tutorial_progress.h"
 #include "game/scene/game_scene.h"
 #include "platform/testing/memory_preference_store.h"
 
@@ -79,13 +81,17 @@ class RunRecorder {
   RunRecorder(HeadlessRunner& runner, const Autoplayer& player, SceneWatch& watch, BalanceRun& run, double seconds)
       : runner_(runner), player_(player), watch_(watch), run_(run), grid_(SampleGrid(seconds)) {}
 
-  // Before the player acts: the wait ends when something is affordable.
-  void BeforeTurn(double active) {
-    if (runner_.InGame()) waits_.Note(active, player_.SomethingAffordable());
+  // Before the player acts: the wait ends when something is affordable, or when the player buys
+  // something with coins the turn brought.
+  void BeforeTurn() {
+    turnOpen_ = runner_.InGame();
+    affordable_ = turnOpen_ && player_.SomethingAffordable();
+    purchases_ = player_.Purchases();
   }
 
   // After the player acted at `now` on the timeline, with `active` seconds of play behind it.
   void AfterTurn(double now, double active) {
+    if (std::exchange(turnOpen_, false)) waits_.Note(active, affordable_, player_.Purchases() > purchases_);
     if (runner_.InGame()) Observe(now, active);
     Emit(now);
   }
@@ -130,7 +136,9 @@ class RunRecorder {
     }
     s.Floors = floors;
     s.Ships = static_cast<double>(progress.Ships.size());
-    s.Arenas = player_.CruisesStarted() > 0 || progress.HighestArena > 0 ? progress.HighestArena + 1 : 0;
+    // The tutorial sails the first cruise: that reaches the first arena too.
+    const bool sailed = player_.CruisesStarted() > 0 || progress.TutorialProgress->DidCruiseStart;
+    s.Arenas = sailed || progress.HighestArena > 0 ? progress.HighestArena + 1 : 0;
     s.Crates = static_cast<double>(progress.Inventory->Crates.size() + static_cast<std::size_t>(player_.CratesOpened()));
     s.Experts = static_cast<double>(progress.Inventory->Experts.size());
     s.Produced = economy.GetShipRevenue(progress.SelectedShip);
@@ -165,6 +173,9 @@ class RunRecorder {
   int reachedFloors_ = 0;
   int firstLevel_ = -1;
   WaitMeter waits_;
+  bool turnOpen_ = false;
+  bool affordable_ = false;
+  int purchases_ = 0;
   double delivered_ = 0.0;
   double activeAtSample_ = 0.0;
 };
@@ -211,7 +222,7 @@ BalanceRun PlayBalanceRun(const std::shared_ptr<const MetaModel>& meta, Strategy
     double now = 0.0;
     double active = 0.0;
     while (now < end) {
-      recorder.BeforeTurn(active);
+      recorder.BeforeTurn();
       player.Act();
       recorder.AfterTurn(now, active);
       const double turn = strategy == Strategy::Casual ? 1.0 : std::clamp(active / 120.0, 1.0, LongestTurn);

@@ -48,15 +48,17 @@ struct BalanceRun {
   std::vector<BalanceMilestone> Milestones;  // in the order reached
 };
 
-// The longest stretch of active play with nothing affordable: each turn says, before the player
-// acts, how much play lies behind it and whether the coins buy something. Time away is no play.
+// The longest stretch of active play with nothing affordable: each turn says how much play lies
+// behind it, whether the coins bought something before the player acted, and whether the player
+// bought something in it (with coins it won in the turn: a crate's prize, a cruise's reward). Time
+// away is no play.
 class WaitMeter {
  public:
-  // A wait lasts from one turn that found something affordable to the next; turns a player spends
-  // on at once measure no more than their own length.
-  void Note(double activeSeconds, bool affordable) {
+  // A wait lasts from one turn that could buy something to the next; turns a player spends on at
+  // once measure no more than their own length.
+  void Note(double activeSeconds, bool affordable, bool bought = false) {
     longest_ = std::max(longest_, activeSeconds - lastAffordable_);
-    if (affordable) lastAffordable_ = activeSeconds;
+    if (affordable || bought) lastAffordable_ = activeSeconds;
   }
   double Longest() const { return longest_; }
 

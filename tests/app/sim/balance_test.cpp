@@ -68,25 +68,41 @@ TEST(BalanceRunner, MilestonesMatchTheSamplesAroundThem) {
       EXPECT_EQ(run.Samples.back().*field, highest) << prefix;
     }
     EXPECT_GE(run.Samples.back().Floors, 3) << "half a day should buy a few floors";
+    // The tutorial's cruise reaches the first arena; crates so far are cruise rewards, won later.
+    const auto when = [&](const std::string& name) {
+      for (const auto& m : run.Milestones)
+        if (m.Name == name) return m.Seconds;
+      return 1e300;
+    };
+    EXPECT_LT(when("arena 1"), when("first crate"));
     for (std::size_t i = 1; i < run.Milestones.size(); ++i)
       EXPECT_LE(run.Milestones[i - 1].Seconds, run.Milestones[i].Seconds);
   }
 }
 
 TEST(BalanceRunner, TheLongestWaitCountsActivePlaySinceSomethingWasAffordable) {
+  struct Turn {
+    double active;
+    bool affordable;  // before the player acted
+    bool bought = false;
+  };
   const struct {
     const char* name;
-    std::vector<std::pair<double, bool>> turns;  // active seconds, affordable
+    std::vector<Turn> turns;
     double longest;
   } cases[] = {
       {"always affordable: a turn's length", {{0, true}, {10, true}, {20, true}}, 10},
       {"never affordable from the start", {{0, false}, {30, false}, {90, false}}, 90},
       {"the longer of two waits", {{0, true}, {40, false}, {50, true}, {60, false}, {200, false}, {210, true}}, 160},
       {"a wait still running counts", {{0, true}, {5, true}, {100, false}}, 95},
+      // A crate's coins opened in the turn paid for it: the player did not wait past that turn.
+      {"a purchase with coins the turn brought ends the wait",
+       {{0, true}, {100, false, true}, {130, false}, {160, false, true}, {170, false}},
+       100},
   };
   for (const auto& c : cases) {
     WaitMeter meter;
-    for (const auto& [active, affordable] : c.turns) meter.Note(active, affordable);
+    for (const auto& t : c.turns) meter.Note(t.active, t.affordable, t.bought);
     EXPECT_DOUBLE_EQ(meter.Longest(), c.longest) << c.name;
   }
 }

@@ -106,7 +106,7 @@ TEST_F(CruiseControllerTest, QuitMidCruiseAndReturnAfterArrivalGrantsTheRewardOn
 TEST_F(CruiseControllerTest, AnotherShipsFinishedCruiseIsPaidWhenThatShipIsSelectedAgain) {
   StartPlayer();
   scene.SaveShip(1, {1});
-  scene.cruises->StartCruise(scene.Cruise("Pebble Cove"));  // ship 0, 10 minutes
+  scene.cruises->StartCruise(scene.Cruise("Pebble Cove"));  // ship 0, 6 minutes
   auto cruiseA = scene.cruises->CurrentCruise();
 
   scene.progress->SetSelectedShip(1);
@@ -117,7 +117,7 @@ TEST_F(CruiseControllerTest, AnotherShipsFinishedCruiseIsPaidWhenThatShipIsSelec
   scene.Advance(15 * 60);  // ship 0 arrived meanwhile, but only the selected ship is counted down
   EXPECT_EQ(finishedCount, 0);
   EXPECT_EQ(scene.progress->GetShipProgress(0)->CurrentCruiseProgression, cruiseA);
-  EXPECT_EQ(cruiseA->DueTime, scene.clock.Now() - minutes(5));
+  EXPECT_EQ(cruiseA->DueTime, scene.clock.Now() - minutes(9));
 
   scene.progress->SetSelectedShip(0);
   EXPECT_EQ(scene.cruises->CurrentCruise(), cruiseA);

@@ -58,7 +58,8 @@ TEST(DefaultConfiguration, OffersTheIntendedProgression) {
       // A cruise must be possible on the ship that opens its arena.
       EXPECT_LE(c.CapacityRequirement, ships[static_cast<std::size_t>(arena.MinimumShipId)].MaxCapacity) << c.CruiseName;
     }
-    EXPECT_EQ(shortest, 10);
+    // The first arena's shortest cruise ends within a new player's first ten minutes.
+    EXPECT_EQ(shortest, a == 0 ? 6 : 10);
     EXPECT_EQ(longest, 24 * 60);
   }
 
