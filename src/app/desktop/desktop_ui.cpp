@@ -103,8 +103,6 @@ void DesktopUi::Draw(float width, float height, Canvas& canvas) {
       ship_.Draw(*scene, commands, middle, canvas, fromScreens, spots_.get());
     else if (shown == ScreenStates::Collection)
       DrawCollection(*scene, commands, middle, fromScreens);
-    else if (shown == ScreenStates::Store || shown == ScreenStates::Collection)
-      DrawScreenPlaceholder(*scene, middle);
     // The tutorial's first stages hide the currency bar and the tab bar.
     if (scene->Tutorial().BasicInterfaceShown()) DrawCurrencyBar(*scene, commands, top, fromScreens);
     DrawCurrencyEffects(*scene, ship_);

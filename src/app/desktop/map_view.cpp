@@ -11,8 +11,6 @@ namespace lido::app {
 
 namespace {
 
-Rgba Ink(const Color& c) { return {c.R, c.G, c.B, 255}; }
-
 void Report(const CommandResult& r, Refusal& refusal) {
   if (!r.ok && !r.Notice) refusal.text = r.message;
 }
@@ -61,8 +59,8 @@ void DrawMapScreen(GameScene& scene, PlayerCommands& commands, Box area, Canvas&
   const ArenaData* arena = map.Arena();
   // The water: the arena's top and bottom colours.
   if (arena != nullptr) {
-    canvas.Fill({area.x, area.y, area.w, area.h / 2.0f}, Ink(arena->WaterColorUp));
-    canvas.Fill({area.x, area.y + area.h / 2.0f, area.w, area.h / 2.0f}, Ink(arena->WaterColorDown));
+    canvas.Fill({area.x, area.y, area.w, area.h / 2.0f}, widgets::Opaque(arena->WaterColorUp));
+    canvas.Fill({area.x, area.y + area.h / 2.0f, area.w, area.h / 2.0f}, widgets::Opaque(arena->WaterColorDown));
   }
   const bool blocked = screens.Panel.IsShown();
 

@@ -1,5 +1,7 @@
 #include "app/desktop/people_view.h"
 
+#include "app/desktop/widgets.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,7 +22,6 @@ constexpr Rgba SackColour{214, 170, 60, 255};
 constexpr Rgba SeatColour{120, 84, 60, 255};
 constexpr Rgba EyesColour{30, 30, 40, 255};
 
-Rgba ToRgba(const Color& c) { return {c.R, c.G, c.B, 255}; }
 
 }  // namespace
 
@@ -70,11 +71,11 @@ void PeopleView::DrawPerson(const Human& human, const Room& room, Box box, doubl
 
   const HumanLook& look = human.Look();
   const bool expert = human.Type() == HumanTypes::Expert;
-  Rgba top = expert ? ExpertColour : ToRgba(look.TopColor);
+  Rgba top = expert ? ExpertColour : widgets::Opaque(look.TopColor);
   if (!expert && look.TopColor.A == 0) top = VestColour;
-  const Rgba legs = expert ? Rgba{60, 50, 90, 255} : ToRgba(look.LegsColor);
-  const Rgba skin = expert ? Rgba{236, 200, 170, 255} : ToRgba(look.Skin);
-  const Rgba hair = expert ? Rgba{70, 50, 40, 255} : ToRgba(look.Hair);
+  const Rgba legs = expert ? Rgba{60, 50, 90, 255} : widgets::Opaque(look.LegsColor);
+  const Rgba skin = expert ? Rgba{236, 200, 170, 255} : widgets::Opaque(look.Skin);
+  const Rgba hair = expert ? Rgba{70, 50, 40, 255} : widgets::Opaque(look.Hair);
 
   if (anim.GetBool("Laying")) {
     canvas.Fill({x - h * 0.5f, feet - w - 20.0f + h * 0.3f, h * 0.75f, w * 0.8f}, top);

@@ -19,7 +19,5 @@ void DrawTabBar(GameScene& scene, PlayerCommands& commands, Box area, Refusal& r
 void DrawMapScreen(GameScene& scene, PlayerCommands& commands, Box area, Canvas& canvas, Refusal& refusal,
                    HintSpots* spots = nullptr);
 void DrawCompletion(GameScene& scene, PlayerCommands& commands, Box area, Refusal& refusal);
-// The store and the collection, until they have their own views.
-void DrawScreenPlaceholder(GameScene& scene, Box area);
 
 }  // namespace lido::app

@@ -36,12 +36,4 @@ void DrawTabBar(GameScene& scene, PlayerCommands& commands, Box area, Refusal& r
   ImGui::End();
 }
 
-void DrawScreenPlaceholder(GameScene& scene, Box area) {
-  const ScreenStates screen = scene.Screens().Screens.CurrentState();
-  const char* text = screen == ScreenStates::Store ? "The store opens soon." : "Your experts' collection opens soon.";
-  ImDrawList* dl = ImGui::GetBackgroundDrawList();
-  const ImVec2 size = ImGui::CalcTextSize(text);
-  dl->AddText(ImVec2(area.x + (area.w - size.x) / 2.0f, area.y + area.h / 2.0f), IM_COL32(230, 230, 240, 255), text);
-}
-
 }  // namespace lido::app

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/desktop/canvas.h"
+#include "game/data/color.h"
 
 namespace lido::app::widgets {
 
@@ -16,6 +17,9 @@ inline constexpr ImGuiWindowFlags Bar = ImGuiWindowFlags_NoDecoration | ImGuiWin
                                         ImGuiWindowFlags_NoFocusOnAppearing;
 inline constexpr ImGuiWindowFlags Popup = ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoMove |
                                           ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoSavedSettings;
+
+// A configured colour, opaque, for the canvas.
+inline Rgba Opaque(const lido::Color& c) { return {c.R, c.G, c.B, 255}; }
 
 inline void Place(Box area) {
   ImGui::SetNextWindowPos(ImVec2(area.x, area.y));

@@ -36,7 +36,7 @@ struct ExpertCloseAction {
   CommandResult Execute(GameScene& scene, const CommandResult& quote) const;
 };
 
-// An owned expert's card in the collection: its profile opens.
+// A full slot's profile button: that expert's profile opens.
 struct ExpertProfileAction {
   std::string Expert;
   CommandResult Query(const GameScene& scene) const;
