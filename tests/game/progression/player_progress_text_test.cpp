@@ -249,9 +249,27 @@ TEST(PlayerProgressText, TextsWrittenWithTheMemoAreTheTextsWrittenAfresh) {
       {"a worker's position", [&] { worker()->WorkerPosition.y = 1.0f; }},
       {"a worker's position to 0", [&] { worker()->WorkerPosition.x = 0.0f; }},
       {"a worker's position from 0 to -0", [&] { worker()->WorkerPosition.x = -0.0f; }},
+      {"coins held back to a value written before", [&] { worker()->CoinsHeld = 17.25; }},
       {"a worker added", [&] { bank()->WorkProgressions[1] = std::make_shared<WorkProgression>(); }},
       {"a worker's record gone", [&] { bank()->WorkProgressions[1] = nullptr; }},
       {"a worker removed", [&] { bank()->WorkProgressions.erase(1); }},
+      {"workers added around the one that stays", [&] {
+         bank()->WorkProgressions[-1] = std::make_shared<WorkProgression>();
+         bank()->WorkProgressions[2] = std::make_shared<WorkProgression>();
+       }},
+      {"the first worker removed, the others unchanged", [&] { bank()->WorkProgressions.erase(-1); }},
+      {"the same values under another index", [&] {
+         bank()->WorkProgressions[5] = bank()->WorkProgressions.at(2);
+         bank()->WorkProgressions.erase(2);
+       }},
+      {"the elevator's floor", [&] { p->Ships.at(0)->Elevator->ChangeFloor(3); }},
+      {"an elevator's worker", [&] { p->Ships.at(0)->Elevator->WorkProgressions[0] = std::make_shared<WorkProgression>(); }},
+      {"the elevator replaced by one with the same values", [&] {
+         auto elevator = std::make_shared<ElevatorProgression>();
+         elevator->InFloor = 3;
+         p->Ships.at(0)->Elevator = elevator;
+       }},
+      {"the log-out time", [&] { p->LogOutTime = ManualClock::At(2024, 3, 1); }},
       {"coins in the container", [&] { bank()->SetCoinsInContainer(99.5); }},
       {"the level", [&] { bank()->SetLevel(4); }},
       {"an expert", [&] { bank()->AddExpert("Cy"); }},
@@ -275,7 +293,7 @@ TEST(PlayerProgressText, TextsWrittenWithTheMemoAreTheTextsWrittenAfresh) {
     EXPECT_EQ(remembered, afresh) << "after changing " << c.change;
   }
   std::size_t floors = 0;
-  for (const auto& [id, ship] : p->Ships) floors += ship->Floors.size();
+  for (const auto& [id, ship] : p->Ships) floors += ship->Floors.size() + (ship->Elevator ? 1 : 0);
   EXPECT_EQ(memo.Floors(), floors);  // floors gone are forgotten
 }
 
