@@ -297,20 +297,34 @@ TEST(PlayerProgressText, TextsWrittenWithTheMemoAreTheTextsWrittenAfresh) {
   EXPECT_EQ(memo.Floors(), floors);  // floors gone are forgotten
 }
 
+// A write that throws part way leaves nothing wrong behind: once the number is back to what the
+// last whole text was made from, the memo's text is the fresh one.
 TEST(PlayerProgressText, AFloorThatCannotBeWrittenIsWrittenOnceItCan) {
-  auto p = FullRecord();
-  ProgressTextMemo memo;
-  std::string text;
-  WriteProgressText(text, *p, memo);
-  auto bank = p->Ships.at(0)->Floors.at(1);
-  bank->SetCoinsInContainer(std::nan(""));
-  text.clear();
-  EXPECT_THROW(WriteProgressText(text, *p, memo), std::domain_error);
-  bank->SetCoinsInContainer(3.0);
-  std::string remembered, afresh;
-  WriteProgressText(remembered, *p, memo);
-  WriteProgressText(afresh, *p);
-  EXPECT_EQ(remembered, afresh);
+  const struct {
+    const char* member;
+    std::function<double&(PlayerProgress&)> number;
+  } cases[] = {
+      {"coins in a container", [](PlayerProgress& p) -> double& { return p.Ships.at(0)->Floors.at(1)->CoinsInContainer; }},
+      {"a worker's coins", [](PlayerProgress& p) -> double& { return p.Ships.at(0)->Floors.at(1)->WorkProgressions.at(0)->CoinsHeld; }},
+      {"the elevator's coins", [](PlayerProgress& p) -> double& { return p.Ships.at(0)->Elevator->CoinsInContainer; }},
+  };
+  for (const auto& c : cases) {
+    auto p = FullRecord();
+    auto& bank = *p->Ships.at(0)->Floors.at(1);
+    bank.WorkProgressions[1] = std::make_shared<WorkProgression>();
+    ProgressTextMemo memo;
+    std::string text;
+    WriteProgressText(text, *p, memo);
+    const double before = c.number(*p);
+    c.number(*p) = std::nan("");
+    text.clear();
+    EXPECT_THROW(WriteProgressText(text, *p, memo), std::domain_error) << c.member;
+    c.number(*p) = before;  // the values of the last whole text again
+    std::string remembered, afresh;
+    WriteProgressText(remembered, *p, memo);
+    WriteProgressText(afresh, *p);
+    EXPECT_EQ(remembered, afresh) << c.member;
+  }
 }
 
 }  // namespace
