@@ -229,7 +229,7 @@ double Autoplayer::UpgradePrice(std::size_t slot, RoomCategory category, int flo
 
 std::optional<Autoplayer::Offer> Autoplayer::CheapestUpgrade() const {
   GameScene& scene = *runner_.Scene();
-  if (const void* economy = &scene.Economy(); economy != pricedBy_) {
+  if (const EconomyManager* economy = &scene.Economy(); economy != pricedBy_) {
     knownPrices_.clear();
     pricedBy_ = economy;
   }

@@ -2,11 +2,16 @@
 // acting through the player commands with one set of steps.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "game/data/enums.h"
+
+namespace lido {
+class EconomyManager;
+}  // namespace lido
 
 namespace lido::app {
 
@@ -98,8 +103,8 @@ class Autoplayer {
 
   SimInputs& inputs_;
   HeadlessRunner& runner_;
-  mutable std::vector<KnownPrice> knownPrices_;  // the ship's rooms in order, the elevator first
-  mutable const void* pricedBy_ = nullptr;       // the economy they came from
+  mutable std::vector<KnownPrice> knownPrices_;       // the ship's rooms in order, the elevator first
+  mutable const EconomyManager* pricedBy_ = nullptr;  // the economy they came from
   Strategy strategy_;
   int floorsBought_ = 0;
   int upgradesBought_ = 0;

@@ -48,7 +48,7 @@ class ProgressTextMemo {
   std::unique_ptr<ProgressTextMemoState> state_;
 };
 
-// The same text as above, the floors that did not change since the memo's last write copied from it.
+// The same text as above, what did not change since the memo's last write copied from it.
 void WriteProgressText(std::string& out, const PlayerProgress& value, ProgressTextMemo& memo);
 
 // Reading throws ProgressReadError naming the member's path. Missing members keep the target's values.
