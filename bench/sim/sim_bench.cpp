@@ -128,6 +128,35 @@ void BM_SaveFullFleet(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(text.size());
 }
 
+// What an autosave costs once play has changed the record: 30 s of the full fleet's play, fast and
+// untimed, then the save written now; beside it, the same text built from nothing.
+void BM_SaveAfterPlay(benchmark::State& state) {
+  SimDevice device(lido::bench::FullFleet());
+  device.Play(Hour, true);
+  lido::SavedProgress& saved = device.Runner().Scene()->Saved();
+  const lido::PlayerProgress& progress = device.Runner().Scene()->Progress();
+  saved.WriteNow();
+  using Clock = std::chrono::steady_clock;
+  double saveSeconds = 0.0, freshSeconds = 0.0;
+  for (auto _ : state) {
+    device.Play(lido::SavedProgress::AutosaveInterval, true, false);
+    const auto t0 = Clock::now();
+    saved.WriteNow();
+    const auto t1 = Clock::now();
+    std::string fresh;
+    lido::WriteProgressText(fresh, progress);
+    benchmark::DoNotOptimize(fresh);
+    const auto t2 = Clock::now();
+    saveSeconds += std::chrono::duration<double>(t1 - t0).count();
+    freshSeconds += std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["save_us"] = saveSeconds * 1e6 / n;
+  state.counters["fresh_text_us"] = freshSeconds * 1e6 / n;
+  state.counters["save_over_fresh"] = freshSeconds > 0.0 ? saveSeconds / freshSeconds : 0.0;
+}
+
 }  // namespace
 
 BENCHMARK(BM_MidGameHour)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -136,3 +165,4 @@ BENCHMARK(BM_FullFleetDay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 BENCHMARK(BM_FullFleetWeekFast)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CostPerTimedEvent)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SaveFullFleet)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveAfterPlay)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);

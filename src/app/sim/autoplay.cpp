@@ -219,20 +219,33 @@ bool Autoplayer::FloorBeingBought() const {
   return false;
 }
 
+double Autoplayer::UpgradePrice(std::size_t slot, RoomCategory category, int floor, int level) const {
+  if (slot >= knownPrices_.size()) knownPrices_.resize(slot + 1);
+  KnownPrice& known = knownPrices_[slot];
+  if (known.Category != category || known.Floor != floor || known.Level != level)
+    known = {category, floor, level, runner_.Scene()->Economy().GetFloorUpgradePrice(category, floor, level)};
+  return known.Price;
+}
+
 std::optional<Autoplayer::Offer> Autoplayer::CheapestUpgrade() const {
   GameScene& scene = *runner_.Scene();
-  const EconomyManager& economy = scene.Economy();
+  if (const EconomyManager* economy = &scene.Economy(); economy != pricedBy_) {
+    knownPrices_.clear();
+    pricedBy_ = economy;
+  }
   std::optional<Offer> best;
+  // Slot 0 is the elevator's, so a floor bought moves no room's price to another slot.
+  std::size_t slot = 1;
   for (Room* room : scene.Ship().Rooms()) {
     const auto category = room->Category();
     if (!category || (*category != RoomCategory::Bank && *category != RoomCategory::Commercial)) continue;
     const auto record = room->RoomProgression();
     if (record == nullptr) continue;
-    const double price = economy.GetFloorUpgradePrice(*category, room->Floor(), record->Level + 1);
+    const double price = UpgradePrice(slot++, *category, room->Floor(), record->Level + 1);
     if (!best || price < best->Price) best = Offer{Offer::What::Upgrade, price, false, room->Floor()};
   }
   if (const Elevator* elevator = scene.Ship().Elevator()) {
-    const double price = economy.GetFloorUpgradePrice(RoomCategory::Elevator, 1, elevator->Level() + 1);
+    const double price = UpgradePrice(0, RoomCategory::Elevator, 1, elevator->Level() + 1);
     if (!best || price < best->Price) best = Offer{Offer::What::Upgrade, price, true, 1};
   }
   return best;

@@ -2,8 +2,16 @@
 // acting through the player commands with one set of steps.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
+#include <vector>
+
+#include "game/data/enums.h"
+
+namespace lido {
+class EconomyManager;
+}  // namespace lido
 
 namespace lido::app {
 
@@ -83,8 +91,20 @@ class Autoplayer {
   std::optional<Offer> FloorOffer() const;
   std::optional<Offer> ShipOffer() const;
 
+  // A room's upgrade price as last looked up, beside what it was looked up by: a turn that finds the
+  // same rooms at the same levels asks the economy nothing.
+  struct KnownPrice {
+    RoomCategory Category = RoomCategory::Commercial;
+    int Floor = 0;
+    int Level = 0;
+    double Price = 0.0;
+  };
+  double UpgradePrice(std::size_t slot, RoomCategory category, int floor, int level) const;
+
   SimInputs& inputs_;
   HeadlessRunner& runner_;
+  mutable std::vector<KnownPrice> knownPrices_;       // the ship's rooms in order, the elevator first
+  mutable const EconomyManager* pricedBy_ = nullptr;  // the economy they came from
   Strategy strategy_;
   int floorsBought_ = 0;
   int upgradesBought_ = 0;

@@ -3,15 +3,20 @@
 #include <array>
 #include <bit>
 #include <charconv>
-#include <cstdint>
-#include <functional>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "core/brindle/date_time_text.h"
 #include "core/brindle/json_fields.h"
@@ -197,20 +202,51 @@ void AppendText(std::string& out, std::string_view text) {
 // A member name and its colon. Names are the field tables' own identifiers: plain ASCII, nothing
 // to escape.
 void AppendMemberName(std::string& out, const char* name) {
-  out += '"';
-  out += name;
-  out.append("\":", 2);
+  // One append: the save writes thousands of names.
+  char text[64];
+  const std::size_t size = std::strlen(name);
+  if (size > sizeof text - 3) {
+    out += '"';
+    out += name;
+    out.append("\":", 2);
+    return;
+  }
+  text[0] = '"';
+  std::memcpy(text + 1, name, size);
+  text[size + 1] = '"';
+  text[size + 2] = ':';
+  out.append(text, size + 3);
 }
 
+using WorkerMap = std::map<int, std::shared_ptr<WorkProgression>>;
+
 template <brindle::HasFields T>
-void StreamRecord(std::string& out, const T& value, ProgressTextMemo* memo);
+void StreamRecord(std::string& out, const T& value, ProgressTextMemoState* memo);
+template <class M>
+void StreamMap(std::string& out, const M& value, const char* name, const FieldRules& rules, ProgressTextMemoState* memo);
+template <class F>
+void AppendFloor(std::string& out, const F& floor, ProgressTextMemoState& memo);
+void AppendWorkers(std::string& out, const WorkerMap& workers, ProgressTextMemoState& memo);
+void AppendPoint(std::string& out, const StoredPoint& point, ProgressTextMemoState& memo);
+void AppendDouble(std::string& out, double value, ProgressTextMemoState& memo);
+void AppendFloat(std::string& out, float value, ProgressTextMemoState& memo);
+void AppendDateTime(std::string& out, brindle::DateTime value, ProgressTextMemoState& memo);
 
 template <class T>
-void StreamValue(std::string& out, const T& value, const char* name, const FieldRules& rules, ProgressTextMemo* memo) {
+void StreamValue(std::string& out, const T& value, const char* name, const FieldRules& rules,
+                 ProgressTextMemoState* memo) {
   if constexpr (std::is_same_v<T, double>) {
-    ProgressJson::AppendNumber(out, Finite(value, name));
+    Finite(value, name);
+    if (memo != nullptr)
+      AppendDouble(out, value, *memo);
+    else
+      ProgressJson::AppendNumber(out, value);
   } else if constexpr (std::is_same_v<T, float>) {
-    ProgressJson::AppendFloat(out, static_cast<float>(Finite(static_cast<double>(value), name)));
+    Finite(static_cast<double>(value), name);
+    if (memo != nullptr)
+      AppendFloat(out, value, *memo);
+    else
+      ProgressJson::AppendFloat(out, value);
   } else if constexpr (std::is_same_v<T, bool>) {
     out += value ? "true" : "false";
   } else if constexpr (std::is_same_v<T, int>) {
@@ -228,41 +264,34 @@ void StreamValue(std::string& out, const T& value, const char* name, const Field
     else
       out += "null";
   } else if constexpr (std::is_same_v<T, brindle::DateTime>) {
-    AppendText(out, brindle::DateTimeText::Format(value));
+    if (memo != nullptr)
+      AppendDateTime(out, value, *memo);
+    else
+      AppendText(out, brindle::DateTimeText::Format(value));
   } else if constexpr (IsSharedPtr<T>::value) {
     if (value)
       StreamValue(out, *value, name, rules, memo);
     else
       out += "null";
-  } else if constexpr (std::is_same_v<T, FloorProgression>) {
+  } else if constexpr (std::is_same_v<T, FloorProgression> || std::is_same_v<T, ElevatorProgression>) {
     if (memo != nullptr)
-      memo->AppendFloor(out, value, [&](std::string& text) { StreamRecord(text, value, memo); });
+      AppendFloor(out, value, *memo);
     else
       StreamRecord(out, value, nullptr);
   } else if constexpr (std::is_same_v<T, StoredPoint>) {
     if (memo != nullptr)
-      memo->AppendPoint(out, value, [&](std::string& text) { StreamRecord(text, value, nullptr); });
+      AppendPoint(out, value, *memo);
     else
       StreamRecord(out, value, nullptr);
+  } else if constexpr (std::is_same_v<T, WorkerMap>) {
+    if (memo != nullptr)
+      AppendWorkers(out, value, *memo);
+    else
+      StreamMap(out, value, name, rules, nullptr);
   } else if constexpr (brindle::HasFields<T>) {
     StreamRecord(out, value, memo);
   } else if constexpr (requires { value.begin()->second; }) {  // maps: int keys in decimal
-    out += '{';
-    bool first = true;
-    for (const auto& [key, item] : value) {
-      if (!first) out += ',';
-      first = false;
-      if constexpr (std::is_same_v<std::decay_t<decltype(key)>, int>) {
-        out += '"';
-        StreamValue(out, key, name, rules, memo);
-        out += '"';
-      } else {
-        AppendText(out, key);
-      }
-      out += ':';
-      StreamValue(out, item, name, rules, memo);
-    }
-    out += '}';
+    StreamMap(out, value, name, rules, memo);
   } else if constexpr (requires { value.begin(); }) {  // lists
     out += '[';
     bool first = true;
@@ -277,8 +306,35 @@ void StreamValue(std::string& out, const T& value, const char* name, const Field
   }
 }
 
+// One entry of a map: its key, then its value.
+template <class K, class V>
+void StreamEntry(std::string& out, const K& key, const V& item, const char* name, const FieldRules& rules,
+                 ProgressTextMemoState* memo) {
+  if constexpr (std::is_same_v<K, int>) {
+    out += '"';
+    StreamValue(out, key, name, rules, memo);
+    out += '"';
+  } else {
+    AppendText(out, key);
+  }
+  out += ':';
+  StreamValue(out, item, name, rules, memo);
+}
+
+template <class M>
+void StreamMap(std::string& out, const M& value, const char* name, const FieldRules& rules, ProgressTextMemoState* memo) {
+  out += '{';
+  bool first = true;
+  for (const auto& [key, item] : value) {
+    if (!first) out += ',';
+    first = false;
+    StreamEntry(out, key, item, name, rules, memo);
+  }
+  out += '}';
+}
+
 template <brindle::HasFields T>
-void StreamRecord(std::string& out, const T& value, ProgressTextMemo* memo) {
+void StreamRecord(std::string& out, const T& value, ProgressTextMemoState* memo) {
   out += '{';
   bool first = true;
   brindle::ForEachField<T>([&](const auto& field) {
@@ -375,12 +431,6 @@ void to_json(Json& j, const PlayerProgress& value) { j = WriteRecord(value); }
 // The stored progress: one unreadable date must not cost the player everything else.
 void WriteProgressText(std::string& out, const PlayerProgress& value) { StreamRecord(out, value, nullptr); }
 
-void WriteProgressText(std::string& out, const PlayerProgress& value, ProgressTextMemo& memo) {
-  ++memo.generation_;
-  StreamRecord(out, value, &memo);
-  std::erase_if(memo.floors_, [&memo](const auto& entry) { return entry.second->used != memo.generation_; });
-}
-
 // ---- ProgressTextMemo ----
 
 namespace {
@@ -388,99 +438,232 @@ namespace {
 bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 
-}  // namespace
+// A number's text as the writer made it, found by the number's bits (0.0 and -0.0 differ).
+struct NumberText {
+  std::uint64_t bits = 0;
+  std::uint32_t size = 0;  // none yet while 0
+  char text[28];
+};
 
-// A floor's stored values as its text was made from them; numbers compare by their bits, since
-// 0.0 and -0.0 are written differently.
-struct ProgressTextMemo::Floor {
-  struct Worker {
-    int index = 0;
-    bool present = false;
-    WorkProgression values;
-  };
+struct PointText {
+  std::array<std::uint32_t, 3> bits{};  // x, y, z as stored
+  bool used = false;
+  std::string text;
+};
+
+struct DateText {
+  brindle::DateTime value{};
+  bool used = false;
+  std::string text;  // quoted
+};
+
+// One entry of a floor's WorkProgressions: `"index":{...}` or `"index":null`.
+struct WorkerText {
+  int index = 0;
+  bool present = false;
+  StoredPoint position;
+  float cycle = 0.0f;
+  double held = 0.0;
+  std::string text;
+
+  bool Same(int i, const WorkProgression* w) const {
+    if (index != i || present != (w != nullptr)) return false;
+    return w == nullptr ||
+           (SameBits(position.x, w->WorkerPosition.x) && SameBits(position.y, w->WorkerPosition.y) &&
+            SameBits(position.z, w->WorkerPosition.z) && SameBits(cycle, w->CycleProgression) &&
+            SameBits(held, w->CoinsHeld));
+  }
+  void Take(int i, const WorkProgression* w) {
+    index = i;
+    present = w != nullptr;
+    if (w != nullptr) {
+      position = w->WorkerPosition;
+      cycle = w->CycleProgression;
+      held = w->CoinsHeld;
+    }
+  }
+};
+
+// A floor's (or an elevator's) stored values as its text was made from them.
+struct FloorText {
+  bool elevator = false;
+  int inFloor = 0;
   std::optional<std::string> roomName;
   std::string category;
   double coins = 0.0;
   int level = 0;
   std::vector<std::string> experts;
-  std::vector<Worker> workers;
+  std::vector<WorkerText> workers;  // in the record's order
   std::string text;
-  std::uint64_t used = 0;
+  std::uint64_t used = 0;  // the write that last used the text; 0 while it is not whole
 
-  bool Same(const FloorProgression& f) const {
-    if (!SameBits(coins, f.CoinsInContainer) || level != f.Level || workers.size() != f.WorkProgressions.size() ||
-        roomName != f.RoomName || category != f.RoomCategory || experts != f.ExpertsInRoom)
+  bool Same(const FloorProgression& f, const ElevatorProgression* e) const {
+    if (elevator != (e != nullptr) || (e != nullptr && inFloor != e->InFloor) || !SameBits(coins, f.CoinsInContainer) ||
+        level != f.Level || workers.size() != f.WorkProgressions.size() || roomName != f.RoomName ||
+        category != f.RoomCategory || experts != f.ExpertsInRoom)
       return false;
     auto w = workers.begin();
-    for (const auto& [index, work] : f.WorkProgressions) {
-      if (w->index != index || w->present != (work != nullptr)) return false;
-      if (work) {
-        const WorkProgression& v = w->values;
-        if (!SameBits(v.WorkerPosition.x, work->WorkerPosition.x) ||
-            !SameBits(v.WorkerPosition.y, work->WorkerPosition.y) ||
-            !SameBits(v.WorkerPosition.z, work->WorkerPosition.z) ||
-            !SameBits(v.CycleProgression, work->CycleProgression) || !SameBits(v.CoinsHeld, work->CoinsHeld))
-          return false;
-      }
-      ++w;
-    }
+    for (const auto& [index, work] : f.WorkProgressions)
+      if (!(w++)->Same(index, work.get())) return false;
     return true;
   }
-
-  void Take(const FloorProgression& f) {
+  // The values outside the workers, who are taken one by one as they are written.
+  void Take(const FloorProgression& f, const ElevatorProgression* e) {
+    elevator = e != nullptr;
+    inFloor = e != nullptr ? e->InFloor : 0;
     roomName = f.RoomName;
     category = f.RoomCategory;
     coins = f.CoinsInContainer;
     level = f.Level;
     experts = f.ExpertsInRoom;
-    workers.clear();
-    for (const auto& [index, work] : f.WorkProgressions) {
-      Worker& w = workers.emplace_back();
-      w.index = index;
-      w.present = work != nullptr;
-      if (work) {
-        w.values.WorkerPosition = work->WorkerPosition;
-        w.values.CycleProgression = work->CycleProgression;
-        w.values.CoinsHeld = work->CoinsHeld;
-      }
-    }
   }
 };
 
-ProgressTextMemo::ProgressTextMemo() = default;
-ProgressTextMemo::~ProgressTextMemo() = default;
+}  // namespace
 
-std::size_t ProgressTextMemo::Floors() const { return floors_.size(); }
+struct ProgressTextMemoState {
+  std::unordered_map<const FloorProgression*, std::unique_ptr<FloorText>> floors;
+  std::uint64_t generation = 0;
+  // The floor that changed while it is written.
+  FloorText* floor = nullptr;
+  std::array<PointText, 256> points{};
+  std::array<NumberText, 1024> doubles{};
+  std::array<NumberText, 256> floats{};
+  std::array<DateText, 4> dates{};
+};
 
-void ProgressTextMemo::AppendPoint(std::string& out, const StoredPoint& point,
-                                   const std::function<void(std::string&)>& write) {
+namespace {
+
+template <std::size_t N>
+NumberText& SlotOf(std::array<NumberText, N>& table, std::uint64_t bits) {
+  static_assert((N & (N - 1)) == 0);
+  return table[static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 40) & (N - 1)];
+}
+
+// Appends the text `format` makes of a number, from the table when the same bits were written lately.
+template <std::size_t N, class Format>
+void AppendRemembered(std::string& out, std::array<NumberText, N>& table, std::uint64_t bits, Format format) {
+  NumberText& slot = SlotOf(table, bits);
+  if (slot.size != 0 && slot.bits == bits) {
+    out.append(slot.text, slot.size);
+    return;
+  }
+  const std::size_t start = out.size();
+  format();
+  const std::size_t size = out.size() - start;
+  if (size > sizeof slot.text) return;  // never for a finite number, but not worth a slot
+  std::memcpy(slot.text, out.data() + start, size);
+  slot.bits = bits;
+  slot.size = static_cast<std::uint32_t>(size);
+}
+
+void AppendDouble(std::string& out, double value, ProgressTextMemoState& memo) {
+  AppendRemembered(out, memo.doubles, std::bit_cast<std::uint64_t>(value),
+                   [&] { ProgressJson::AppendNumber(out, value); });
+}
+
+void AppendFloat(std::string& out, float value, ProgressTextMemoState& memo) {
+  AppendRemembered(out, memo.floats, std::bit_cast<std::uint32_t>(value), [&] { ProgressJson::AppendFloat(out, value); });
+}
+
+void AppendDateTime(std::string& out, brindle::DateTime value, ProgressTextMemoState& memo) {
+  // Only moments the text form holds: one outside is written with an error line every time.
+  static const brindle::DateTime earliest = brindle::DateTimeText::Earliest();
+  static const brindle::DateTime latest = brindle::DateTimeText::Latest();
+  if (value < earliest || value > latest) {
+    AppendText(out, brindle::DateTimeText::Format(value));
+    return;
+  }
+  const auto count = static_cast<std::uint64_t>(value.time_since_epoch().count());
+  DateText& slot = memo.dates[static_cast<std::size_t>((count * 0x9E3779B97F4A7C15ull) >> 62)];
+  if (!slot.used || slot.value != value) {
+    slot.used = false;
+    slot.text.clear();
+    AppendText(slot.text, brindle::DateTimeText::Format(value));
+    slot.value = value;
+    slot.used = true;
+  }
+  out += slot.text;
+}
+
+void AppendPoint(std::string& out, const StoredPoint& point, ProgressTextMemoState& memo) {
   const std::array<std::uint32_t, 3> bits{std::bit_cast<std::uint32_t>(point.x), std::bit_cast<std::uint32_t>(point.y),
                                           std::bit_cast<std::uint32_t>(point.z)};
-  const std::size_t slot = (bits[0] * 0x9E3779B1u ^ bits[1] * 0x85EBCA77u ^ bits[2] * 0xC2B2AE3Du) % points_.size();
-  Point& entry = points_[slot];
+  const std::size_t slot = (bits[0] * 0x9E3779B1u ^ bits[1] * 0x85EBCA77u ^ bits[2] * 0xC2B2AE3Du) % memo.points.size();
+  PointText& entry = memo.points[slot];
   if (!entry.used || entry.bits != bits) {
     entry.used = false;  // a write that throws leaves no text behind
     entry.text.clear();
-    write(entry.text);
+    StreamRecord(entry.text, point, &memo);
     entry.bits = bits;
     entry.used = true;
   }
   out += entry.text;
 }
 
-void ProgressTextMemo::AppendFloor(std::string& out, const FloorProgression& floor,
-                                   const std::function<void(std::string&)>& write) {
-  auto& slot = floors_[&floor];
-  if (!slot) slot = std::make_unique<Floor>();
-  Floor& entry = *slot;
-  if (entry.used == 0 || !entry.Same(floor)) {
+// Inside a floor that changed: a worker whose values are those the last write made its text from
+// (the same place in the same order) is copied; any other is written and remembered in its place.
+void AppendWorkers(std::string& out, const WorkerMap& workers, ProgressTextMemoState& memo) {
+  if (memo.floor == nullptr) {
+    StreamMap(out, workers, "WorkProgressions", FieldRules{}, &memo);
+    return;
+  }
+  std::vector<WorkerText>& remembered = memo.floor->workers;
+  if (remembered.size() > workers.size()) remembered.resize(workers.size());
+  out += '{';
+  std::size_t at = 0;
+  for (const auto& [index, work] : workers) {
+    if (at > 0) out += ',';
+    if (at == remembered.size()) remembered.emplace_back();
+    WorkerText& worker = remembered[at++];
+    if (worker.text.empty() || !worker.Same(index, work.get())) {
+      const std::size_t start = out.size();
+      StreamEntry(out, index, work, "WorkProgressions", FieldRules{}, &memo);
+      worker.text.assign(out, start);
+      worker.Take(index, work.get());
+    } else {
+      out += worker.text;
+    }
+  }
+  out += '}';
+}
+
+template <class F>
+void AppendFloor(std::string& out, const F& floor, ProgressTextMemoState& memo) {
+  const ElevatorProgression* elevator = nullptr;
+  if constexpr (std::is_same_v<F, ElevatorProgression>) elevator = &floor;
+  auto& slot = memo.floors[&floor];
+  if (!slot) slot = std::make_unique<FloorText>();
+  FloorText& entry = *slot;
+  if (entry.used == 0 || !entry.Same(floor, elevator)) {
     entry.used = 0;  // a write that throws leaves no text behind
     entry.text.clear();
-    write(entry.text);
-    entry.Take(floor);
+    memo.floor = &entry;
+    try {
+      StreamRecord(entry.text, floor, &memo);
+    } catch (...) {
+      memo.floor = nullptr;
+      throw;
+    }
+    memo.floor = nullptr;
+    entry.Take(floor, elevator);
   }
-  entry.used = generation_;
+  entry.used = memo.generation;
   out += entry.text;
+}
+
+}  // namespace
+
+ProgressTextMemo::ProgressTextMemo() : state_(std::make_unique<ProgressTextMemoState>()) {}
+ProgressTextMemo::~ProgressTextMemo() = default;
+
+std::size_t ProgressTextMemo::Floors() const { return state_->floors.size(); }
+
+void WriteProgressText(std::string& out, const PlayerProgress& value, ProgressTextMemo& memo) {
+  ProgressTextMemoState& state = *memo.state_;
+  ++state.generation;
+  StreamRecord(out, value, &state);
+  std::erase_if(state.floors, [&state](const auto& entry) { return entry.second->used != state.generation; });
 }
 
 void from_json(const Json& j, PlayerProgress& value) { ReadRecord(j, value, "", true); }

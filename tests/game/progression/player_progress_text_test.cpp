@@ -249,9 +249,27 @@ TEST(PlayerProgressText, TextsWrittenWithTheMemoAreTheTextsWrittenAfresh) {
       {"a worker's position", [&] { worker()->WorkerPosition.y = 1.0f; }},
       {"a worker's position to 0", [&] { worker()->WorkerPosition.x = 0.0f; }},
       {"a worker's position from 0 to -0", [&] { worker()->WorkerPosition.x = -0.0f; }},
+      {"coins held back to a value written before", [&] { worker()->CoinsHeld = 17.25; }},
       {"a worker added", [&] { bank()->WorkProgressions[1] = std::make_shared<WorkProgression>(); }},
       {"a worker's record gone", [&] { bank()->WorkProgressions[1] = nullptr; }},
       {"a worker removed", [&] { bank()->WorkProgressions.erase(1); }},
+      {"workers added around the one that stays", [&] {
+         bank()->WorkProgressions[-1] = std::make_shared<WorkProgression>();
+         bank()->WorkProgressions[2] = std::make_shared<WorkProgression>();
+       }},
+      {"the first worker removed, the others unchanged", [&] { bank()->WorkProgressions.erase(-1); }},
+      {"the same values under another index", [&] {
+         bank()->WorkProgressions[5] = bank()->WorkProgressions.at(2);
+         bank()->WorkProgressions.erase(2);
+       }},
+      {"the elevator's floor", [&] { p->Ships.at(0)->Elevator->ChangeFloor(3); }},
+      {"an elevator's worker", [&] { p->Ships.at(0)->Elevator->WorkProgressions[0] = std::make_shared<WorkProgression>(); }},
+      {"the elevator replaced by one with the same values", [&] {
+         auto elevator = std::make_shared<ElevatorProgression>();
+         elevator->InFloor = 3;
+         p->Ships.at(0)->Elevator = elevator;
+       }},
+      {"the log-out time", [&] { p->LogOutTime = ManualClock::At(2024, 3, 1); }},
       {"coins in the container", [&] { bank()->SetCoinsInContainer(99.5); }},
       {"the level", [&] { bank()->SetLevel(4); }},
       {"an expert", [&] { bank()->AddExpert("Cy"); }},
@@ -275,24 +293,38 @@ TEST(PlayerProgressText, TextsWrittenWithTheMemoAreTheTextsWrittenAfresh) {
     EXPECT_EQ(remembered, afresh) << "after changing " << c.change;
   }
   std::size_t floors = 0;
-  for (const auto& [id, ship] : p->Ships) floors += ship->Floors.size();
+  for (const auto& [id, ship] : p->Ships) floors += ship->Floors.size() + (ship->Elevator ? 1 : 0);
   EXPECT_EQ(memo.Floors(), floors);  // floors gone are forgotten
 }
 
+// A write that throws part way leaves nothing wrong behind: once the number is back to what the
+// last whole text was made from, the memo's text is the fresh one.
 TEST(PlayerProgressText, AFloorThatCannotBeWrittenIsWrittenOnceItCan) {
-  auto p = FullRecord();
-  ProgressTextMemo memo;
-  std::string text;
-  WriteProgressText(text, *p, memo);
-  auto bank = p->Ships.at(0)->Floors.at(1);
-  bank->SetCoinsInContainer(std::nan(""));
-  text.clear();
-  EXPECT_THROW(WriteProgressText(text, *p, memo), std::domain_error);
-  bank->SetCoinsInContainer(3.0);
-  std::string remembered, afresh;
-  WriteProgressText(remembered, *p, memo);
-  WriteProgressText(afresh, *p);
-  EXPECT_EQ(remembered, afresh);
+  const struct {
+    const char* member;
+    std::function<double&(PlayerProgress&)> number;
+  } cases[] = {
+      {"coins in a container", [](PlayerProgress& p) -> double& { return p.Ships.at(0)->Floors.at(1)->CoinsInContainer; }},
+      {"a worker's coins", [](PlayerProgress& p) -> double& { return p.Ships.at(0)->Floors.at(1)->WorkProgressions.at(0)->CoinsHeld; }},
+      {"the elevator's coins", [](PlayerProgress& p) -> double& { return p.Ships.at(0)->Elevator->CoinsInContainer; }},
+  };
+  for (const auto& c : cases) {
+    auto p = FullRecord();
+    auto& bank = *p->Ships.at(0)->Floors.at(1);
+    bank.WorkProgressions[1] = std::make_shared<WorkProgression>();
+    ProgressTextMemo memo;
+    std::string text;
+    WriteProgressText(text, *p, memo);
+    const double before = c.number(*p);
+    c.number(*p) = std::nan("");
+    text.clear();
+    EXPECT_THROW(WriteProgressText(text, *p, memo), std::domain_error) << c.member;
+    c.number(*p) = before;  // the values of the last whole text again
+    std::string remembered, afresh;
+    WriteProgressText(remembered, *p, memo);
+    WriteProgressText(afresh, *p);
+    EXPECT_EQ(remembered, afresh) << c.member;
+  }
 }
 
 }  // namespace
