@@ -38,6 +38,7 @@ class WorkCycle {
   bool IsWorking() const { return isWorking_; }
   float CycleDuration() const { return cycleDuration_; }
   double DueTime() const { return dueTime_; }  // game time; 0 before the first cycle
+  double StartTime() const { return startTime_; }  // game time the last cycle began
   bool HasProgressBar() const { return hasBar_; }
   bool ProgressBarShown() const { return hasBar_ && barShown_; }
   // Worked out from the time while a cycle runs.

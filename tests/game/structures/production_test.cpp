@@ -152,6 +152,47 @@ TEST(Production, OneStepForTheWalkBackChangesNoCoinsOrMoment) {
   }
 }
 
+// With frames of a known length the bank workers wait for coins without looking every 0.2 s; frame
+// by frame the bank sees the same coins taken by the same workers at the same moments as with the
+// looks, with three workers sharing its container and loads that arrive at any phase of their looks.
+TEST(Production, BankWorkersHearTheCoinsAsTheirLooksWouldSeeThem) {
+  for (const double frameLength : {1.0 / 60.0, 0.07}) {
+    SCOPED_TRACE(::testing::Message() << frameLength << " s frames");
+    OneCafe looking(/*elevatorRuns=*/true), hearing(/*elevatorRuns=*/true);
+    hearing.frames.SetFrameGrid(frameLength);
+    for (OneCafe* f : {&looking, &hearing}) {
+      f->Start();
+      for (const int level : {10, 11}) {  // an upgrade adds one worker: three bank workers on one container
+        f->Bank().OnUpgrade(level);
+        f->Cafe().OnUpgrade(level);
+      }
+      f->StartCruise();
+    }
+    ASSERT_EQ(hearing.Bank().WorkHandlers().size(), 3u);
+    int waited = 0;
+    for (int frame = 0; frame < static_cast<int>(300.0 / frameLength); ++frame) {
+      for (OneCafe* f : {&looking, &hearing}) {
+        f->clock.AdvanceSeconds(frameLength);
+        f->frames.Step(frameLength);
+      }
+      ASSERT_EQ(looking.Bank().CoinsContainer()->CurrentAmount(), hearing.Bank().CoinsContainer()->CurrentAmount())
+          << "frame " << frame;
+      ASSERT_EQ(looking.progress->Coins, hearing.progress->Coins) << "frame " << frame;
+      for (std::size_t i = 0; i < 3; ++i) {
+        const WorkHandler& a = HandlerOf(looking.Bank(), i);
+        const WorkHandler& b = HandlerOf(hearing.Bank(), i);
+        ASSERT_EQ(a.State(), b.State()) << "worker " << i << ", frame " << frame;
+        ASSERT_EQ(a.Worker()->CoinsHeld(), b.Worker()->CoinsHeld()) << "worker " << i << ", frame " << frame;
+        ASSERT_EQ(a.WorkCycle()->DueTime(), b.WorkCycle()->DueTime()) << "worker " << i << ", frame " << frame;
+        if (a.State() == State::WaitingForCoins) ++waited;
+      }
+    }
+    EXPECT_GT(waited, 100) << "the workers did wait for coins";
+    EXPECT_GT(hearing.progress->Coins, 1000.0);
+    EXPECT_LT(hearing.frames.TimedEventsRun(), looking.frames.TimedEventsRun());
+  }
+}
+
 TEST(Production, UpgradeAddsAtMostOneWorkerAndBursts) {
   OneCafe f;
   f.Start();
