@@ -40,6 +40,8 @@ void WorkHandler::Initialize(const ShipContext& context) {
 void WorkHandler::Dismiss() {
   roomUpgraded_.Reset();
   expertsChanged_.Reset();
+  cruiseFinished_.Reset();
+  walkBackThenProduce_ = false;
   if (waitingOn_) std::exchange(waitingOn_, nullptr)->RemoveWaiter(this);
   wait_.Disarm();
   next_ = Next::None;
@@ -56,6 +58,13 @@ float WorkHandler::CoinsHappinessMultiplier(const ICruiseState& cruises, const E
 }
 
 bool WorkHandler::InCruise() const { return ctx_->Cruise.IsInCruise(); }
+
+WorkHandler::LoopState WorkHandler::State() const {
+  if (walkBackThenProduce_ && !ProducingBegun()) return LoopState::Unloading;
+  return state_;
+}
+
+bool WorkHandler::ProducingBegun() const { return !workCycle_ || !workCycle_->StartPending(); }
 
 void WorkHandler::GetRoomParameters() {
   const RoomCategory category = room_->GetRoomCategory();
@@ -123,6 +132,8 @@ void WorkHandler::Init() {
     case HumanBehaviors::Produce:
     case HumanBehaviors::DJ:
     case HumanBehaviors::Masseuse:
+      cruiseFinished_ = ctx_->Events.CruiseFinished.Subscribe([this](const auto&) { OnCruiseFinished(); },
+                                                              "WorkHandler", "OnCruiseFinished");
       SetUpProduceWork();
       break;
     case HumanBehaviors::Deposit:
@@ -141,7 +152,9 @@ void WorkHandler::RefreshAttributes() {
   if (worker_) worker_->ChangeSpeed(workerSpeed_);
   SetStandPoints();
   // A walk back not yet begun takes the new speed, as it would if it began only then.
-  if (next_ == Next::BackAtStand && !TimeReached(ctx_->Frames.Time(), walkBackAt_)) ArmBackAtStand();
+  if ((next_ == Next::BackAtStand || (walkBackThenProduce_ && !ProducingBegun())) &&
+      !TimeReached(ctx_->Frames.Time(), walkBackAt_))
+    ArmBackAtStand();
 }
 
 void WorkHandler::SaveCycleProgression(float progress) {
@@ -185,6 +198,7 @@ void WorkHandler::StartProduction() {
 }
 
 void WorkHandler::ProduceCycleFinished() {
+  walkBackThenProduce_ = false;
   worker_->SetWorking(false);
   worker_->HoldCoins(coinsPerService_ * static_cast<double>(CoinsHappinessMultiplier(ctx_->Cruise, ctx_->Economy)));
   workProgression_->CoinsHeld = worker_->CoinsHeld();
@@ -213,10 +227,44 @@ void WorkHandler::AtContainer() {
 }
 
 void WorkHandler::ArmBackAtStand() {
-  next_ = Next::BackAtStand;
   walkBackTo_ = workerStandPoint_;
   const double walk = worker_->Walker().Duration(worker_->Position(), walkBackTo_);
-  wait_.ArmIn(walkBackAt_ + walk - ctx_->Frames.Time());
+  const brindle::FrameLoop& frames = ctx_->Frames;
+  if (!InCruise()) {
+    walkBackThenProduce_ = false;
+    workCycle_->CancelPendingStart();
+    next_ = Next::BackAtStand;
+    wait_.ArmIn(walkBackAt_ + walk - frames.Time());
+    return;
+  }
+  // In a cruise the worker starts producing the moment it is back, in the frame the walk ends; a
+  // cruise that ends before then calls it off (OnCruiseFinished).
+  next_ = Next::None;
+  wait_.Disarm();
+  walkBackThenProduce_ = true;
+  const double back = frames.FrameReaching(walkBackAt_ + walk);
+  BackAtStand();
+  workCycle_->StartCycleAt(back, [this] { ProduceCycleFinished(); });
+}
+
+void WorkHandler::OnCruiseFinished() {
+  if (!walkBackThenProduce_) return;
+  const brindle::FrameLoop& frames = ctx_->Frames;
+  const double back = workCycle_->StartTime();
+  // In the frame the walk ends, a cruise that ends before the timers run ends before the worker is back.
+  const bool backAlready = TimeReached(frames.Time(), back) &&
+                           !(frames.BeforeEndOfFrame() && frames.Time() - back < 0.5 * frames.FrameGrid());
+  if (backAlready) return;
+  walkBackThenProduce_ = false;
+  workCycle_->CancelPendingStart();
+  // In that frame a timer would come a frame late: the worker is back now, and finds no cruise.
+  if (TimeReached(frames.Time(), back)) {
+    BackAtStand();
+    return;
+  }
+  state_ = LoopState::Unloading;
+  next_ = Next::BackAtStand;
+  wait_.ArmIn(back - frames.Time());
 }
 
 void WorkHandler::BackAtStand() {
@@ -224,6 +272,12 @@ void WorkHandler::BackAtStand() {
   worker_->HoldCoins(0.0);
   worker_->SetLookDirection(walkBackTo_.x > worker_->Position().x);
   worker_->WarpTo(walkBackTo_);
+  if (walkBackThenProduce_) {
+    state_ = LoopState::Producing;
+    worker_->LookLeft();
+    worker_->SetWorking(true);
+    return;
+  }
   StartProduction();
 }
 

@@ -60,7 +60,7 @@ class WorkHandler : private ICoinsWaiter {
   brindle::Vec3 WorkerStandPoint() const { return workerStandPoint_; }
   brindle::Vec3 DestinationPoint() const { return destinationStandPoint_; }
   const lido::WorkCycle* WorkCycle() const { return workCycle_.get(); }
-  LoopState State() const { return state_; }
+  LoopState State() const;
   int WorkersAmount() const { return workersAmount_; }
   float CycleDuration() const { return cycleDuration_; }
   double WorkerSpeed() const { return workerSpeed_; }
@@ -100,6 +100,8 @@ class WorkHandler : private ICoinsWaiter {
   void WaitThen(double seconds, Next next);
   void ArmBackAtStand();
   void BackAtStand();
+  bool ProducingBegun() const;
+  void OnCruiseFinished();
   void OnWaitOver();
   bool InCruise() const;
 
@@ -123,6 +125,10 @@ class WorkHandler : private ICoinsWaiter {
   std::unique_ptr<lido::WorkCycle> workCycle_;
   brindle::Subscription roomUpgraded_;
   brindle::Subscription expertsChanged_;
+  brindle::Subscription cruiseFinished_;
+  // Headless with a frame grid, the walk back and the next produce cycle are one timed step: the
+  // cycle is given its start, the game time the walk back ends; until then the worker reads as unloading.
+  bool walkBackThenProduce_ = false;
   lido::CoinsContainer* waitingOn_ = nullptr;  // while waiting on an empty container without a look timer
   double lookedAt_ = 0.0;  // and the game time of its last look: the grid of the looks to come
   double waitArmedAt_ = 0.0;  // the game time the handler's own wait was last armed
