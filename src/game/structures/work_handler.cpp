@@ -230,7 +230,11 @@ void WorkHandler::ArmBackAtStand() {
   walkBackTo_ = workerStandPoint_;
   const double walk = worker_->Walker().Duration(worker_->Position(), walkBackTo_);
   const brindle::FrameLoop& frames = ctx_->Frames;
-  if (!InCruise()) {
+  const double back = frames.FrameReaching(walkBackAt_ + walk);
+  // A countdown that runs out about then keeps the step on its own: fast frames hear such an end in
+  // their first frame after it, and only a frame of the walk's end tells whether it came first.
+  const double frame = frames.FrameGrid() * frames.TimeScale();
+  if (!InCruise() || frames.Time() + ctx_->Cruise.SecondsLeft() <= back + 2.0 * frame) {
     walkBackThenProduce_ = false;
     workCycle_->CancelPendingStart();
     next_ = Next::BackAtStand;
@@ -242,7 +246,6 @@ void WorkHandler::ArmBackAtStand() {
   next_ = Next::None;
   wait_.Disarm();
   walkBackThenProduce_ = true;
-  const double back = frames.FrameReaching(walkBackAt_ + walk);
   BackAtStand();
   workCycle_->StartCycleAt(back, [this] { ProduceCycleFinished(); });
 }
