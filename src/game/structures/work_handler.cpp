@@ -254,9 +254,10 @@ void WorkHandler::OnCruiseFinished() {
   if (!walkBackThenProduce_) return;
   const brindle::FrameLoop& frames = ctx_->Frames;
   const double back = workCycle_->StartTime();
+  const double frame = frames.FrameGrid() * frames.TimeScale();
   // In the frame the walk ends, a cruise that ends before the timers run ends before the worker is back.
-  const bool backAlready = TimeReached(frames.Time(), back) &&
-                           !(frames.BeforeEndOfFrame() && frames.Time() - back < 0.5 * frames.FrameGrid());
+  const bool backAlready =
+      TimeReached(frames.Time(), back) && !(frames.BeforeEndOfFrame() && frames.Time() - back < 0.5 * frame);
   if (backAlready) return;
   walkBackThenProduce_ = false;
   workCycle_->CancelPendingStart();
