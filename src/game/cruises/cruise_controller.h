@@ -33,7 +33,7 @@ class CruiseController : public ICruiseState {
   bool IsInCruise() const override { return currentCruise_ != nullptr; }
   std::shared_ptr<CruiseProgression> CurrentCruise() const override { return currentCruise_; }
   const CruiseData* CurrentCruiseData() const;
-  double SecondsLeft() const { return secondsLeft_; }
+  double SecondsLeft() const override { return secondsLeft_; }
   bool IsActive() const { return active_; }
   // True once the stored cruise has been checked after the ship was built.
   bool HasResumed() const { return resumed_; }

@@ -42,6 +42,7 @@ void CoinsContainer::AddCoins(double amount) {
   currentAmount_ += amount;
   if (display_.AddSack()) Present("coin_sack_pooled", 1);
   Present("coin_sack_added", currentAmount_);
+  TellWaiters();
 }
 
 double CoinsContainer::PullCoins(double pullAmount, const std::string& puller) {
@@ -69,6 +70,29 @@ void CoinsContainer::PreCreateCoins(double amount, int sacks) {
   host_.Stop(sackShow_);
   sackShow_ = host_.Start(ShowSacks(std::min(std::max(sacks, 0), display_.MaxSacks())));
   currentAmount_ = amount;
+  if (amount > 0.0) TellWaiters();
+}
+
+void CoinsContainer::AddWaiter(ICoinsWaiter* waiter, double since, bool ahead) {
+  RemoveWaiter(waiter);
+  auto at = waiters_.end();
+  if (ahead) at = std::find_if(waiters_.begin(), waiters_.end(), [since](const Waiting& w) { return w.since < since; });
+  waiters_.insert(at, {waiter, since});
+}
+
+void CoinsContainer::RemoveWaiter(ICoinsWaiter* waiter) {
+  std::erase_if(waiters_, [waiter](const Waiting& w) { return w.waiter == waiter; });
+  for (Waiting& w : telling_)
+    if (w.waiter == waiter) w.waiter = nullptr;
+}
+
+void CoinsContainer::TellWaiters() {
+  if (waiters_.empty() || !telling_.empty()) return;
+  // Those that wait again while being told join the new list.
+  telling_.swap(waiters_);
+  for (std::size_t i = 0; i < telling_.size(); ++i)
+    if (ICoinsWaiter* waiter = std::exchange(telling_[i].waiter, nullptr)) waiter->OnCoinsAdded();
+  telling_.clear();
 }
 
 brindle::Routine CoinsContainer::ShowSacks(int sacks) {

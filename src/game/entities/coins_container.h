@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/brindle/event.h"
 #include "core/brindle/math.h"
@@ -35,6 +36,15 @@ class FloorCoinContainerDisplay {
   int sacks_ = 0;
 };
 
+// One who waits for coins to come in (a bank worker at an empty container).
+class ICoinsWaiter {
+ public:
+  virtual void OnCoinsAdded() = 0;
+
+ protected:
+  ~ICoinsWaiter() = default;
+};
+
 class CoinsContainer {
  public:
   // owner names the container in presentation events ("Floor 3").
@@ -63,9 +73,16 @@ class CoinsContainer {
 
   brindle::Event<> CoinsPulled;
 
+  // The waiters are told once, in their order, when coins come in (AddCoins, a restore of a positive
+  // amount), and leave the list as they are told. A waiter joins at the end, or with ahead ahead of
+  // every waiter that began waiting before `since` (the game time it begins).
+  void AddWaiter(ICoinsWaiter* waiter, double since, bool ahead);
+  void RemoveWaiter(ICoinsWaiter* waiter);
+
  private:
   brindle::Routine ShowSacks(int sacks);
   void Present(const char* kind, double value) const;
+  void TellWaiters();
 
   PresentationQueue& presentation_;
   bool isBank_;
@@ -74,6 +91,12 @@ class CoinsContainer {
   double currentAmount_ = 0.0;
   bool initialized_ = false;
   FloorCoinContainerDisplay display_;
+  struct Waiting {
+    ICoinsWaiter* waiter;
+    double since;
+  };
+  std::vector<Waiting> waiters_;
+  std::vector<Waiting> telling_;
   brindle::RoutineHandle sackShow_;
   brindle::RoutineHost host_;  // last: its routines go before the state they touch
 };

@@ -51,6 +51,7 @@ class WalkHandler {
   brindle::Vec3 Destination() const { return destination_; }
   brindle::Vec3 StartPosition() const { return start_; }  // where the walk under way began
   double ArrivalTime() const { return walking_ ? end_ : 0.0; }  // game time
+  double BeganAt() const { return begin_; }  // game time the last walk began, also once it is over
   double Duration(brindle::Vec3 from, brindle::Vec3 to) const;
   // Distance left to the destination (the agent's view); 0 when standing.
   float RemainingDistance() const;

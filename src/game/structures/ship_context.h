@@ -32,6 +32,7 @@ class ICruiseState {
   virtual ~ICruiseState() = default;
   virtual bool IsInCruise() const = 0;
   virtual std::shared_ptr<CruiseProgression> CurrentCruise() const = 0;
+  virtual double SecondsLeft() const = 0;  // of the cruise's countdown, as of this frame
   virtual void AddHappiness(const HappinessEventMeta* meta, float happiness) = 0;
 };
 

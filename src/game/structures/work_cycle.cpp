@@ -34,13 +34,20 @@ void WorkCycle::SetCycleDuration(float cycleDuration) {
                              "; it must be a finite number of seconds >= 0");
     return;
   }
+  if (cycleDuration == cycleDuration_) return;
   cycleDuration_ = cycleDuration;
+  // A cycle not yet begun takes its length when it begins.
+  if (StartPending()) {
+    dueTime_ = startTime_ + static_cast<double>(cycleDuration_);
+    timer_.ArmIn(dueTime_ - frames_.Time());
+  }
 }
 
 void WorkCycle::StartCycle(std::function<void()> callback) {
   if (!isInitialized_) return;
   callback_ = std::move(callback);
   isWorking_ = true;
+  pending_ = false;
   startTime_ = frames_.Time();
   dueTime_ = startTime_ + static_cast<double>(cycleDuration_);
   fill_ = 0.0f;
@@ -48,9 +55,33 @@ void WorkCycle::StartCycle(std::function<void()> callback) {
   timer_.ArmIn(static_cast<double>(cycleDuration_));
 }
 
+void WorkCycle::StartCycleAt(double start, std::function<void()> callback) {
+  if (!isInitialized_) return;
+  if (!StartPending()) previousDue_ = DueTime();
+  callback_ = std::move(callback);
+  isWorking_ = true;
+  pending_ = true;
+  startTime_ = start;
+  dueTime_ = startTime_ + static_cast<double>(cycleDuration_);
+  barShown_ = true;
+  timer_.ArmIn(dueTime_ - frames_.Time());
+}
+
+bool WorkCycle::CancelPendingStart() {
+  if (!isWorking_ || !pending_) return false;
+  timer_.Disarm();
+  isWorking_ = false;
+  pending_ = false;
+  barShown_ = false;
+  dueTime_ = previousDue_;
+  callback_ = nullptr;
+  return true;
+}
+
 void WorkCycle::FinishCycle() {
   timer_.Disarm();
   isWorking_ = false;
+  pending_ = false;
   barShown_ = false;
   // The callback usually starts the next cycle, so it is taken out first.
   auto callback = std::exchange(callback_, nullptr);
@@ -66,19 +97,24 @@ void WorkCycle::Finish() {
 }
 
 float WorkCycle::ProgressFill() const {
-  if (!isInitialized_ || !isWorking_ || dueTime_ == 0.0 || !(cycleDuration_ > 0.0f)) return fill_;
+  if (!isInitialized_ || !IsWorking() || dueTime_ == 0.0 || !(cycleDuration_ > 0.0f)) return fill_;
   const double now = frames_.Time();
   if (TimeReached(now, dueTime_)) return 1.0f;
   return static_cast<float>((now - dueTime_ + cycleDuration_) / cycleDuration_);
 }
 
 void WorkCycle::SaveProgressNow() {
-  if (!handler_ || !isWorking_ || !(cycleDuration_ > 0.0f)) return;
+  if (!handler_ || !IsWorking() || !(cycleDuration_ > 0.0f)) return;
   // Game time passes to the nearest whole second n at n - 0.5.
   const double now = frames_.Time();
   const double passed = std::floor(now + 0.5) - 0.5;
-  const double at = passed > startTime_ ? passed : startTime_;
-  handler_->SaveCycleProgression(static_cast<float>((at - dueTime_ + cycleDuration_) / cycleDuration_));
+  // Nothing done yet is 0 exactly, not the rounding left by the start and end times; a start within
+  // rounding of that moment is at it.
+  if (TimeReached(startTime_, passed)) {
+    handler_->SaveCycleProgression(0.0f);
+    return;
+  }
+  handler_->SaveCycleProgression(static_cast<float>((passed - dueTime_ + cycleDuration_) / cycleDuration_));
 }
 
 }  // namespace lido

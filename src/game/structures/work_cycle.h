@@ -32,14 +32,22 @@ class WorkCycle {
   void SetCycleDuration(float cycleDuration);
   // Nothing before Init. The running cycle's end is fixed now; a later SetCycleDuration moves only the bar.
   void StartCycle(std::function<void()> callback);
+  // The same cycle begun at the game time `start` to come, on the same one timer: until then it reads
+  // as not begun, and a SetCycleDuration still sets its length. For steps nobody sees between.
+  void StartCycleAt(double start, std::function<void()> callback);
+  // A cycle given by StartCycleAt is called off, as if never started, by one who knows it has not
+  // begun (also in the frame it would begin, before it acts). Returns whether there was one.
+  bool CancelPendingStart();
+  bool StartPending() const { return isWorking_ && !Begun(); }
   void FinishCycle();
 
   bool IsInitialized() const { return isInitialized_; }
-  bool IsWorking() const { return isWorking_; }
+  bool IsWorking() const { return isWorking_ && Begun(); }
   float CycleDuration() const { return cycleDuration_; }
-  double DueTime() const { return dueTime_; }  // game time; 0 before the first cycle
+  double DueTime() const { return Begun() ? dueTime_ : previousDue_; }  // game time; 0 before the first cycle
+  double StartTime() const { return startTime_; }  // game time the last cycle began (or begins)
   bool HasProgressBar() const { return hasBar_; }
-  bool ProgressBarShown() const { return hasBar_ && barShown_; }
+  bool ProgressBarShown() const { return hasBar_ && barShown_ && Begun(); }
   // Worked out from the time while a cycle runs.
   float ProgressFill() const;
   float HeightOffset() const { return heightOffset_; }
@@ -50,6 +58,7 @@ class WorkCycle {
 
  private:
   void Finish();
+  bool Begun() const { return !pending_ || TimeReached(frames_.Time(), startTime_); }
 
   brindle::FrameLoop& frames_;
   PlayerProgress* progress_ = nullptr;
@@ -59,6 +68,8 @@ class WorkCycle {
   bool isInitialized_ = false;
   double dueTime_ = 0.0;
   double startTime_ = 0.0;
+  double previousDue_ = 0.0;  // what DueTime reads until a pending start
+  bool pending_ = false;  // the cycle under way was given a start to come
   float heightOffset_ = 0.0f;
   bool hasBar_ = false;
   bool barShown_ = false;

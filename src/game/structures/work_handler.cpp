@@ -1,6 +1,9 @@
 #include "game/shared/game_events.h"
 #include "game/structures/work_handler.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -21,6 +24,7 @@ namespace lido {
 
 namespace {
 constexpr double UnloadSeconds = 0.1;  // a worker stands at the container this long after a deposit
+constexpr double CoinsLookSeconds = 0.2;  // a bank worker at an empty container looks this often
 }  // namespace
 
 WorkHandler::WorkHandler(Room* room, HumanBehaviors behavior, int workerIndex)
@@ -36,6 +40,9 @@ void WorkHandler::Initialize(const ShipContext& context) {
 void WorkHandler::Dismiss() {
   roomUpgraded_.Reset();
   expertsChanged_.Reset();
+  cruiseFinished_.Reset();
+  walkBackThenProduce_ = false;
+  if (waitingOn_) std::exchange(waitingOn_, nullptr)->RemoveWaiter(this);
   wait_.Disarm();
   next_ = Next::None;
   if (worker_) worker_->StopWalking();
@@ -51,6 +58,13 @@ float WorkHandler::CoinsHappinessMultiplier(const ICruiseState& cruises, const E
 }
 
 bool WorkHandler::InCruise() const { return ctx_->Cruise.IsInCruise(); }
+
+WorkHandler::LoopState WorkHandler::State() const {
+  if (walkBackThenProduce_ && !ProducingBegun()) return LoopState::Unloading;
+  return state_;
+}
+
+bool WorkHandler::ProducingBegun() const { return !workCycle_ || !workCycle_->StartPending(); }
 
 void WorkHandler::GetRoomParameters() {
   const RoomCategory category = room_->GetRoomCategory();
@@ -118,6 +132,8 @@ void WorkHandler::Init() {
     case HumanBehaviors::Produce:
     case HumanBehaviors::DJ:
     case HumanBehaviors::Masseuse:
+      cruiseFinished_ = ctx_->Events.CruiseFinished.Subscribe([this](const auto&) { OnCruiseFinished(); },
+                                                              "WorkHandler", "OnCruiseFinished");
       SetUpProduceWork();
       break;
     case HumanBehaviors::Deposit:
@@ -136,7 +152,9 @@ void WorkHandler::RefreshAttributes() {
   if (worker_) worker_->ChangeSpeed(workerSpeed_);
   SetStandPoints();
   // A walk back not yet begun takes the new speed, as it would if it began only then.
-  if (next_ == Next::BackAtStand && !TimeReached(ctx_->Frames.Time(), walkBackAt_)) ArmBackAtStand();
+  if ((next_ == Next::BackAtStand || (walkBackThenProduce_ && !ProducingBegun())) &&
+      !TimeReached(ctx_->Frames.Time(), walkBackAt_))
+    ArmBackAtStand();
 }
 
 void WorkHandler::SaveCycleProgression(float progress) {
@@ -180,6 +198,7 @@ void WorkHandler::StartProduction() {
 }
 
 void WorkHandler::ProduceCycleFinished() {
+  walkBackThenProduce_ = false;
   worker_->SetWorking(false);
   worker_->HoldCoins(coinsPerService_ * static_cast<double>(CoinsHappinessMultiplier(ctx_->Cruise, ctx_->Economy)));
   workProgression_->CoinsHeld = worker_->CoinsHeld();
@@ -208,10 +227,48 @@ void WorkHandler::AtContainer() {
 }
 
 void WorkHandler::ArmBackAtStand() {
-  next_ = Next::BackAtStand;
   walkBackTo_ = workerStandPoint_;
   const double walk = worker_->Walker().Duration(worker_->Position(), walkBackTo_);
-  wait_.ArmIn(walkBackAt_ + walk - ctx_->Frames.Time());
+  const brindle::FrameLoop& frames = ctx_->Frames;
+  const double back = frames.FrameReaching(walkBackAt_ + walk);
+  // A countdown that runs out about then keeps the step on its own: fast frames hear such an end in
+  // their first frame after it, and only a frame of the walk's end tells whether it came first.
+  const double frame = frames.FrameGrid() * frames.TimeScale();
+  if (!InCruise() || frames.Time() + ctx_->Cruise.SecondsLeft() <= back + 2.0 * frame) {
+    walkBackThenProduce_ = false;
+    workCycle_->CancelPendingStart();
+    next_ = Next::BackAtStand;
+    wait_.ArmIn(walkBackAt_ + walk - frames.Time());
+    return;
+  }
+  // In a cruise the worker starts producing the moment it is back, in the frame the walk ends; a
+  // cruise that ends before then calls it off (OnCruiseFinished).
+  next_ = Next::None;
+  wait_.Disarm();
+  walkBackThenProduce_ = true;
+  BackAtStand();
+  workCycle_->StartCycleAt(back, [this] { ProduceCycleFinished(); });
+}
+
+void WorkHandler::OnCruiseFinished() {
+  if (!walkBackThenProduce_) return;
+  const brindle::FrameLoop& frames = ctx_->Frames;
+  const double back = workCycle_->StartTime();
+  const double frame = frames.FrameGrid() * frames.TimeScale();
+  // In the frame the walk ends, a cruise that ends before the timers run ends before the worker is back.
+  const bool backAlready =
+      TimeReached(frames.Time(), back) && !(frames.BeforeEndOfFrame() && frames.Time() - back < 0.5 * frame);
+  if (backAlready) return;
+  walkBackThenProduce_ = false;
+  workCycle_->CancelPendingStart();
+  // In that frame a timer would come a frame late: the worker is back now, and finds no cruise.
+  if (TimeReached(frames.Time(), back)) {
+    BackAtStand();
+    return;
+  }
+  state_ = LoopState::Unloading;
+  next_ = Next::BackAtStand;
+  wait_.ArmIn(back - frames.Time());
 }
 
 void WorkHandler::BackAtStand() {
@@ -219,6 +276,12 @@ void WorkHandler::BackAtStand() {
   worker_->HoldCoins(0.0);
   worker_->SetLookDirection(walkBackTo_.x > worker_->Position().x);
   worker_->WarpTo(walkBackTo_);
+  if (walkBackThenProduce_) {
+    state_ = LoopState::Producing;
+    worker_->LookLeft();
+    worker_->SetWorking(true);
+    return;
+  }
   StartProduction();
 }
 
@@ -230,6 +293,7 @@ void WorkHandler::AfterDeposit() {
 
 void WorkHandler::WaitThen(double seconds, Next next) {
   next_ = next;
+  waitArmedAt_ = ctx_->Frames.Time();
   wait_.ArmIn(seconds);
 }
 
@@ -249,12 +313,7 @@ void WorkHandler::OnWaitOver() {
       break;
     case Next::ReturnFromContainer: AfterDeposit(); break;
     case Next::BackAtStand: BackAtStand(); break;
-    case Next::Coins:
-      if (!room_->CoinsContainer() || room_->CoinsContainer()->CurrentAmount() == 0.0)
-        WaitThen(0.2, Next::Coins);
-      else
-        WaitForCoins();
-      break;
+    case Next::Coins: WaitForCoins(waitArmedAt_); break;
     case Next::None: break;
   }
 }
@@ -294,25 +353,64 @@ void WorkHandler::StartDeposit() {
   }
   state_ = LoopState::WalkingToContainer;
   worker_->WarpTo(destinationStandPoint_);
-  worker_->WalkTo(workerStandPoint_, [this] { WaitForCoins(); });
+  worker_->WalkTo(workerStandPoint_, [this] { WaitForCoins(worker_->Walker().BeganAt()); });
 }
 
-void WorkHandler::WaitForCoins() {
+void WorkHandler::WaitForCoins(double armedAt) {
   state_ = LoopState::WaitingForCoins;
   lido::CoinsContainer* container = room_->CoinsContainer();
   if (!container || container->CurrentAmount() == 0.0) {
-    WaitThen(0.2, Next::Coins);
+    // With frames of a known length the looks land on known frames: rather than look every 0.2 s,
+    // the worker hears the coins come in and acts on the first look that would have seen them.
+    const brindle::FrameLoop& frames = ctx_->Frames;
+    const double frame = frames.FrameGrid() * frames.TimeScale();
+    if (container && frame > 0.0) {
+      lookedAt_ = frames.Time();
+      // Workers looking in one frame look in the order their looks were armed. Those already waiting
+      // whose looks share this frame armed them one look ago: a step armed before that goes first.
+      const bool ahead = lookedAt_ - armedAt >= (static_cast<double>(LookFrames(frame)) - 0.5) * frame;
+      waitingOn_ = container;
+      container->AddWaiter(this, lookedAt_, ahead);
+    } else {
+      WaitThen(CoinsLookSeconds, Next::Coins);
+    }
     return;
   }
   state_ = LoopState::Loading;
   workCycle_->StartCycle([this] { Loaded(); });
 }
 
+std::int64_t WorkHandler::LookFrames(double frame) const {
+  const double rounding = 1e-9 * std::max(1.0, std::abs(lookedAt_ + CoinsLookSeconds));
+  return static_cast<std::int64_t>(std::max(1.0, std::ceil((CoinsLookSeconds - rounding) / frame)));
+}
+
+void WorkHandler::OnCoinsAdded() {
+  waitingOn_ = nullptr;
+  const brindle::FrameLoop& frames = ctx_->Frames;
+  const double frame = frames.FrameGrid() * frames.TimeScale();
+  if (!(frame > 0.0)) {
+    WaitThen(CoinsLookSeconds, Next::Coins);
+    return;
+  }
+  // Each look was armed in the frame of the one before, so they come every `every` frames from the
+  // last one; counted in frames, the grid never drifts with the rounding of the game time.
+  const std::int64_t every = LookFrames(frame);
+  const auto since = static_cast<std::int64_t>(std::llround((frames.Time() - lookedAt_) / frame));
+  // Coins that come in a frame of a look are seen by it: they come from work armed earlier than
+  // that look. In the frame the worker began waiting, its look has already found the container empty.
+  if (since > 0 && since % every == 0) {
+    WaitForCoins(lookedAt_);
+    return;
+  }
+  WaitThen(static_cast<double>(every - since % every) * frame, Next::Coins);
+}
+
 void WorkHandler::Loaded() {
   lido::CoinsContainer* container = room_->CoinsContainer();
   workProgression_->CoinsHeld = container ? container->PullCoins(loadCapacity_, worker_->Name()) : 0.0;
   if (workProgression_->CoinsHeld == 0.0) {
-    WaitForCoins();
+    WaitForCoins(workCycle_->StartTime());
     return;
   }
   worker_->HoldCoins(workProgression_->CoinsHeld);

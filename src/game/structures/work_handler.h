@@ -1,12 +1,14 @@
 // Drives one worker of a room through its produce or deposit loop of walks and work cycles.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "core/brindle/event.h"
 #include "core/brindle/math.h"
 #include "core/brindle/frame_loop.h"
 #include "game/data/enums.h"
+#include "game/entities/coins_container.h"
 #include "game/structures/ship_context.h"
 
 namespace lido {
@@ -17,7 +19,7 @@ class Room;
 class WorkCycle;
 class WorkProgression;
 
-class WorkHandler {
+class WorkHandler : private ICoinsWaiter {
  public:
   // The loop's states, for a front-end or a report.
   enum class LoopState {
@@ -58,7 +60,7 @@ class WorkHandler {
   brindle::Vec3 WorkerStandPoint() const { return workerStandPoint_; }
   brindle::Vec3 DestinationPoint() const { return destinationStandPoint_; }
   const lido::WorkCycle* WorkCycle() const { return workCycle_.get(); }
-  LoopState State() const { return state_; }
+  LoopState State() const;
   int WorkersAmount() const { return workersAmount_; }
   float CycleDuration() const { return cycleDuration_; }
   double WorkerSpeed() const { return workerSpeed_; }
@@ -87,7 +89,10 @@ class WorkHandler {
 
   void StartDepositLoop();
   void StartDeposit();
-  void WaitForCoins();
+  // armedAt: the game time the step that leads here was armed (its walk, cycle or look).
+  void WaitForCoins(double armedAt);
+  void OnCoinsAdded() override;
+  std::int64_t LookFrames(double frame) const;  // frames from one look for coins to the next
   void Loaded();
   void AtSafe();
   void Unloaded();
@@ -95,6 +100,8 @@ class WorkHandler {
   void WaitThen(double seconds, Next next);
   void ArmBackAtStand();
   void BackAtStand();
+  bool ProducingBegun() const;
+  void OnCruiseFinished();
   void OnWaitOver();
   bool InCruise() const;
 
@@ -118,6 +125,13 @@ class WorkHandler {
   std::unique_ptr<lido::WorkCycle> workCycle_;
   brindle::Subscription roomUpgraded_;
   brindle::Subscription expertsChanged_;
+  brindle::Subscription cruiseFinished_;
+  // Headless with a frame grid, the walk back and the next produce cycle are one timed step: the
+  // cycle is given its start, the game time the walk back ends; until then the worker reads as unloading.
+  bool walkBackThenProduce_ = false;
+  lido::CoinsContainer* waitingOn_ = nullptr;  // while waiting on an empty container without a look timer
+  double lookedAt_ = 0.0;  // and the game time of its last look: the grid of the looks to come
+  double waitArmedAt_ = 0.0;  // the game time the handler's own wait was last armed
   Next next_ = Next::None;
   double walkBackAt_ = 0.0;  // with Next::BackAtStand: the game time the walk back begins
   brindle::Vec3 walkBackTo_{};  // and the stand it leads to, as it was then

@@ -28,12 +28,13 @@ TEST(FastForward, AgreesWithFixedFramesOnAMidGameShip) {
   EXPECT_NEAR(fast, fixed, fixed * 0.001);
 }
 
-// A save 44 s in stores the same progress of every running cycle, fast or fixed.
+// A save 45 s in stores the same progress of every running cycle, fast or fixed (most cycles began
+// half a second earlier, so the progress saved is no rounding left at a start).
 TEST(FastForward, SavesTheCycleProgressFixedFramesSave) {
   std::vector<float> saved[2];
   for (int fast = 0; fast < 2; ++fast) {
     bench::MidGameDevice device;
-    device.Play(44.0, fast == 1);
+    device.Play(45.0, fast == 1);
     PlayerProgress& progress = device.Scene().Progress();
     progress.Save();
     device.Scene().Saved().WritePending();  // what the end of the frame would write

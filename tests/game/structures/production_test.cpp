@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 
 #include "game/structures/work_cycle.h"
@@ -111,44 +112,123 @@ TEST(Production, DeckIncomeExpertLengthensCycleAndYield) {
   EXPECT_EQ(worker.CycleDuration(), 5.0f);
 }
 
-// With frames of a known length a headless worker takes the unload wait and the walk back as one
-// timed step; frame by frame the floor sees the same coins at the same moments as with every step
-// on its own, also when the floor is upgraded while the worker stands at the container.
-TEST(Production, OneStepForTheWalkBackChangesNoCoinsOrMoment) {
+// With frames of a known length a headless worker takes the unload wait, the walk back and the next
+// produce cycle as one timed step; frame by frame the floor sees the same coins at the same moments and
+// a save writes the same cycle progress as with every step on its own, also when the floor is upgraded
+// or the cruise ends anywhere in that step.
+TEST(Production, OneStepForTheWalkBackAndCycleChangesNoCoinsOrMoment) {
+  enum class Then {
+    Nothing,
+    UpgradeUnloading,
+    UpgradeWalkingBack,
+    CruiseEndsWalkingBack,
+    CruiseRunsOutAsTheWalkEnds,  // by its countdown, in the frame the worker is back
+    CruiseEndsOnceBack,
+  };
   // Frames of 0.4 s end the unload wait well after its 0.1 s: the walk back begins only then.
-  const std::pair<double, bool> cases[] = {{1.0 / 60.0, false}, {1.0 / 60.0, true}, {0.4, false}, {0.4, true}};
-  for (const auto& [frameLength, upgradeWhileUnloading] : cases) {
-    SCOPED_TRACE(::testing::Message() << frameLength << " s frames, upgrade " << upgradeWhileUnloading);
+  const std::pair<double, Then> cases[] = {
+      {1.0 / 60.0, Then::Nothing},          {0.4, Then::Nothing},
+      {1.0 / 60.0, Then::UpgradeUnloading}, {0.4, Then::UpgradeUnloading},
+      {1.0 / 60.0, Then::UpgradeWalkingBack}, {1.0 / 60.0, Then::CruiseEndsWalkingBack},
+      {0.4, Then::CruiseEndsWalkingBack},   {0.05, Then::CruiseRunsOutAsTheWalkEnds},
+      {1.0 / 60.0, Then::CruiseEndsOnceBack},
+  };
+  for (const auto& [frameLength, then] : cases) {
+    SCOPED_TRACE(::testing::Message() << frameLength << " s frames, case " << static_cast<int>(then));
     OneCafe stepwise, chained;
     chained.frames.SetFrameGrid(frameLength);
     for (OneCafe* f : {&stepwise, &chained}) {
       f->Start();
       f->StartCruise();
     }
-    bool upgraded = false;
+    const State when = then == Then::UpgradeUnloading   ? State::Unloading
+                       : then == Then::CruiseEndsOnceBack ? State::Producing
+                                                          : State::Returning;
+    bool done = then == Then::Nothing, seenCarrying = false;
+    int cruiseAgainAt = -1;
+    const auto& cycleOf = [](OneCafe& f) { return *f.Floor(2)->WorkProgressions.at(0); };
     for (int frame = 0; frame < static_cast<int>(60.0 / frameLength); ++frame) {
       for (OneCafe* f : {&stepwise, &chained}) {
         f->clock.AdvanceSeconds(frameLength);
         f->frames.Step(frameLength);
+        f->progress->Saving.Invoke();
       }
-      if (upgradeWhileUnloading && !upgraded && HandlerOf(stepwise.Cafe()).State() == State::Unloading) {
-        ASSERT_EQ(HandlerOf(chained.Cafe()).State(), State::Unloading);
-        stepwise.Cafe().OnUpgrade(5);
-        chained.Cafe().OnUpgrade(5);
-        upgraded = true;
+      const State state = HandlerOf(stepwise.Cafe()).State();
+      seenCarrying = seenCarrying || state == State::Carrying;
+      if (!done && seenCarrying && state == when) {
+        const double back = HandlerOf(stepwise.Cafe()).Worker()->ArrivalTime() - stepwise.frames.Time();
+        for (OneCafe* f : {&stepwise, &chained}) {
+          if (then == Then::UpgradeUnloading || then == Then::UpgradeWalkingBack) {
+            f->Cafe().OnUpgrade(5);
+          } else if (then == Then::CruiseRunsOutAsTheWalkEnds) {
+            f->cruises->CurrentCruise()->DueTime = f->clock.Now() + std::chrono::milliseconds(std::llround(back * 1000.0));
+          } else {
+            f->EndCruise();
+          }
+        }
+        if (then != Then::UpgradeUnloading && then != Then::UpgradeWalkingBack)
+          cruiseAgainAt = frame + static_cast<int>(5.0 / frameLength);
+        done = true;
       }
+      if (frame == cruiseAgainAt)
+        for (OneCafe* f : {&stepwise, &chained}) f->StartCruise();
       ASSERT_EQ(stepwise.Cafe().CoinsContainer()->CurrentAmount(), chained.Cafe().CoinsContainer()->CurrentAmount())
           << "frame " << frame;
-      ASSERT_EQ(stepwise.Floor(2)->WorkProgressions.at(0)->CoinsHeld, chained.Floor(2)->WorkProgressions.at(0)->CoinsHeld)
-          << "frame " << frame;
-      if (HandlerOf(stepwise.Cafe()).State() == State::Producing) {
-        ASSERT_EQ(HandlerOf(chained.Cafe()).WorkCycle()->DueTime(), HandlerOf(stepwise.Cafe()).WorkCycle()->DueTime())
-            << "frame " << frame;
+      ASSERT_EQ(cycleOf(stepwise).CoinsHeld, cycleOf(chained).CoinsHeld) << "frame " << frame;
+      ASSERT_EQ(cycleOf(stepwise).CycleProgression, cycleOf(chained).CycleProgression) << "frame " << frame;
+      const WorkHandler& a = HandlerOf(stepwise.Cafe());
+      const WorkHandler& b = HandlerOf(chained.Cafe());
+      if (a.State() != State::Returning) {
+        ASSERT_EQ(a.State(), b.State()) << "frame " << frame;
       }
+      ASSERT_EQ(a.WorkCycle()->IsWorking(), b.WorkCycle()->IsWorking()) << "frame " << frame;
+      // The chained cycle's times come from the frame grid, the stepped one's from the frames added up.
+      ASSERT_NEAR(a.WorkCycle()->DueTime(), b.WorkCycle()->DueTime(), 1e-9) << "frame " << frame;
     }
-    EXPECT_EQ(upgraded, upgradeWhileUnloading);
+    EXPECT_TRUE(done);
     EXPECT_GT(stepwise.Cafe().CoinsContainer()->CurrentAmount(), 0.0);
     EXPECT_LT(chained.frames.TimedEventsRun(), stepwise.frames.TimedEventsRun());
+  }
+}
+
+// With frames of a known length the bank workers wait for coins without looking every 0.2 s; frame
+// by frame the bank sees the same coins taken by the same workers at the same moments as with the
+// looks, with three workers sharing its container and loads that arrive at any phase of their looks.
+TEST(Production, BankWorkersHearTheCoinsAsTheirLooksWouldSeeThem) {
+  for (const double frameLength : {1.0 / 60.0, 0.07}) {
+    SCOPED_TRACE(::testing::Message() << frameLength << " s frames");
+    OneCafe looking(/*elevatorRuns=*/true), hearing(/*elevatorRuns=*/true);
+    hearing.frames.SetFrameGrid(frameLength);
+    for (OneCafe* f : {&looking, &hearing}) {
+      f->Start();
+      for (const int level : {10, 11}) {  // an upgrade adds one worker: three bank workers on one container
+        f->Bank().OnUpgrade(level);
+        f->Cafe().OnUpgrade(level);
+      }
+      f->StartCruise();
+    }
+    ASSERT_EQ(hearing.Bank().WorkHandlers().size(), 3u);
+    int waited = 0;
+    for (int frame = 0; frame < static_cast<int>(300.0 / frameLength); ++frame) {
+      for (OneCafe* f : {&looking, &hearing}) {
+        f->clock.AdvanceSeconds(frameLength);
+        f->frames.Step(frameLength);
+      }
+      ASSERT_EQ(looking.Bank().CoinsContainer()->CurrentAmount(), hearing.Bank().CoinsContainer()->CurrentAmount())
+          << "frame " << frame;
+      ASSERT_EQ(looking.progress->Coins, hearing.progress->Coins) << "frame " << frame;
+      for (std::size_t i = 0; i < 3; ++i) {
+        const WorkHandler& a = HandlerOf(looking.Bank(), i);
+        const WorkHandler& b = HandlerOf(hearing.Bank(), i);
+        ASSERT_EQ(a.State(), b.State()) << "worker " << i << ", frame " << frame;
+        ASSERT_EQ(a.Worker()->CoinsHeld(), b.Worker()->CoinsHeld()) << "worker " << i << ", frame " << frame;
+        ASSERT_EQ(a.WorkCycle()->DueTime(), b.WorkCycle()->DueTime()) << "worker " << i << ", frame " << frame;
+        if (a.State() == State::WaitingForCoins) ++waited;
+      }
+    }
+    EXPECT_GT(waited, 100) << "the workers did wait for coins";
+    EXPECT_GT(hearing.progress->Coins, 1000.0);
+    EXPECT_LT(hearing.frames.TimedEventsRun(), looking.frames.TimedEventsRun());
   }
 }
 
