@@ -18,9 +18,12 @@
 namespace lido {
 
 Elevator::Elevator(const ShipContext& context, brindle::Vec3 localPosition)
-    : ctx_(context), localPosition_(localPosition), host_(context.Frames) {}
+    : ctx_(context),
+      localPosition_(localPosition),
+      trip_(context.Frames, [this] { OnTripDue(); }, "Elevator.Trip"),
+      ride_(context.Frames, [this] { OnRideDue(); }, "Elevator.Ride") {}
 
-Elevator::~Elevator() { host_.StopAll(); }
+Elevator::~Elevator() = default;
 
 std::shared_ptr<FloorProgression> Elevator::GetFloorProgression() const { return elevatorProgression_; }
 
@@ -37,7 +40,7 @@ void Elevator::Init(lido::CruiseShip* ship, float width, std::shared_ptr<Elevato
   workCycle_->Init(nullptr, elevatorProgression_.get(), false, 0.9f);
   workCycle_->SetCycleDuration(cycleDuration_);
   isActive_ = ctx_.Progress.TutorialProgress->DidBasicLoop;
-  if (isActive_) StartRoutine(false);
+  if (isActive_) StartTrip(false);
 }
 
 void Elevator::SetupFromRecord() {
@@ -88,8 +91,8 @@ void Elevator::BuildContainerList() {
 void Elevator::Activate() {
   if (isActive_) return;
   isActive_ = true;
-  // The routine was waiting for this; it goes on from the next frame.
-  if (!routineRunning_) StartRoutine(true);
+  // The trip was waiting for this; it begins in the next frame.
+  if (!tripRunning_) StartTrip(true);
 }
 
 double Elevator::Unload() {
@@ -111,42 +114,103 @@ Room* Elevator::NextRoomWithCoinsAbove() const {
   return nullptr;
 }
 
-void Elevator::StartRoutine(bool waitOneFrame) {
-  routineRunning_ = true;
-  host_.Start(Run(waitOneFrame));
+void Elevator::StartTrip(bool waitOneFrame) {
+  tripRunning_ = true;
+  // A fresh arming: the trip takes its place in the order now; its later steps keep it.
+  if (waitOneFrame) {
+    tripStep_ = TripStep::FirstFrame;
+    trip_.ArmIn(0.0);
+    return;
+  }
+  elevatorState_ = ElevatorStates::Collecting;
+  tripStep_ = TripStep::LookForCoins;
+  trip_.ArmIn(0.2);
 }
 
-brindle::Routine Elevator::Run(bool waitOneFrame) {
-  if (waitOneFrame) co_await brindle::NextFrame();
-  elevatorState_ = ElevatorStates::Collecting;
-  co_await brindle::WaitForSeconds(0.2);
-  while (!AnyRoomHasCoins()) co_await brindle::WaitForSeconds(0.2);
-  for (;;) {
-    Room* next = NextRoomWithCoinsAbove();
-    if (!next || gatheredCoins_ >= static_cast<double>(coinsPerService_)) break;
+void Elevator::TripWait(TripStep step, double seconds) {
+  tripStep_ = step;
+  trip_.ArmInKeepingOrder(seconds);
+}
+
+void Elevator::OnTripDue() {
+  switch (tripStep_) {
+    case TripStep::None: return;
+    case TripStep::FirstFrame:
+      elevatorState_ = ElevatorStates::Collecting;
+      TripWait(TripStep::LookForCoins, 0.2);
+      return;
+    case TripStep::LookForCoins:
+      if (AnyRoomHasCoins()) RideToNextStop();
+      else TripWait(TripStep::LookForCoins, 0.2);
+      return;
+    case TripStep::LookForRideEnd:
+      // Due in the next frame (0 s): the stop's collect has settled before the next floor is chosen.
+      TripWait(isMoving_ ? TripStep::LookForRideEnd : TripStep::NextFloor, isMoving_ ? 0.1 : 0.0);
+      return;
+    case TripStep::NextFloor: RideToNextStop(); return;
+    case TripStep::LookForReturn:
+      if (isMoving_) {
+        TripWait(TripStep::LookForReturn, 0.2);
+        return;
+      }
+      tripStep_ = TripStep::None;
+      tripRunning_ = false;
+      workCycle_->StartCycle([this] { OnUnloadingFinished(); });
+      return;
+  }
+}
+
+void Elevator::RideToNextStop() {
+  Room* next = NextRoomWithCoinsAbove();
+  if (next && gatheredCoins_ < static_cast<double>(coinsPerService_)) {
     const double ride = BeginRide(next->Floor());
-    co_await brindle::WaitForSeconds(FirstLookAfter(ride, 0.1));
-    while (isMoving_) co_await brindle::WaitForSeconds(0.1);
-    co_await brindle::NextFrame();
+    TripWait(TripStep::LookForRideEnd, FirstLookAfter(ride, 0.1));
+    return;
   }
   elevatorState_ = ElevatorStates::Returning;
   const double ride = BeginRide(1);
-  co_await brindle::WaitForSeconds(FirstLookAfter(ride, 0.2));
-  while (isMoving_) co_await brindle::WaitForSeconds(0.2);
-  routineRunning_ = false;
-  workCycle_->StartCycle([this] { OnUnloadingFinished(); });
+  TripWait(TripStep::LookForReturn, FirstLookAfter(ride, 0.2));
 }
 
 void Elevator::OnUnloadingFinished() {
   elevatorState_ = ElevatorStates::WaitingForUnload;
   ctx_.Events.FinishedLoadingCoins.Invoke(gatheredCoins_);
-  StartRoutine(false);
+  StartTrip(false);
 }
 
 double Elevator::BeginRide(int floor) {
-  host_.Stop(ride_);
-  ride_ = host_.Start(MoveToFloorCor(floor));
+  isMoving_ = true;
+  destinationFloor_ = floor;
+  const double t = std::abs(static_cast<double>(floorHeight_ * static_cast<float>(floor) -
+                                                floorHeight_ * static_cast<float>(currentFloor_))) /
+                   static_cast<double>(speed_);
+  rideFrom_ = floorHeight_ * static_cast<float>(currentFloor_ - 1);
+  rideTo_ = FloorPlatformHeight(floor);
+  rideStart_ = ctx_.Frames.Time();
+  rideLength_ = t;
+  // A fresh arming: the ride comes after the trip that began it among those due in one frame.
+  rideStep_ = RideStep::Arrive;
+  ride_.ArmIn(t);
   return rideLength_ + StopSeconds();
+}
+
+void Elevator::OnRideDue() {
+  switch (rideStep_) {
+    case RideStep::None: return;
+    case RideStep::Arrive:
+      currentFloor_ = destinationFloor_;
+      // The stop's length is the speed's at the arrival: an upgrade during the ride shortens it.
+      rideStep_ = RideStep::Stop;
+      ride_.ArmInKeepingOrder(StopSeconds());
+      return;
+    case RideStep::Stop:
+      rideStep_ = RideStep::None;
+      isMoving_ = false;
+      ctx_.Events.ArrivedFloor.Invoke(currentFloor_);
+      elevatorProgression_->ChangeFloor(currentFloor_);
+      if (currentFloor_ != 1) CollectAtCurrentFloor();
+      return;
+  }
 }
 
 double Elevator::StopSeconds() const { return 2.0 / static_cast<double>(speed_); }
@@ -161,25 +225,6 @@ double Elevator::FirstLookAfter(double ride, double every) {
 
 float Elevator::FloorPlatformHeight(int floor) const {
   return heightOffsetY_ + floorHeight_ * static_cast<float>(floor - 1);
-}
-
-brindle::Routine Elevator::MoveToFloorCor(int floor) {
-  isMoving_ = true;
-  destinationFloor_ = floor;
-  const double t = std::abs(static_cast<double>(floorHeight_ * static_cast<float>(floor) -
-                                                floorHeight_ * static_cast<float>(currentFloor_))) /
-                   static_cast<double>(speed_);
-  rideFrom_ = floorHeight_ * static_cast<float>(currentFloor_ - 1);
-  rideTo_ = FloorPlatformHeight(floor);
-  rideStart_ = ctx_.Frames.Time();
-  rideLength_ = t;
-  co_await brindle::WaitForSeconds(t);
-  currentFloor_ = floor;
-  co_await brindle::WaitForSeconds(StopSeconds());
-  isMoving_ = false;
-  ctx_.Events.ArrivedFloor.Invoke(currentFloor_);
-  elevatorProgression_->ChangeFloor(currentFloor_);
-  if (currentFloor_ != 1) CollectAtCurrentFloor();
 }
 
 float Elevator::PlatformHeight() const {

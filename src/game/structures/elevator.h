@@ -1,12 +1,13 @@
 // The elevator: rides up the shaft to the floors' coins, carries them down and hands them to the bank.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "core/brindle/event.h"
 #include "core/brindle/math.h"
-#include "core/brindle/routine.h"
+#include "core/brindle/frame_loop.h"
 #include "game/data/enums.h"
 #include "game/structures/ship_context.h"
 #include "game/structures/i_upgradeable.h"
@@ -29,7 +30,7 @@ class Elevator : public IRoomWalls, public IUpgradeable {
   Elevator& operator=(const Elevator&) = delete;
 
   void Init(CruiseShip* ship, float width, std::shared_ptr<ElevatorProgression> elevatorProgression);
-  // Lets the routine run (the tutorial's basic loop, or skipping it).
+  // Lets the trips begin (the tutorial's basic loop, or skipping it).
   void Activate();
   // Hands over the coins on board; the record carries none from then on.
   double Unload();
@@ -72,9 +73,15 @@ class Elevator : public IRoomWalls, public IUpgradeable {
   Room* NextRoomWithCoinsAbove() const;
   void CollectAtCurrentFloor();
   void OnUnloadingFinished();
-  void StartRoutine(bool waitOneFrame);
-  brindle::Routine Run(bool waitOneFrame);
-  brindle::Routine MoveToFloorCor(int floor);
+  // A trip: the looks for coins, a ride to each floor with coins above, the ride down and the unload.
+  // One timer steps it, keeping the place in the frame's order that the trip's start gave it.
+  void StartTrip(bool waitOneFrame);
+  void OnTripDue();
+  enum class TripStep : std::uint8_t { None, FirstFrame, LookForCoins, LookForRideEnd, NextFloor, LookForReturn };
+  enum class RideStep : std::uint8_t { None, Arrive, Stop };
+  void TripWait(TripStep step, double seconds);
+  void RideToNextStop();
+  void OnRideDue();
   // Starts the ride and returns how long it lasts, its stop at the floor included.
   double BeginRide(int floor);
   double StopSeconds() const;
@@ -103,17 +110,20 @@ class Elevator : public IRoomWalls, public IUpgradeable {
   float heightOffsetY_ = 0.0f;
   bool isMoving_ = false;
   bool isActive_ = false;
-  bool routineRunning_ = false;
+  bool tripRunning_ = false;
   // The ride under way: from, to, over [rideStart, rideStart + rideLength] of game time.
   float rideFrom_ = 0.0f;
   float rideTo_ = 0.0f;
   double rideStart_ = 0.0;
   double rideLength_ = 0.0;
+  TripStep tripStep_ = TripStep::None;
+  RideStep rideStep_ = RideStep::None;
   std::vector<Room*> roomsWithContainers_;
   std::unique_ptr<lido::WorkCycle> workCycle_;
   brindle::Subscription roomChanged_;
-  brindle::RoutineHandle ride_;
-  brindle::RoutineHost host_;  // last: its routines go first
+  // Last: they go first, so no step runs on a half-destroyed elevator.
+  brindle::Timer trip_;
+  brindle::Timer ride_;
 };
 
 }  // namespace lido
