@@ -31,7 +31,14 @@ void Elevator::Init(lido::CruiseShip* ship, float width, std::shared_ptr<Elevato
   elevatorProgression_ = elevatorProgression ? std::move(elevatorProgression) : std::make_shared<ElevatorProgression>();
   width_ = width;
   ship_ = ship;
-  roomChanged_ = ctx_.Events.RoomChanged.Subscribe([this] { BuildContainerList(); }, "Elevator", "OnRoomChanged");
+  roomChanged_ = ctx_.Events.RoomChanged.Subscribe(
+      [this] {
+        BuildContainerList();
+        // A room restored with coins brings them without a worker's drop.
+        WakeForCoins();
+      },
+      "Elevator", "OnRoomChanged");
+  coinsAdded_ = ctx_.Events.CoinsAddedInFloor.Subscribe([this](Room*) { WakeForCoins(); }, "Elevator", "OnCoinsAdded");
   heightOffsetY_ = ship_ ? ship_->WallsThickness() * 0.5f : 0.0f;
   floorHeight_ = ship_ ? ship_->FloorHeight() : 3.0f;
   SetupFromRecord();
@@ -140,9 +147,18 @@ void Elevator::OnTripDue() {
       TripWait(TripStep::LookForCoins, 0.2);
       return;
     case TripStep::LookForCoins:
-      if (AnyRoomHasCoins()) RideToNextStop();
-      else TripWait(TripStep::LookForCoins, 0.2);
+      if (AnyRoomHasCoins()) {
+        RideToNextStop();
+      } else if (FrameStep() > 0.0) {
+        tripStep_ = TripStep::IdleForCoins;
+        lookEvery_ = 0.2;
+        lookFrame_ = ctx_.Frames.FrameReaching(ctx_.Frames.Time() + lookEvery_);
+      } else {
+        TripWait(TripStep::LookForCoins, 0.2);
+      }
       return;
+    case TripStep::IdleForCoins:
+    case TripStep::AwaitRide: return;
     case TripStep::LookForRideEnd:
       // Due in the next frame (0 s): the stop's collect has settled before the next floor is chosen.
       TripWait(isMoving_ ? TripStep::LookForRideEnd : TripStep::NextFloor, isMoving_ ? 0.1 : 0.0);
@@ -162,14 +178,43 @@ void Elevator::OnTripDue() {
 
 void Elevator::RideToNextStop() {
   Room* next = NextRoomWithCoinsAbove();
-  if (next && gatheredCoins_ < static_cast<double>(coinsPerService_)) {
-    const double ride = BeginRide(next->Floor());
-    TripWait(TripStep::LookForRideEnd, FirstLookAfter(ride, 0.1));
+  const bool up = next && gatheredCoins_ < static_cast<double>(coinsPerService_);
+  if (!up) elevatorState_ = ElevatorStates::Returning;
+  const double every = up ? 0.1 : 0.2;
+  const double first = FirstLookAfter(BeginRide(up ? next->Floor() : 1), every);
+  if (FrameStep() > 0.0) {
+    tripStep_ = TripStep::AwaitRide;
+    lookEvery_ = every;
+    lookFrame_ = ctx_.Frames.FrameReaching(ctx_.Frames.Time() + first);
     return;
   }
-  elevatorState_ = ElevatorStates::Returning;
-  const double ride = BeginRide(1);
-  TripWait(TripStep::LookForReturn, FirstLookAfter(ride, 0.2));
+  TripWait(up ? TripStep::LookForRideEnd : TripStep::LookForReturn, first);
+}
+
+void Elevator::WakeForCoins() {
+  if (tripStep_ != TripStep::IdleForCoins) return;
+  // Looks up to this frame's have been made and found nothing; coins arriving in a look's own frame
+  // are taken as coming after it.
+  const double now = ctx_.Frames.Time();
+  double look = lookFrame_;
+  if (FrameStep() > 0.0)
+    while (TimeReached(now, look)) look = NextLookFrame(look, lookEvery_);
+  else
+    look = now + lookEvery_;
+  TripWait(TripStep::LookForCoins, look - now);
+}
+
+double Elevator::FrameStep() const {
+  const double step = ctx_.Frames.FrameGrid() * ctx_.Frames.TimeScale();
+  return step > 0.0 && std::isfinite(step) ? step : 0.0;
+}
+
+double Elevator::NextLookFrame(double from, double every) const {
+  const double step = FrameStep();
+  const double due = from + every;
+  // As the loop counts a due within rounding of a frame as reached in it.
+  const double rounding = 1e-9 * std::max(1.0, std::abs(due));
+  return from + std::max(1.0, std::ceil((every - rounding) / step)) * step;
 }
 
 void Elevator::OnUnloadingFinished() {
@@ -209,6 +254,21 @@ void Elevator::OnRideDue() {
       ctx_.Events.ArrivedFloor.Invoke(currentFloor_);
       elevatorProgression_->ChangeFloor(currentFloor_);
       if (currentFloor_ != 1) CollectAtCurrentFloor();
+      if (tripStep_ == TripStep::AwaitRide) {
+        // The looks made up to this frame's came before this step and saw the ride going on; the
+        // first one after it sees it over. Up the shaft, the next floor is chosen a frame later.
+        const double now = ctx_.Frames.Time();
+        double look = lookFrame_;
+        const bool grid = FrameStep() > 0.0;
+        if (grid)
+          while (TimeReached(now, look)) look = NextLookFrame(look, lookEvery_);
+        else
+          look = now;
+        if (destinationFloor_ != 1)
+          TripWait(TripStep::NextFloor, (grid ? NextLookFrame(look, 0.0) : look) - now);
+        else
+          TripWait(TripStep::LookForReturn, look - now);
+      }
       return;
   }
 }

@@ -77,11 +77,21 @@ class Elevator : public IRoomWalls, public IUpgradeable {
   // One timer steps it, keeping the place in the frame's order that the trip's start gave it.
   void StartTrip(bool waitOneFrame);
   void OnTripDue();
-  enum class TripStep : std::uint8_t { None, FirstFrame, LookForCoins, LookForRideEnd, NextFloor, LookForReturn };
+  // IdleForCoins and AwaitRide arm nothing: the looks they stand for would find nothing, so the
+  // trip sleeps until coins come (or rooms change) or the ride stops, and then wakes in the frame of
+  // the first look that would have found them.
+  enum class TripStep : std::uint8_t {
+    None, FirstFrame, LookForCoins, IdleForCoins, LookForRideEnd, AwaitRide, NextFloor, LookForReturn
+  };
   enum class RideStep : std::uint8_t { None, Arrive, Stop };
   void TripWait(TripStep step, double seconds);
   void RideToNextStop();
   void OnRideDue();
+  void WakeForCoins();
+  // The length of a frame in game time when frames come on a grid, else 0 (every look is then made).
+  double FrameStep() const;
+  // The frame of the look made `every` seconds after the one in the frame at `from`.
+  double NextLookFrame(double from, double every) const;
   // Starts the ride and returns how long it lasts, its stop at the floor included.
   double BeginRide(int floor);
   double StopSeconds() const;
@@ -117,10 +127,14 @@ class Elevator : public IRoomWalls, public IUpgradeable {
   double rideStart_ = 0.0;
   double rideLength_ = 0.0;
   TripStep tripStep_ = TripStep::None;
+  // The frame of the next look that a sleeping trip stands for, and how far apart its looks are.
+  double lookFrame_ = 0.0;
+  double lookEvery_ = 0.0;
   RideStep rideStep_ = RideStep::None;
   std::vector<Room*> roomsWithContainers_;
   std::unique_ptr<lido::WorkCycle> workCycle_;
   brindle::Subscription roomChanged_;
+  brindle::Subscription coinsAdded_;
   // Last: they go first, so no step runs on a half-destroyed elevator.
   brindle::Timer trip_;
   brindle::Timer ride_;
