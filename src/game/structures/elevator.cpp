@@ -147,6 +147,7 @@ void Elevator::OnTripDue() {
       TripWait(TripStep::LookForCoins, 0.2);
       return;
     case TripStep::LookForCoins:
+    case TripStep::IdleForCoins:
       if (AnyRoomHasCoins()) {
         RideToNextStop();
       } else if (FrameStep() > 0.0) {
@@ -157,7 +158,6 @@ void Elevator::OnTripDue() {
         TripWait(TripStep::LookForCoins, 0.2);
       }
       return;
-    case TripStep::IdleForCoins:
     case TripStep::AwaitRide: return;
     case TripStep::LookForRideEnd:
       // Due in the next frame (0 s): the stop's collect has settled before the next floor is chosen.
@@ -193,14 +193,24 @@ void Elevator::RideToNextStop() {
 
 void Elevator::WakeForCoins() {
   if (tripStep_ != TripStep::IdleForCoins) return;
-  // Looks up to this frame's have been made and found nothing; coins arriving in a look's own frame
-  // are taken as coming after it.
   const double now = ctx_.Frames.Time();
+  if (!(FrameStep() > 0.0)) {
+    TripWait(TripStep::LookForCoins, lookEvery_);
+    return;
+  }
+  // The looks of the frames before this one found nothing.
   double look = lookFrame_;
-  if (FrameStep() > 0.0)
-    while (TimeReached(now, look)) look = NextLookFrame(look, lookEvery_);
-  else
-    look = now + lookEvery_;
+  while (TimeReached(now, look) && !TimeReached(look, now)) look = NextLookFrame(look, lookEvery_);
+  if (TimeReached(now, look)) {
+    // A look is due in this very frame. Coins dropped during the frame come from a step that took
+    // its place before the trip (a later one would find the look made), so the look is made now.
+    if (ctx_.Frames.InFrame()) {
+      lookFrame_ = NextLookFrame(look, lookEvery_);
+      OnTripDue();
+      return;
+    }
+    look = NextLookFrame(look, lookEvery_);
+  }
   TripWait(TripStep::LookForCoins, look - now);
 }
 
