@@ -84,6 +84,15 @@ void Elevator::OnUpgrade(int toLevel) {
   elevatorProgression_->SetLevel(toLevel);
   GetUpgradeableParams();
   if (workCycle_) workCycle_->SetCycleDuration(cycleDuration_);
+  // The stop takes the speed of the arrival: one still ahead is as long as the new speed makes it.
+  if (rideStep_ == RideStep::ArriveAndStop && !Arrived())
+    ride_.ArmInKeepingOrder(arrivalFrame_ + StopSeconds() - ctx_.Frames.Time());
+}
+
+bool Elevator::Arrived() const { return TimeReached(ctx_.Frames.Time(), arrivalFrame_); }
+
+int Elevator::InFloor() const {
+  return rideStep_ == RideStep::ArriveAndStop && Arrived() ? destinationFloor_ : currentFloor_;
 }
 
 void Elevator::BuildContainerList() {
@@ -244,8 +253,14 @@ double Elevator::BeginRide(int floor) {
   rideStart_ = ctx_.Frames.Time();
   rideLength_ = t;
   // A fresh arming: the ride comes after the trip that began it among those due in one frame.
-  rideStep_ = RideStep::Arrive;
-  ride_.ArmIn(t);
+  if (FrameStep() > 0.0) {
+    rideStep_ = RideStep::ArriveAndStop;
+    arrivalFrame_ = ctx_.Frames.FrameReaching(rideStart_ + t);
+    ride_.ArmIn(arrivalFrame_ + StopSeconds() - rideStart_);
+  } else {
+    rideStep_ = RideStep::Arrive;
+    ride_.ArmIn(t);
+  }
   return rideLength_ + StopSeconds();
 }
 
@@ -258,7 +273,9 @@ void Elevator::OnRideDue() {
       rideStep_ = RideStep::Stop;
       ride_.ArmInKeepingOrder(StopSeconds());
       return;
+    case RideStep::ArriveAndStop:
     case RideStep::Stop:
+      currentFloor_ = destinationFloor_;
       rideStep_ = RideStep::None;
       isMoving_ = false;
       ctx_.Events.ArrivedFloor.Invoke(currentFloor_);

@@ -47,7 +47,7 @@ class Elevator : public IRoomWalls, public IUpgradeable {
 
   ElevatorStates ElevatorState() const { return elevatorState_; }
   lido::CruiseShip* CruiseShip() const { return ship_; }
-  int InFloor() const { return currentFloor_; }
+  int InFloor() const;
   int DestinationFloor() const { return destinationFloor_; }
   float Width() const { return width_; }
   double GatheredCoins() const { return gatheredCoins_; }
@@ -83,7 +83,10 @@ class Elevator : public IRoomWalls, public IUpgradeable {
   enum class TripStep : std::uint8_t {
     None, FirstFrame, LookForCoins, IdleForCoins, LookForRideEnd, AwaitRide, NextFloor, LookForReturn
   };
-  enum class RideStep : std::uint8_t { None, Arrive, Stop };
+  // On a frame grid the arrival is not a step of its own: the ride is due at the stop's end, and
+  // the floor changes in the frame the arrival would have come.
+  enum class RideStep : std::uint8_t { None, Arrive, Stop, ArriveAndStop };
+  bool Arrived() const;
   void TripWait(TripStep step, double seconds);
   void RideToNextStop();
   void OnRideDue();
@@ -126,6 +129,7 @@ class Elevator : public IRoomWalls, public IUpgradeable {
   float rideTo_ = 0.0f;
   double rideStart_ = 0.0;
   double rideLength_ = 0.0;
+  double arrivalFrame_ = 0.0;  // with ArriveAndStop: the game time of the arrival's frame
   TripStep tripStep_ = TripStep::None;
   // The frame of the next look that a sleeping trip stands for, and how far apart its looks are.
   double lookFrame_ = 0.0;

@@ -218,6 +218,7 @@ struct Play {
   std::vector<double> times;
   std::vector<double> delivered;
   double left = 0.0;
+  std::vector<std::pair<int, bool>> seen;  // floor and moving, at each moment of the script
 };
 enum class Stepping { EveryLook, FixedOnGrid, FastOnGrid };
 
@@ -233,12 +234,14 @@ Play PlayScript(Stepping stepping, const TinyConfig& config,
   if (stepping == Stepping::EveryLook) f.frames.SetFrameGrid(0.0);
   const bool fast = stepping == Stepping::FastOnGrid;
   const double origin = f.frames.Time();
+  std::vector<std::pair<int, bool>> seen;
   for (const auto& [at, act] : script) {
     driver.Advance(origin + at - f.frames.Time(), fast);
+    seen.emplace_back(f.Lift().InFloor(), f.Lift().IsMoving());
     act(f);
   }
   driver.Advance(origin + end - f.frames.Time(), fast);
-  Play play{f.floors, {}, f.delivered, f.In(2) + f.In(3) + f.In(4)};
+  Play play{f.floors, {}, f.delivered, f.In(2) + f.In(3) + f.In(4), std::move(seen)};
   for (double t : f.times) play.times.push_back(t - origin);
   return play;
 }
@@ -250,6 +253,7 @@ TEST(Elevator, SleepingThroughLooksKeepsEveryMomentOfTheTrip) {
   TinyConfig lookInStopFrame, lookBeforeStop;
   lookInStopFrame.elevatorFloorsPerSecond = 0.53f;
   lookBeforeStop.elevatorFloorsPerSecond = 0.55f;
+  const auto nothing = [](ThreeDecks&) {};
   const auto drop = [](int floor, double coins) {
     return [floor, coins](ThreeDecks& f) { f.Drop(floor, coins); };
   };
@@ -261,7 +265,11 @@ TEST(Elevator, SleepingThroughLooksKeepsEveryMomentOfTheTrip) {
     double dropInFrameAt = -1.0;
   };
   const std::vector<Case> cases = {
-      {"coins waiting on two floors", {}, {{0.0, drop(2, 30.0)}, {0.0, drop(4, 40.0)}}, 15.0},
+      {"coins waiting on two floors",
+       {},
+       {{0.0, drop(2, 30.0)}, {0.0, drop(4, 40.0)}, {1.2, nothing}, {1.25, nothing}, {1.9, nothing}, {2.2, nothing},
+        {4.1, nothing}, {4.55, nothing}},
+       15.0},
       {"coins coming to an idle trip at odd moments",
        {},
        {{1.37, drop(3, 20.0)}, {9.01, drop(2, 5.0)}, {9.52, drop(4, 7.0)}, {21.3, drop(4, 1.0)}},
@@ -291,6 +299,7 @@ TEST(Elevator, SleepingThroughLooksKeepsEveryMomentOfTheTrip) {
       EXPECT_EQ(grid.floors, every.floors);
       EXPECT_EQ(grid.delivered, every.delivered);
       EXPECT_EQ(grid.left, every.left);
+      EXPECT_EQ(grid.seen, every.seen);
       ASSERT_EQ(grid.times.size(), every.times.size());
       for (std::size_t i = 0; i < grid.times.size(); ++i) EXPECT_NEAR(grid.times[i], every.times[i], 1e-9) << i;
     }
