@@ -157,6 +157,13 @@ void Timer::ArmIn(double seconds) {
   if (loop_) loop_->ArmTimer(slot_, seconds);
 }
 
+void Timer::ArmInKeepingOrder(double seconds) {
+  if (!loop_) return;
+  const std::uint64_t seq = loop_->timers_[slot_ - 1].seq;
+  loop_->ArmTimer(slot_, seconds);
+  if (seq != 0) loop_->timers_[slot_ - 1].seq = seq;
+}
+
 void Timer::Disarm() {
   if (loop_) loop_->DisarmTimer(slot_);
 }
@@ -336,7 +343,7 @@ void FrameLoop::RunRoutines() {
     if (ready_[i].task == nullptr) {
       // Disarmed or re-armed by an earlier one in this frame: its new arming waits its own turn.
       const TimerSlot& t = timers_[ready_[i].timer - 1];
-      if (t.armed && t.seq == ready_[i].seq) {
+      if (t.armed && t.seq == ready_[i].seq && t.armFrame < frameCount_) {
         ++timedEventsRun_;
         FireTimer(ready_[i].timer);
       }

@@ -63,6 +63,9 @@ class Timer {
   // Due seconds from now on the timer's clock (replacing any earlier arming). Negative counts as 0;
   // NaN is reported and counts as 0.
   void ArmIn(double seconds);
+  // As ArmIn, keeping the place in the order its last arming gave it: a chain of steps then acts
+  // where the routine it replaces would, whose waits all keep the place of its start.
+  void ArmInKeepingOrder(double seconds);
   void Disarm();
   bool Armed() const;
   double Due() const;  // the armed due time on the timer's clock; 0 when not armed

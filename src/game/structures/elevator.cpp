@@ -18,9 +18,12 @@
 namespace lido {
 
 Elevator::Elevator(const ShipContext& context, brindle::Vec3 localPosition)
-    : ctx_(context), localPosition_(localPosition), host_(context.Frames) {}
+    : ctx_(context),
+      localPosition_(localPosition),
+      trip_(context.Frames, [this] { OnTripDue(); }, "Elevator.Trip"),
+      ride_(context.Frames, [this] { OnRideDue(); }, "Elevator.Ride") {}
 
-Elevator::~Elevator() { host_.StopAll(); }
+Elevator::~Elevator() = default;
 
 std::shared_ptr<FloorProgression> Elevator::GetFloorProgression() const { return elevatorProgression_; }
 
@@ -28,7 +31,14 @@ void Elevator::Init(lido::CruiseShip* ship, float width, std::shared_ptr<Elevato
   elevatorProgression_ = elevatorProgression ? std::move(elevatorProgression) : std::make_shared<ElevatorProgression>();
   width_ = width;
   ship_ = ship;
-  roomChanged_ = ctx_.Events.RoomChanged.Subscribe([this] { BuildContainerList(); }, "Elevator", "OnRoomChanged");
+  roomChanged_ = ctx_.Events.RoomChanged.Subscribe(
+      [this] {
+        BuildContainerList();
+        // A room restored with coins brings them without a worker's drop.
+        WakeForCoins();
+      },
+      "Elevator", "OnRoomChanged");
+  coinsAdded_ = ctx_.Events.CoinsAddedInFloor.Subscribe([this](Room*) { WakeForCoins(); }, "Elevator", "OnCoinsAdded");
   heightOffsetY_ = ship_ ? ship_->WallsThickness() * 0.5f : 0.0f;
   floorHeight_ = ship_ ? ship_->FloorHeight() : 3.0f;
   SetupFromRecord();
@@ -37,7 +47,7 @@ void Elevator::Init(lido::CruiseShip* ship, float width, std::shared_ptr<Elevato
   workCycle_->Init(nullptr, elevatorProgression_.get(), false, 0.9f);
   workCycle_->SetCycleDuration(cycleDuration_);
   isActive_ = ctx_.Progress.TutorialProgress->DidBasicLoop;
-  if (isActive_) StartRoutine(false);
+  if (isActive_) StartTrip(false);
 }
 
 void Elevator::SetupFromRecord() {
@@ -74,6 +84,15 @@ void Elevator::OnUpgrade(int toLevel) {
   elevatorProgression_->SetLevel(toLevel);
   GetUpgradeableParams();
   if (workCycle_) workCycle_->SetCycleDuration(cycleDuration_);
+  // The stop takes the speed of the arrival: one still ahead is as long as the new speed makes it.
+  if (rideStep_ == RideStep::ArriveAndStop && !Arrived())
+    ride_.ArmInKeepingOrder(arrivalFrame_ + StopSeconds() - ctx_.Frames.Time());
+}
+
+bool Elevator::Arrived() const { return TimeReached(ctx_.Frames.Time(), arrivalFrame_); }
+
+int Elevator::InFloor() const {
+  return rideStep_ == RideStep::ArriveAndStop && Arrived() ? destinationFloor_ : currentFloor_;
 }
 
 void Elevator::BuildContainerList() {
@@ -88,8 +107,8 @@ void Elevator::BuildContainerList() {
 void Elevator::Activate() {
   if (isActive_) return;
   isActive_ = true;
-  // The routine was waiting for this; it goes on from the next frame.
-  if (!routineRunning_) StartRoutine(true);
+  // The trip was waiting for this; it begins in the next frame.
+  if (!tripRunning_) StartTrip(true);
 }
 
 double Elevator::Unload() {
@@ -111,42 +130,174 @@ Room* Elevator::NextRoomWithCoinsAbove() const {
   return nullptr;
 }
 
-void Elevator::StartRoutine(bool waitOneFrame) {
-  routineRunning_ = true;
-  host_.Start(Run(waitOneFrame));
+void Elevator::StartTrip(bool waitOneFrame) {
+  tripRunning_ = true;
+  // A fresh arming: the trip takes its place in the order now; its later steps keep it.
+  if (waitOneFrame) {
+    tripStep_ = TripStep::FirstFrame;
+    trip_.ArmIn(0.0);
+    return;
+  }
+  elevatorState_ = ElevatorStates::Collecting;
+  tripStep_ = TripStep::LookForCoins;
+  trip_.ArmIn(0.2);
 }
 
-brindle::Routine Elevator::Run(bool waitOneFrame) {
-  if (waitOneFrame) co_await brindle::NextFrame();
-  elevatorState_ = ElevatorStates::Collecting;
-  co_await brindle::WaitForSeconds(0.2);
-  while (!AnyRoomHasCoins()) co_await brindle::WaitForSeconds(0.2);
-  for (;;) {
-    Room* next = NextRoomWithCoinsAbove();
-    if (!next || gatheredCoins_ >= static_cast<double>(coinsPerService_)) break;
-    const double ride = BeginRide(next->Floor());
-    co_await brindle::WaitForSeconds(FirstLookAfter(ride, 0.1));
-    while (isMoving_) co_await brindle::WaitForSeconds(0.1);
-    co_await brindle::NextFrame();
+void Elevator::TripWait(TripStep step, double seconds) {
+  tripStep_ = step;
+  trip_.ArmInKeepingOrder(seconds);
+}
+
+void Elevator::OnTripDue() {
+  switch (tripStep_) {
+    case TripStep::None: return;
+    case TripStep::FirstFrame:
+      elevatorState_ = ElevatorStates::Collecting;
+      TripWait(TripStep::LookForCoins, 0.2);
+      return;
+    case TripStep::LookForCoins:
+    case TripStep::IdleForCoins:
+      if (AnyRoomHasCoins()) {
+        RideToNextStop();
+      } else if (FrameStep() > 0.0) {
+        tripStep_ = TripStep::IdleForCoins;
+        lookEvery_ = 0.2;
+        lookFrame_ = ctx_.Frames.FrameReaching(ctx_.Frames.Time() + lookEvery_);
+      } else {
+        TripWait(TripStep::LookForCoins, 0.2);
+      }
+      return;
+    case TripStep::AwaitRide: return;
+    case TripStep::LookForRideEnd:
+      // Due in the next frame (0 s): the stop's collect has settled before the next floor is chosen.
+      TripWait(isMoving_ ? TripStep::LookForRideEnd : TripStep::NextFloor, isMoving_ ? 0.1 : 0.0);
+      return;
+    case TripStep::NextFloor: RideToNextStop(); return;
+    case TripStep::LookForReturn:
+      if (isMoving_) {
+        TripWait(TripStep::LookForReturn, 0.2);
+        return;
+      }
+      tripStep_ = TripStep::None;
+      tripRunning_ = false;
+      workCycle_->StartCycle([this] { OnUnloadingFinished(); });
+      return;
   }
-  elevatorState_ = ElevatorStates::Returning;
-  const double ride = BeginRide(1);
-  co_await brindle::WaitForSeconds(FirstLookAfter(ride, 0.2));
-  while (isMoving_) co_await brindle::WaitForSeconds(0.2);
-  routineRunning_ = false;
-  workCycle_->StartCycle([this] { OnUnloadingFinished(); });
+}
+
+void Elevator::RideToNextStop() {
+  Room* next = NextRoomWithCoinsAbove();
+  const bool up = next && gatheredCoins_ < static_cast<double>(coinsPerService_);
+  if (!up) elevatorState_ = ElevatorStates::Returning;
+  const double every = up ? 0.1 : 0.2;
+  const double first = FirstLookAfter(BeginRide(up ? next->Floor() : 1), every);
+  if (FrameStep() > 0.0) {
+    tripStep_ = TripStep::AwaitRide;
+    lookEvery_ = every;
+    lookFrame_ = ctx_.Frames.FrameReaching(ctx_.Frames.Time() + first);
+    return;
+  }
+  TripWait(up ? TripStep::LookForRideEnd : TripStep::LookForReturn, first);
+}
+
+void Elevator::WakeForCoins() {
+  if (tripStep_ != TripStep::IdleForCoins) return;
+  const double now = ctx_.Frames.Time();
+  if (!(FrameStep() > 0.0)) {
+    TripWait(TripStep::LookForCoins, lookEvery_);
+    return;
+  }
+  // The looks of the frames before this one found nothing.
+  double look = lookFrame_;
+  while (TimeReached(now, look) && !TimeReached(look, now)) look = NextLookFrame(look, lookEvery_);
+  if (TimeReached(now, look)) {
+    // A look is due in this very frame. Coins dropped during the frame come from a step that took
+    // its place before the trip (a later one would find the look made), so the look is made now.
+    if (ctx_.Frames.InFrame()) {
+      lookFrame_ = NextLookFrame(look, lookEvery_);
+      OnTripDue();
+      return;
+    }
+    look = NextLookFrame(look, lookEvery_);
+  }
+  TripWait(TripStep::LookForCoins, look - now);
+}
+
+double Elevator::FrameStep() const {
+  const double step = ctx_.Frames.FrameGrid() * ctx_.Frames.TimeScale();
+  return step > 0.0 && std::isfinite(step) ? step : 0.0;
+}
+
+double Elevator::NextLookFrame(double from, double every) const {
+  const double step = FrameStep();
+  const double due = from + every;
+  // As the loop counts a due within rounding of a frame as reached in it.
+  const double rounding = 1e-9 * std::max(1.0, std::abs(due));
+  return from + std::max(1.0, std::ceil((every - rounding) / step)) * step;
 }
 
 void Elevator::OnUnloadingFinished() {
   elevatorState_ = ElevatorStates::WaitingForUnload;
   ctx_.Events.FinishedLoadingCoins.Invoke(gatheredCoins_);
-  StartRoutine(false);
+  StartTrip(false);
 }
 
 double Elevator::BeginRide(int floor) {
-  host_.Stop(ride_);
-  ride_ = host_.Start(MoveToFloorCor(floor));
+  isMoving_ = true;
+  destinationFloor_ = floor;
+  const double t = std::abs(static_cast<double>(floorHeight_ * static_cast<float>(floor) -
+                                                floorHeight_ * static_cast<float>(currentFloor_))) /
+                   static_cast<double>(speed_);
+  rideFrom_ = floorHeight_ * static_cast<float>(currentFloor_ - 1);
+  rideTo_ = FloorPlatformHeight(floor);
+  rideStart_ = ctx_.Frames.Time();
+  rideLength_ = t;
+  // A fresh arming: the ride comes after the trip that began it among those due in one frame.
+  if (FrameStep() > 0.0) {
+    rideStep_ = RideStep::ArriveAndStop;
+    arrivalFrame_ = ctx_.Frames.FrameReaching(rideStart_ + t);
+    ride_.ArmIn(arrivalFrame_ + StopSeconds() - rideStart_);
+  } else {
+    rideStep_ = RideStep::Arrive;
+    ride_.ArmIn(t);
+  }
   return rideLength_ + StopSeconds();
+}
+
+void Elevator::OnRideDue() {
+  switch (rideStep_) {
+    case RideStep::None: return;
+    case RideStep::Arrive:
+      currentFloor_ = destinationFloor_;
+      // The stop's length is the speed's at the arrival: an upgrade during the ride shortens it.
+      rideStep_ = RideStep::Stop;
+      ride_.ArmInKeepingOrder(StopSeconds());
+      return;
+    case RideStep::ArriveAndStop:
+    case RideStep::Stop:
+      currentFloor_ = destinationFloor_;
+      rideStep_ = RideStep::None;
+      isMoving_ = false;
+      ctx_.Events.ArrivedFloor.Invoke(currentFloor_);
+      elevatorProgression_->ChangeFloor(currentFloor_);
+      if (currentFloor_ != 1) CollectAtCurrentFloor();
+      if (tripStep_ == TripStep::AwaitRide) {
+        // The looks made up to this frame's came before this step and saw the ride going on; the
+        // first one after it sees it over. Up the shaft, the next floor is chosen a frame later.
+        const double now = ctx_.Frames.Time();
+        double look = lookFrame_;
+        const bool grid = FrameStep() > 0.0;
+        if (grid)
+          while (TimeReached(now, look)) look = NextLookFrame(look, lookEvery_);
+        else
+          look = now;
+        if (destinationFloor_ != 1)
+          TripWait(TripStep::NextFloor, (grid ? NextLookFrame(look, 0.0) : look) - now);
+        else
+          TripWait(TripStep::LookForReturn, look - now);
+      }
+      return;
+  }
 }
 
 double Elevator::StopSeconds() const { return 2.0 / static_cast<double>(speed_); }
@@ -161,25 +312,6 @@ double Elevator::FirstLookAfter(double ride, double every) {
 
 float Elevator::FloorPlatformHeight(int floor) const {
   return heightOffsetY_ + floorHeight_ * static_cast<float>(floor - 1);
-}
-
-brindle::Routine Elevator::MoveToFloorCor(int floor) {
-  isMoving_ = true;
-  destinationFloor_ = floor;
-  const double t = std::abs(static_cast<double>(floorHeight_ * static_cast<float>(floor) -
-                                                floorHeight_ * static_cast<float>(currentFloor_))) /
-                   static_cast<double>(speed_);
-  rideFrom_ = floorHeight_ * static_cast<float>(currentFloor_ - 1);
-  rideTo_ = FloorPlatformHeight(floor);
-  rideStart_ = ctx_.Frames.Time();
-  rideLength_ = t;
-  co_await brindle::WaitForSeconds(t);
-  currentFloor_ = floor;
-  co_await brindle::WaitForSeconds(StopSeconds());
-  isMoving_ = false;
-  ctx_.Events.ArrivedFloor.Invoke(currentFloor_);
-  elevatorProgression_->ChangeFloor(currentFloor_);
-  if (currentFloor_ != 1) CollectAtCurrentFloor();
 }
 
 float Elevator::PlatformHeight() const {

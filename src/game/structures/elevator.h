@@ -1,12 +1,13 @@
 // The elevator: rides up the shaft to the floors' coins, carries them down and hands them to the bank.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "core/brindle/event.h"
 #include "core/brindle/math.h"
-#include "core/brindle/routine.h"
+#include "core/brindle/frame_loop.h"
 #include "game/data/enums.h"
 #include "game/structures/ship_context.h"
 #include "game/structures/i_upgradeable.h"
@@ -29,7 +30,7 @@ class Elevator : public IRoomWalls, public IUpgradeable {
   Elevator& operator=(const Elevator&) = delete;
 
   void Init(CruiseShip* ship, float width, std::shared_ptr<ElevatorProgression> elevatorProgression);
-  // Lets the routine run (the tutorial's basic loop, or skipping it).
+  // Lets the trips begin (the tutorial's basic loop, or skipping it).
   void Activate();
   // Hands over the coins on board; the record carries none from then on.
   double Unload();
@@ -46,7 +47,7 @@ class Elevator : public IRoomWalls, public IUpgradeable {
 
   ElevatorStates ElevatorState() const { return elevatorState_; }
   lido::CruiseShip* CruiseShip() const { return ship_; }
-  int InFloor() const { return currentFloor_; }
+  int InFloor() const;
   int DestinationFloor() const { return destinationFloor_; }
   float Width() const { return width_; }
   double GatheredCoins() const { return gatheredCoins_; }
@@ -72,9 +73,28 @@ class Elevator : public IRoomWalls, public IUpgradeable {
   Room* NextRoomWithCoinsAbove() const;
   void CollectAtCurrentFloor();
   void OnUnloadingFinished();
-  void StartRoutine(bool waitOneFrame);
-  brindle::Routine Run(bool waitOneFrame);
-  brindle::Routine MoveToFloorCor(int floor);
+  // A trip: the looks for coins, a ride to each floor with coins above, the ride down and the unload.
+  // One timer steps it, keeping the place in the frame's order that the trip's start gave it.
+  void StartTrip(bool waitOneFrame);
+  void OnTripDue();
+  // IdleForCoins and AwaitRide arm nothing: the looks they stand for would find nothing, so the
+  // trip sleeps until coins come (or rooms change) or the ride stops, and then wakes in the frame of
+  // the first look that would have found them.
+  enum class TripStep : std::uint8_t {
+    None, FirstFrame, LookForCoins, IdleForCoins, LookForRideEnd, AwaitRide, NextFloor, LookForReturn
+  };
+  // On a frame grid the arrival is not a step of its own: the ride is due at the stop's end, and
+  // the floor changes in the frame the arrival would have come.
+  enum class RideStep : std::uint8_t { None, Arrive, Stop, ArriveAndStop };
+  bool Arrived() const;
+  void TripWait(TripStep step, double seconds);
+  void RideToNextStop();
+  void OnRideDue();
+  void WakeForCoins();
+  // The length of a frame in game time when frames come on a grid, else 0 (every look is then made).
+  double FrameStep() const;
+  // The frame of the look made `every` seconds after the one in the frame at `from`.
+  double NextLookFrame(double from, double every) const;
   // Starts the ride and returns how long it lasts, its stop at the floor included.
   double BeginRide(int floor);
   double StopSeconds() const;
@@ -103,17 +123,25 @@ class Elevator : public IRoomWalls, public IUpgradeable {
   float heightOffsetY_ = 0.0f;
   bool isMoving_ = false;
   bool isActive_ = false;
-  bool routineRunning_ = false;
+  bool tripRunning_ = false;
   // The ride under way: from, to, over [rideStart, rideStart + rideLength] of game time.
   float rideFrom_ = 0.0f;
   float rideTo_ = 0.0f;
   double rideStart_ = 0.0;
   double rideLength_ = 0.0;
+  double arrivalFrame_ = 0.0;  // with ArriveAndStop: the game time of the arrival's frame
+  TripStep tripStep_ = TripStep::None;
+  // The frame of the next look that a sleeping trip stands for, and how far apart its looks are.
+  double lookFrame_ = 0.0;
+  double lookEvery_ = 0.0;
+  RideStep rideStep_ = RideStep::None;
   std::vector<Room*> roomsWithContainers_;
   std::unique_ptr<lido::WorkCycle> workCycle_;
   brindle::Subscription roomChanged_;
-  brindle::RoutineHandle ride_;
-  brindle::RoutineHost host_;  // last: its routines go first
+  brindle::Subscription coinsAdded_;
+  // Last: they go first, so no step runs on a half-destroyed elevator.
+  brindle::Timer trip_;
+  brindle::Timer ride_;
 };
 
 }  // namespace lido

@@ -389,6 +389,33 @@ TEST(Timer, RunsAmongRoutinesInTheOrderTheyWereArmedOrStarted) {
   EXPECT_EQ(order, (std::vector<std::string>{"first routine", "late timer", "second routine", "early timer"}));
 }
 
+TEST(Timer, ArmedAgainKeepingOrderActsWhereItsFirstArmingPlacedIt) {
+  FrameLoop loop;
+  RoutineHost host(loop);
+  Recorder rec(loop);
+  brindle::Timer chain(loop, [&] { rec.Add("chain"); });
+  brindle::Timer other(loop, [&] { rec.Add("other"); });
+  chain.ArmIn(1.0);
+  host.Start(WaitScaled(&rec, 2.0, "routine"));
+  loop.Step(1.0);
+  other.ArmIn(1.0);
+  chain.ArmInKeepingOrder(1.0);  // after the routine's start and the other's arming, yet before both
+  // Taken out and put back by an earlier step of the frame it was due in: not due in that frame.
+  brindle::Timer moved(loop, [&] { rec.Add("moved"); });
+  brindle::Timer mover(loop, [&] {
+    moved.Disarm();
+    moved.ArmInKeepingOrder(0.5);
+  });
+  mover.ArmIn(1.0);
+  moved.ArmIn(1.0);
+  loop.Step(1.0);
+  loop.Step(0.5);
+  std::vector<std::string> order;
+  for (const Mark& m : rec.marks) order.push_back(m.what);
+  EXPECT_EQ(order, (std::vector<std::string>{"chain", "chain", "routine", "other", "moved"}));
+  EXPECT_EQ(rec.marks.back().frame, 3);
+}
+
 TEST(Timer, EndsWithItsOwnerEvenInsideAFrame) {
   FrameLoop loop;
   lido::testing::CapturedConsole console;

@@ -70,6 +70,7 @@ std::shared_ptr<MetaModel> MakeTinyMeta(const TinyConfig& config) {
       Category(RoomCategory::Elevator, config.elevatorCapacity, config.elevatorServiceSpeed,
                config.elevatorFloorsPerSecond),
   };
+  eco.RoomCategoryEconomy.back().MovementSpeedMilestones[0].Params[1] = config.elevatorFloorsPerSecondPerLevel;
   eco.FloorEconomy.assign(5, FloorEconomy{"step", 1.0f, 1.0f, 1.0f});
   eco.happinessEventGemCosts = {1, 2, 3};
   eco.ExpertUpgradeCosts = {{2, 10, 20, 30, 40}};

@@ -35,6 +35,7 @@ struct TinyConfig {
   float elevatorCapacity = 1000.0f;
   float elevatorServiceSpeed = 500.0f;
   float elevatorFloorsPerSecond = 1.0f;
+  float elevatorFloorsPerSecondPerLevel = 0.0f;
 };
 
 // Whether a captured line contains text.
