@@ -31,19 +31,6 @@ struct UpdateEntry {
 
 namespace {
 
-template <class T>
-struct LaterFirst {
-  bool operator()(const T& a, const T& b) const {
-    if (a.due != b.due) return a.due > b.due;
-    return a.seq > b.seq;
-  }
-};
-
-struct LaterTimerFirst {
-  template <class T>
-  bool operator()(const T& a, const T& b) const { return a.due > b.due; }
-};
-
 bool Waiting(const detail::RoutineTask& task, std::uint64_t waitId) {
   return !task.Finished() && task.waitId == waitId && task.wait != detail::WaitKind::None;
 }
@@ -56,10 +43,13 @@ FrameLoop::~FrameLoop() {
   // What belongs to the process goes while the loop it follows is still whole.
   locals_.clear();
   // Hosts outlive nothing here: they own their routines; the loop only forgets them.
-  for (auto* heap : {&scaledWaits_, &realWaits_}) {
-    for (auto& w : *heap) w.task->loop = nullptr;
-    for (auto& w : *heap) w.task->filed.reset();  // may free the task: done once no entry is read again
-  }
+  std::vector<std::shared_ptr<detail::RoutineTask>> filed;
+  for (auto* waits : {&scaledWaits_, &realWaits_})
+    waits->ForEach([&filed](const TimedWait& w) {
+      w.task->loop = nullptr;
+      filed.push_back(std::move(w.task->filed));
+    });
+  filed.clear();  // may free the tasks: done once no entry is read again
   for (auto& w : frameWaits_) w.task->loop = nullptr;
   for (auto& w : endWaits_) w.task->loop = nullptr;
   for (auto& e : updates_) e->loop = nullptr;
@@ -201,16 +191,14 @@ void FrameLoop::ArmTimer(std::uint32_t slot, double seconds) {
   t.armFrame = frameCount_;
   t.armed = true;
   ++t.armId;
-  TimerHeap& heap = t.kind == TimeKind::Scaled ? scaledTimers_ : realTimers_;
-  heap.push_back({t.due, slot, t.armId});
-  std::push_heap(heap.begin(), heap.end(), LaterTimerFirst{});
+  (t.kind == TimeKind::Scaled ? scaledTimers_ : realTimers_).Push({t.due, slot, t.armId});
 }
 
 void FrameLoop::DisarmTimer(std::uint32_t slot) {
   TimerSlot& t = timers_[slot - 1];
   if (!t.armed) return;
   t.armed = false;
-  ++t.armId;  // its heap entry goes stale
+  ++t.armId;  // its filed entry goes stale
 }
 
 void FrameLoop::ReleaseTimer(std::uint32_t slot) {
@@ -230,25 +218,15 @@ bool FrameLoop::TimerWaiting(const TimerEntry& e) const {
   return t.armed && t.armId == e.armId;
 }
 
-void FrameLoop::PopReachedTimers(TimerHeap& heap, double now) {
-  heldTimers_.clear();
-  while (!heap.empty() && Reached(now, heap.front().due)) {
-    std::pop_heap(heap.begin(), heap.end(), LaterTimerFirst{});
-    const TimerEntry item = heap.back();
-    heap.pop_back();
-    if (!TimerWaiting(item)) continue;
+void FrameLoop::PopReachedTimers(TimerCalendar& timers, double now) {
+  timers.Take(now, [this, now](const TimerEntry& item) {
+    if (!TimerWaiting(item)) return false;
+    if (!Reached(now, item.due)) return true;
     const TimerSlot& t = timers_[item.slot - 1];
-    if (t.armFrame >= frameCount_) {
-      heldTimers_.push_back(item);  // armed in this frame: due from the next one on
-      continue;
-    }
+    if (t.armFrame >= frameCount_) return true;  // armed in this frame: due from the next one on
     ready_.push_back({t.seq, nullptr, item.slot});
-  }
-  for (const auto& item : heldTimers_) {
-    heap.push_back(item);
-    std::push_heap(heap.begin(), heap.end(), LaterTimerFirst{});
-  }
-  heldTimers_.clear();
+    return false;
+  });
 }
 
 void FrameLoop::FireTimer(std::uint32_t slot) {
@@ -284,11 +262,10 @@ void FrameLoop::AddWait(std::shared_ptr<detail::RoutineTask> task) {
   switch (task->wait) {
     case detail::WaitKind::Scaled:
     case detail::WaitKind::Realtime: {
-      TimedHeap& heap = task->wait == detail::WaitKind::Scaled ? scaledWaits_ : realWaits_;
+      TimedWaits& waits = task->wait == detail::WaitKind::Scaled ? scaledWaits_ : realWaits_;
       detail::RoutineTask* raw = task.get();
       raw->filed = std::move(task);
-      heap.push_back({raw->due, raw->seq, waitId, raw});
-      std::push_heap(heap.begin(), heap.end(), LaterFirst<TimedWait>{});
+      waits.Push({raw->due, raw->seq, waitId, raw});
       break;
     }
     case detail::WaitKind::NextFrame:
@@ -298,27 +275,23 @@ void FrameLoop::AddWait(std::shared_ptr<detail::RoutineTask> task) {
   }
 }
 
-void FrameLoop::PopReached(TimedHeap& heap, double now) {
-  held_.clear();
-  while (!heap.empty() && Reached(now, heap.front().due)) {
-    std::pop_heap(heap.begin(), heap.end(), LaterFirst<TimedWait>{});
-    const TimedWait item = heap.back();
-    heap.pop_back();
+void FrameLoop::PopReached(TimedWaits& waits, double now) {
+  waits.Take(now, [this, now](const TimedWait& item) {
+    if (!Reached(now, item.due)) return true;
+    // The entry pins its task; a stale one is let go with the ready ones, after the phase.
     std::shared_ptr<detail::RoutineTask> task = std::move(item.task->filed);
-    if (!task || !Waiting(*task, item.waitId)) continue;
+    if (!task || !Waiting(*task, item.waitId)) {
+      readyTasks_.push_back(std::move(task));
+      return false;
+    }
     if (task->frame >= frameCount_) {
       item.task->filed = std::move(task);  // begun in this frame: tested from the next one on
-      held_.push_back(item);
-      continue;
+      return true;
     }
     ready_.push_back({task->seq, task.get(), 0});
     readyTasks_.push_back(std::move(task));
-  }
-  for (const auto& item : held_) {
-    heap.push_back(item);
-    std::push_heap(heap.begin(), heap.end(), LaterFirst<TimedWait>{});
-  }
-  held_.clear();
+    return false;
+  });
 }
 
 void FrameLoop::RunRoutines() {
@@ -371,7 +344,6 @@ void FrameLoop::RunRoutines() {
            (w.task->wait != detail::WaitKind::NextFrame && w.task->wait != detail::WaitKind::Until);
   });
   // Last: letting go of a finished task may destroy frames whose destructors reach the loop.
-  held_.clear();
   auto done = std::move(readyTasks_);
   readyTasks_.clear();
   done.clear();
@@ -437,42 +409,25 @@ std::optional<double> FrameLoop::ToRealTime(DueTime due) const {
   return realTime_ + std::max(0.0, due.at - time_) / timeScale_;
 }
 
-void FrameLoop::DropStaleTops() const {
-  auto dropWaits = [](TimedHeap& heap) {
-    while (!heap.empty() && !Waiting(*heap.front().task, heap.front().waitId)) {
-      std::pop_heap(heap.begin(), heap.end(), LaterFirst<TimedWait>{});
-      detail::RoutineTask* task = heap.back().task;
-      heap.pop_back();
-      task->filed.reset();  // may free the task
-    }
-  };
-  auto dropTimers = [this](TimerHeap& heap) {
-    while (!heap.empty() && !TimerWaiting(heap.front())) {
-      std::pop_heap(heap.begin(), heap.end(), LaterTimerFirst{});
-      heap.pop_back();
-    }
-  };
-  dropWaits(scaledWaits_);
-  dropWaits(realWaits_);
-  dropTimers(scaledTimers_);
-  dropTimers(realTimers_);
-}
-
 std::optional<double> FrameLoop::NextDueTime() const {
   for (const auto& w : endWaits_)
     if (Waiting(*w.task, w.waitId)) return realTime_;
   for (const auto& w : frameWaits_)
     if (Waiting(*w.task, w.waitId) && w.task->wait == detail::WaitKind::NextFrame) return realTime_;
-  DropStaleTops();
 
   std::optional<double> best;
   auto consider = [&best](std::optional<double> t) {
     if (t && (!best || *t < *best)) best = t;
   };
-  if (!scaledWaits_.empty()) consider(ToRealTime({scaledWaits_.front().due, TimeKind::Scaled}));
-  if (!realWaits_.empty()) consider(ToRealTime({realWaits_.front().due, TimeKind::Realtime}));
-  if (!scaledTimers_.empty()) consider(ToRealTime({scaledTimers_.front().due, TimeKind::Scaled}));
-  if (!realTimers_.empty()) consider(ToRealTime({realTimers_.front().due, TimeKind::Realtime}));
+  auto liveWait = [](const TimedWait& w) { return Waiting(*w.task, w.waitId); };
+  auto dropWait = [this](const TimedWait& w) { dropped_.push_back(std::move(w.task->filed)); };
+  auto liveTimer = [this](const TimerEntry& e) { return TimerWaiting(e); };
+  auto dropTimer = [](const TimerEntry&) {};
+  if (const TimedWait* w = scaledWaits_.Earliest(liveWait, dropWait)) consider(ToRealTime({w->due, TimeKind::Scaled}));
+  if (const TimedWait* w = realWaits_.Earliest(liveWait, dropWait)) consider(ToRealTime({w->due, TimeKind::Realtime}));
+  if (const TimerEntry* e = scaledTimers_.Earliest(liveTimer, dropTimer)) consider(ToRealTime({e->due, TimeKind::Scaled}));
+  if (const TimerEntry* e = realTimers_.Earliest(liveTimer, dropTimer)) consider(ToRealTime({e->due, TimeKind::Realtime}));
+  dropped_.clear();  // may free tasks
   for (const auto& e : updates_) {
     if (!e->alive || !e->dueTime) continue;
     if (auto due = e->dueTime()) consider(ToRealTime(*due));

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/brindle/due_calendar.h"
 #include "core/brindle/event.h"
 
 namespace brindle {
@@ -188,7 +189,7 @@ class FrameLoop {
     std::uint64_t waitId;
     detail::RoutineTask* task;
   };
-  // An armed timer, kept small: the heap is the hot path of a long run. Stale once the slot's arming
+  // An armed timer, kept small: the calendar is the hot path of a long run. Stale once the slot's arming
   // count moved on. Order among those reached in one frame comes from the slot's seq, not from here.
   struct TimerEntry {
     double due;
@@ -225,8 +226,8 @@ class FrameLoop {
     std::uint64_t waitId;
     std::shared_ptr<detail::RoutineTask> task;
   };
-  using TimedHeap = std::vector<TimedWait>;
-  using TimerHeap = std::vector<TimerEntry>;
+  using TimedWaits = detail::DueCalendar<TimedWait>;
+  using TimerCalendar = detail::DueCalendar<TimerEntry>;
 
   void RemoveUpdate(detail::UpdateEntry& entry);
   void CompactUpdates();
@@ -238,12 +239,11 @@ class FrameLoop {
   void ReleaseTimer(std::uint32_t slot);
   void FireTimer(std::uint32_t slot);
   bool TimerWaiting(const TimerEntry& e) const;
-  void PopReachedTimers(TimerHeap& heap, double now);
+  void PopReachedTimers(TimerCalendar& timers, double now);
   void RunRoutines();
   void RunEndOfFrame();
   void RunDestructions();
-  void PopReached(TimedHeap& heap, double now);
-  void DropStaleTops() const;
+  void PopReached(TimedWaits& waits, double now);
   std::optional<double> ToRealTime(DueTime due) const;
 
   double time_ = 0.0;
@@ -263,16 +263,16 @@ class FrameLoop {
   std::vector<std::uint32_t> freeTimers_;
 
   std::uint64_t nextRoutineSeq_ = 0;
-  mutable TimedHeap scaledWaits_;
-  mutable TimedHeap realWaits_;
+  mutable TimedWaits scaledWaits_;
+  mutable TimedWaits realWaits_;
   std::vector<FrameWait> frameWaits_;  // NextFrame and WaitUntil
   std::vector<FrameWait> endWaits_;    // EndOfFrame
   std::vector<Ready> ready_;
   std::vector<std::shared_ptr<detail::RoutineTask>> readyTasks_;
-  std::vector<TimedWait> held_;
-  mutable TimerHeap scaledTimers_;
-  mutable TimerHeap realTimers_;
-  std::vector<TimerEntry> heldTimers_;
+  mutable TimerCalendar scaledTimers_;
+  mutable TimerCalendar realTimers_;
+  // Tasks of stale waits met while looking for the next due time, let go once the look is over.
+  mutable std::vector<std::shared_ptr<detail::RoutineTask>> dropped_;
 
   std::vector<std::function<void()>> destructions_;
   int activeScene_ = 0;
