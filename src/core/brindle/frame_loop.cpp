@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -339,11 +340,13 @@ void FrameLoop::RunRoutines() {
     }
   }
   ready_.clear();
-  std::erase_if(frameWaits_, [](const FrameWait& w) {
-    return !Waiting(*w.task, w.waitId) ||
-           (w.task->wait != detail::WaitKind::NextFrame && w.task->wait != detail::WaitKind::Until);
-  });
+  if (!frameWaits_.empty())
+    std::erase_if(frameWaits_, [](const FrameWait& w) {
+      return !Waiting(*w.task, w.waitId) ||
+             (w.task->wait != detail::WaitKind::NextFrame && w.task->wait != detail::WaitKind::Until);
+    });
   // Last: letting go of a finished task may destroy frames whose destructors reach the loop.
+  if (readyTasks_.empty()) return;
   auto done = std::move(readyTasks_);
   readyTasks_.clear();
   done.clear();
@@ -423,11 +426,16 @@ std::optional<double> FrameLoop::NextDueTime() const {
   auto dropWait = [this](const TimedWait& w) { dropped_.push_back(std::move(w.task->filed)); };
   auto liveTimer = [this](const TimerEntry& e) { return TimerWaiting(e); };
   auto dropTimer = [](const TimerEntry&) {};
-  if (const TimedWait* w = scaledWaits_.Earliest(liveWait, dropWait)) consider(ToRealTime({w->due, TimeKind::Scaled}));
-  if (const TimedWait* w = realWaits_.Earliest(liveWait, dropWait)) consider(ToRealTime({w->due, TimeKind::Realtime}));
-  if (const TimerEntry* e = scaledTimers_.Earliest(liveTimer, dropTimer)) consider(ToRealTime({e->due, TimeKind::Scaled}));
-  if (const TimerEntry* e = realTimers_.Earliest(liveTimer, dropTimer)) consider(ToRealTime({e->due, TimeKind::Realtime}));
-  dropped_.clear();  // may free tasks
+  // The conversion to real time keeps the order, so each clock's earliest is converted once.
+  constexpr double none = std::numeric_limits<double>::infinity();
+  double scaled = none, real = none;
+  if (const TimedWait* w = scaledWaits_.Earliest(liveWait, dropWait)) scaled = w->due;
+  if (const TimerEntry* e = scaledTimers_.Earliest(liveTimer, dropTimer)) scaled = std::min(scaled, e->due);
+  if (const TimedWait* w = realWaits_.Earliest(liveWait, dropWait)) real = w->due;
+  if (const TimerEntry* e = realTimers_.Earliest(liveTimer, dropTimer)) real = std::min(real, e->due);
+  if (!dropped_.empty()) dropped_.clear();  // may free tasks
+  if (scaled < none) consider(ToRealTime({scaled, TimeKind::Scaled}));
+  if (real < none) consider(ToRealTime({real, TimeKind::Realtime}));
   for (const auto& e : updates_) {
     if (!e->alive || !e->dueTime) continue;
     if (auto due = e->dueTime()) consider(ToRealTime(*due));
