@@ -174,7 +174,8 @@ std::uint32_t FrameLoop::AddTimer(std::function<void()> onDue, std::string label
   const std::uint32_t armId = t.armId;  // kept, so entries of an earlier user stay stale
   t = TimerSlot{};
   t.armId = armId + 1;
-  timerCalls_[slot - 1] = {std::move(onDue), std::move(label)};
+  t.call = &timerCalls_[slot - 1];  // a deque's elements stay put as it grows
+  *t.call = {std::move(onDue), std::move(label)};
   t.kind = kind;
   t.inUse = true;
   return slot;
@@ -237,7 +238,7 @@ void FrameLoop::FireTimer(std::uint32_t slot) {
     ++t.armId;
     t.firing = true;
   }
-  TimerCall& call = timerCalls_[slot - 1];
+  TimerCall& call = *timers_[slot - 1].call;
   try {
     call.onDue();  // may add timers, which moves timers_
   } catch (const std::exception& ex) {

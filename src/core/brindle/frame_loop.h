@@ -198,6 +198,7 @@ class FrameLoop {
   };
   // A timer's state, read on every arming and every reach: kept apart from its callback, small and
   // side by side. May move when a timer is added; never hold a reference across a callback.
+  struct TimerCall;
   struct TimerSlot {
     double due = 0.0;
     std::uint64_t seq = 0;
@@ -208,6 +209,7 @@ class FrameLoop {
     bool inUse = false;
     bool firing = false;
     bool released = false;  // its Timer went while the callback ran: freed after the call
+    TimerCall* call = nullptr;  // timerCalls_[i], without the deque's index arithmetic
   };
   // A timer's callback; slots are reused, never moved (a deque), so a running callback stays put.
   struct TimerCall {
