@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -31,19 +32,6 @@ struct UpdateEntry {
 
 namespace {
 
-template <class T>
-struct LaterFirst {
-  bool operator()(const T& a, const T& b) const {
-    if (a.due != b.due) return a.due > b.due;
-    return a.seq > b.seq;
-  }
-};
-
-struct LaterTimerFirst {
-  template <class T>
-  bool operator()(const T& a, const T& b) const { return a.due > b.due; }
-};
-
 bool Waiting(const detail::RoutineTask& task, std::uint64_t waitId) {
   return !task.Finished() && task.waitId == waitId && task.wait != detail::WaitKind::None;
 }
@@ -56,10 +44,13 @@ FrameLoop::~FrameLoop() {
   // What belongs to the process goes while the loop it follows is still whole.
   locals_.clear();
   // Hosts outlive nothing here: they own their routines; the loop only forgets them.
-  for (auto* heap : {&scaledWaits_, &realWaits_}) {
-    for (auto& w : *heap) w.task->loop = nullptr;
-    for (auto& w : *heap) w.task->filed.reset();  // may free the task: done once no entry is read again
-  }
+  std::vector<std::shared_ptr<detail::RoutineTask>> filed;
+  for (auto* waits : {&scaledWaits_, &realWaits_})
+    waits->ForEach([&filed](const TimedWait& w) {
+      w.task->loop = nullptr;
+      filed.push_back(std::move(w.task->filed));
+    });
+  filed.clear();  // may free the tasks: done once no entry is read again
   for (auto& w : frameWaits_) w.task->loop = nullptr;
   for (auto& w : endWaits_) w.task->loop = nullptr;
   for (auto& e : updates_) e->loop = nullptr;
@@ -190,7 +181,8 @@ std::uint32_t FrameLoop::AddTimer(std::function<void()> onDue, std::string label
   const std::uint32_t armId = t.armId;  // kept, so entries of an earlier user stay stale
   t = TimerSlot{};
   t.armId = armId + 1;
-  timerCalls_[slot - 1] = {std::move(onDue), std::move(label)};
+  t.call = &timerCalls_[slot - 1];  // a deque's elements stay put as it grows
+  *t.call = {std::move(onDue), std::move(label)};
   t.kind = kind;
   t.inUse = true;
   return slot;
@@ -208,16 +200,14 @@ void FrameLoop::ArmTimer(std::uint32_t slot, double seconds) {
   t.armFrame = frameCount_;
   t.armed = true;
   ++t.armId;
-  TimerHeap& heap = t.kind == TimeKind::Scaled ? scaledTimers_ : realTimers_;
-  heap.push_back({t.due, slot, t.armId});
-  std::push_heap(heap.begin(), heap.end(), LaterTimerFirst{});
+  (t.kind == TimeKind::Scaled ? scaledTimers_ : realTimers_).Push({t.due, slot, t.armId});
 }
 
 void FrameLoop::DisarmTimer(std::uint32_t slot) {
   TimerSlot& t = timers_[slot - 1];
   if (!t.armed) return;
   t.armed = false;
-  ++t.armId;  // its heap entry goes stale
+  ++t.armId;  // its filed entry goes stale
 }
 
 void FrameLoop::ReleaseTimer(std::uint32_t slot) {
@@ -237,25 +227,15 @@ bool FrameLoop::TimerWaiting(const TimerEntry& e) const {
   return t.armed && t.armId == e.armId;
 }
 
-void FrameLoop::PopReachedTimers(TimerHeap& heap, double now) {
-  heldTimers_.clear();
-  while (!heap.empty() && Reached(now, heap.front().due)) {
-    std::pop_heap(heap.begin(), heap.end(), LaterTimerFirst{});
-    const TimerEntry item = heap.back();
-    heap.pop_back();
-    if (!TimerWaiting(item)) continue;
+void FrameLoop::PopReachedTimers(TimerCalendar& timers, double now) {
+  timers.Take(now, [this, now](const TimerEntry& item) {
+    if (!TimerWaiting(item)) return false;
+    if (!Reached(now, item.due)) return true;
     const TimerSlot& t = timers_[item.slot - 1];
-    if (t.armFrame >= frameCount_) {
-      heldTimers_.push_back(item);  // armed in this frame: due from the next one on
-      continue;
-    }
+    if (t.armFrame >= frameCount_) return true;  // armed in this frame: due from the next one on
     ready_.push_back({t.seq, nullptr, item.slot});
-  }
-  for (const auto& item : heldTimers_) {
-    heap.push_back(item);
-    std::push_heap(heap.begin(), heap.end(), LaterTimerFirst{});
-  }
-  heldTimers_.clear();
+    return false;
+  });
 }
 
 void FrameLoop::FireTimer(std::uint32_t slot) {
@@ -265,7 +245,7 @@ void FrameLoop::FireTimer(std::uint32_t slot) {
     ++t.armId;
     t.firing = true;
   }
-  TimerCall& call = timerCalls_[slot - 1];
+  TimerCall& call = *timers_[slot - 1].call;
   try {
     call.onDue();  // may add timers, which moves timers_
   } catch (const std::exception& ex) {
@@ -291,11 +271,10 @@ void FrameLoop::AddWait(std::shared_ptr<detail::RoutineTask> task) {
   switch (task->wait) {
     case detail::WaitKind::Scaled:
     case detail::WaitKind::Realtime: {
-      TimedHeap& heap = task->wait == detail::WaitKind::Scaled ? scaledWaits_ : realWaits_;
+      TimedWaits& waits = task->wait == detail::WaitKind::Scaled ? scaledWaits_ : realWaits_;
       detail::RoutineTask* raw = task.get();
       raw->filed = std::move(task);
-      heap.push_back({raw->due, raw->seq, waitId, raw});
-      std::push_heap(heap.begin(), heap.end(), LaterFirst<TimedWait>{});
+      waits.Push({raw->due, raw->seq, waitId, raw});
       break;
     }
     case detail::WaitKind::NextFrame:
@@ -305,27 +284,23 @@ void FrameLoop::AddWait(std::shared_ptr<detail::RoutineTask> task) {
   }
 }
 
-void FrameLoop::PopReached(TimedHeap& heap, double now) {
-  held_.clear();
-  while (!heap.empty() && Reached(now, heap.front().due)) {
-    std::pop_heap(heap.begin(), heap.end(), LaterFirst<TimedWait>{});
-    const TimedWait item = heap.back();
-    heap.pop_back();
+void FrameLoop::PopReached(TimedWaits& waits, double now) {
+  waits.Take(now, [this, now](const TimedWait& item) {
+    if (!Reached(now, item.due)) return true;
+    // The entry pins its task; a stale one is let go with the ready ones, after the phase.
     std::shared_ptr<detail::RoutineTask> task = std::move(item.task->filed);
-    if (!task || !Waiting(*task, item.waitId)) continue;
+    if (!task || !Waiting(*task, item.waitId)) {
+      readyTasks_.push_back(std::move(task));
+      return false;
+    }
     if (task->frame >= frameCount_) {
       item.task->filed = std::move(task);  // begun in this frame: tested from the next one on
-      held_.push_back(item);
-      continue;
+      return true;
     }
     ready_.push_back({task->seq, task.get(), 0});
     readyTasks_.push_back(std::move(task));
-  }
-  for (const auto& item : held_) {
-    heap.push_back(item);
-    std::push_heap(heap.begin(), heap.end(), LaterFirst<TimedWait>{});
-  }
-  held_.clear();
+    return false;
+  });
 }
 
 void FrameLoop::RunRoutines() {
@@ -373,12 +348,13 @@ void FrameLoop::RunRoutines() {
     }
   }
   ready_.clear();
-  std::erase_if(frameWaits_, [](const FrameWait& w) {
-    return !Waiting(*w.task, w.waitId) ||
-           (w.task->wait != detail::WaitKind::NextFrame && w.task->wait != detail::WaitKind::Until);
-  });
+  if (!frameWaits_.empty())
+    std::erase_if(frameWaits_, [](const FrameWait& w) {
+      return !Waiting(*w.task, w.waitId) ||
+             (w.task->wait != detail::WaitKind::NextFrame && w.task->wait != detail::WaitKind::Until);
+    });
   // Last: letting go of a finished task may destroy frames whose destructors reach the loop.
-  held_.clear();
+  if (readyTasks_.empty()) return;
   auto done = std::move(readyTasks_);
   readyTasks_.clear();
   done.clear();
@@ -444,42 +420,30 @@ std::optional<double> FrameLoop::ToRealTime(DueTime due) const {
   return realTime_ + std::max(0.0, due.at - time_) / timeScale_;
 }
 
-void FrameLoop::DropStaleTops() const {
-  auto dropWaits = [](TimedHeap& heap) {
-    while (!heap.empty() && !Waiting(*heap.front().task, heap.front().waitId)) {
-      std::pop_heap(heap.begin(), heap.end(), LaterFirst<TimedWait>{});
-      detail::RoutineTask* task = heap.back().task;
-      heap.pop_back();
-      task->filed.reset();  // may free the task
-    }
-  };
-  auto dropTimers = [this](TimerHeap& heap) {
-    while (!heap.empty() && !TimerWaiting(heap.front())) {
-      std::pop_heap(heap.begin(), heap.end(), LaterTimerFirst{});
-      heap.pop_back();
-    }
-  };
-  dropWaits(scaledWaits_);
-  dropWaits(realWaits_);
-  dropTimers(scaledTimers_);
-  dropTimers(realTimers_);
-}
-
 std::optional<double> FrameLoop::NextDueTime() const {
   for (const auto& w : endWaits_)
     if (Waiting(*w.task, w.waitId)) return realTime_;
   for (const auto& w : frameWaits_)
     if (Waiting(*w.task, w.waitId) && w.task->wait == detail::WaitKind::NextFrame) return realTime_;
-  DropStaleTops();
 
   std::optional<double> best;
   auto consider = [&best](std::optional<double> t) {
     if (t && (!best || *t < *best)) best = t;
   };
-  if (!scaledWaits_.empty()) consider(ToRealTime({scaledWaits_.front().due, TimeKind::Scaled}));
-  if (!realWaits_.empty()) consider(ToRealTime({realWaits_.front().due, TimeKind::Realtime}));
-  if (!scaledTimers_.empty()) consider(ToRealTime({scaledTimers_.front().due, TimeKind::Scaled}));
-  if (!realTimers_.empty()) consider(ToRealTime({realTimers_.front().due, TimeKind::Realtime}));
+  auto liveWait = [](const TimedWait& w) { return Waiting(*w.task, w.waitId); };
+  auto dropWait = [this](const TimedWait& w) { dropped_.push_back(std::move(w.task->filed)); };
+  auto liveTimer = [this](const TimerEntry& e) { return TimerWaiting(e); };
+  auto dropTimer = [](const TimerEntry&) {};
+  // The conversion to real time keeps the order, so each clock's earliest is converted once.
+  constexpr double none = std::numeric_limits<double>::infinity();
+  double scaled = none, real = none;
+  if (const TimedWait* w = scaledWaits_.Earliest(liveWait, dropWait)) scaled = w->due;
+  if (const TimerEntry* e = scaledTimers_.Earliest(liveTimer, dropTimer)) scaled = std::min(scaled, e->due);
+  if (const TimedWait* w = realWaits_.Earliest(liveWait, dropWait)) real = w->due;
+  if (const TimerEntry* e = realTimers_.Earliest(liveTimer, dropTimer)) real = std::min(real, e->due);
+  if (!dropped_.empty()) dropped_.clear();  // may free tasks
+  if (scaled < none) consider(ToRealTime({scaled, TimeKind::Scaled}));
+  if (real < none) consider(ToRealTime({real, TimeKind::Realtime}));
   for (const auto& e : updates_) {
     if (!e->alive || !e->dueTime) continue;
     if (auto due = e->dueTime()) consider(ToRealTime(*due));

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/brindle/due_calendar.h"
 #include "core/brindle/event.h"
 
 namespace brindle {
@@ -191,7 +192,7 @@ class FrameLoop {
     std::uint64_t waitId;
     detail::RoutineTask* task;
   };
-  // An armed timer, kept small: the heap is the hot path of a long run. Stale once the slot's arming
+  // An armed timer, kept small: the calendar is the hot path of a long run. Stale once the slot's arming
   // count moved on. Order among those reached in one frame comes from the slot's seq, not from here.
   struct TimerEntry {
     double due;
@@ -200,6 +201,7 @@ class FrameLoop {
   };
   // A timer's state, read on every arming and every reach: kept apart from its callback, small and
   // side by side. May move when a timer is added; never hold a reference across a callback.
+  struct TimerCall;
   struct TimerSlot {
     double due = 0.0;
     std::uint64_t seq = 0;
@@ -210,6 +212,7 @@ class FrameLoop {
     bool inUse = false;
     bool firing = false;
     bool released = false;  // its Timer went while the callback ran: freed after the call
+    TimerCall* call = nullptr;  // timerCalls_[i], without the deque's index arithmetic
   };
   // A timer's callback; slots are reused, never moved (a deque), so a running callback stays put.
   struct TimerCall {
@@ -228,8 +231,8 @@ class FrameLoop {
     std::uint64_t waitId;
     std::shared_ptr<detail::RoutineTask> task;
   };
-  using TimedHeap = std::vector<TimedWait>;
-  using TimerHeap = std::vector<TimerEntry>;
+  using TimedWaits = detail::DueCalendar<TimedWait>;
+  using TimerCalendar = detail::DueCalendar<TimerEntry>;
 
   void RemoveUpdate(detail::UpdateEntry& entry);
   void CompactUpdates();
@@ -241,12 +244,11 @@ class FrameLoop {
   void ReleaseTimer(std::uint32_t slot);
   void FireTimer(std::uint32_t slot);
   bool TimerWaiting(const TimerEntry& e) const;
-  void PopReachedTimers(TimerHeap& heap, double now);
+  void PopReachedTimers(TimerCalendar& timers, double now);
   void RunRoutines();
   void RunEndOfFrame();
   void RunDestructions();
-  void PopReached(TimedHeap& heap, double now);
-  void DropStaleTops() const;
+  void PopReached(TimedWaits& waits, double now);
   std::optional<double> ToRealTime(DueTime due) const;
 
   double time_ = 0.0;
@@ -266,16 +268,16 @@ class FrameLoop {
   std::vector<std::uint32_t> freeTimers_;
 
   std::uint64_t nextRoutineSeq_ = 0;
-  mutable TimedHeap scaledWaits_;
-  mutable TimedHeap realWaits_;
+  mutable TimedWaits scaledWaits_;
+  mutable TimedWaits realWaits_;
   std::vector<FrameWait> frameWaits_;  // NextFrame and WaitUntil
   std::vector<FrameWait> endWaits_;    // EndOfFrame
   std::vector<Ready> ready_;
   std::vector<std::shared_ptr<detail::RoutineTask>> readyTasks_;
-  std::vector<TimedWait> held_;
-  mutable TimerHeap scaledTimers_;
-  mutable TimerHeap realTimers_;
-  std::vector<TimerEntry> heldTimers_;
+  mutable TimerCalendar scaledTimers_;
+  mutable TimerCalendar realTimers_;
+  // Tasks of stale waits met while looking for the next due time, let go once the look is over.
+  mutable std::vector<std::shared_ptr<detail::RoutineTask>> dropped_;
 
   std::vector<std::function<void()>> destructions_;
   int activeScene_ = 0;

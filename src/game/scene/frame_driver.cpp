@@ -1,5 +1,6 @@
 #include "game/scene/frame_driver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -9,14 +10,19 @@
 namespace lido {
 
 namespace {
-// Whole milliseconds of a span that is known to be finite; far inside the integer range.
+// Whole milliseconds of a span, halves away from zero (as std::round, without its call: this runs
+// twice a frame); far inside the integer range.
 brindle::Milliseconds ToMilliseconds(double seconds) {
-  const double limit = 9.0e15;
-  double ms = std::round(seconds * 1000.0);
-  if (!std::isfinite(ms)) ms = 0.0;
-  if (ms > limit) ms = limit;
-  if (ms < -limit) ms = -limit;
-  return brindle::Milliseconds(static_cast<std::int64_t>(ms));
+  constexpr double limit = 9.0e15;
+  double ms = seconds * 1000.0;
+  if (!std::isfinite(ms)) return brindle::Milliseconds(0);
+  ms = std::clamp(ms, -limit, limit);
+  // Below 2^53 the truncated value and the fraction left are exact; above it ms is whole.
+  std::int64_t whole = static_cast<std::int64_t>(ms);
+  const double fraction = ms - static_cast<double>(whole);
+  if (fraction >= 0.5) ++whole;
+  if (fraction <= -0.5) --whole;
+  return brindle::Milliseconds(whole);
 }
 
 }  // namespace
@@ -33,9 +39,12 @@ void FrameDriver::Step(double seconds) {
   if (!std::isfinite(seconds) || seconds < 0.0) seconds = 0.0;
   // The clock moves first: what a frame reads from it is the frame's own moment.
   const double target = frames_.RealtimeSinceStartup() + seconds;
-  clock_.Set(clockAtZero_ + ToMilliseconds(target));
+  const brindle::DateTime at = clockAtZero_ + ToMilliseconds(target);
+  clock_.Set(at);
   frames_.Step(seconds);
-  SyncClock();
+  // The loop's real time is now `target` to the bit: the frame's moment, set again in case a
+  // frame moved the clock.
+  clock_.Set(at);
   ++framesStepped_;
   if (afterFrame_) afterFrame_();
 }

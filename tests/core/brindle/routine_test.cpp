@@ -578,3 +578,134 @@ TEST(Routine, RoutinesStartedFromARoutineOfTheSameHostEndWithTheHost) {
 }
 
 }  // namespace
+
+namespace {
+
+// A model of the timers' rule, checked frame by frame against the loop: a frame fires the timers
+// armed before it whose due time it reaches, in arming order; one disarmed or armed again by an
+// earlier callback of the frame waits for its new arming. Due times run from a frame ahead to
+// minutes ahead (beyond the loop's near slots), on both clocks, through changes of time scale,
+// fixed and jumping frames.
+TEST(Timer, FollowsItsRuleThroughNearAndFarDueTimesAndScaleChanges) {
+  lido::testing::CapturedConsole console;
+  FrameLoop loop;
+  std::uint32_t rng = 12345;
+  auto next = [&rng](std::uint32_t n) {
+    rng = rng * 1664525u + 1013904223u;
+    return (rng >> 8) % n;
+  };
+  auto delay = [&]() -> double {
+    switch (next(6)) {
+      case 0: return 0.0;
+      case 1: return static_cast<double>(next(4)) / 60.0;          // within a few frames
+      case 2: return static_cast<double>(next(1000)) / 997.0;      // within a second, off the frame grid
+      case 3: return static_cast<double>(next(300)) * 0.25;        // up to 75 s: some past the near slots
+      case 4: return 60.0 + static_cast<double>(next(2000));       // far ahead
+      default: return static_cast<double>(next(5));                // whole seconds: many due together
+    }
+  };
+  struct Model {
+    bool armed = false;
+    double due = 0.0;
+    std::uint64_t order = 0;
+    std::int64_t armFrame = 0;
+  };
+  constexpr int Count = 64;
+  std::vector<Model> model(Count);
+  std::vector<std::unique_ptr<brindle::Timer>> timers;
+  std::uint64_t orders = 0;
+  struct Expected {
+    int id;
+    std::uint64_t order;
+  };
+  std::vector<Expected> due;  // this frame's, in arming order
+  std::size_t nextDue = 0;
+  int fired = 0, faults = 0;
+  auto kindOf = [](int id) { return id % 8 == 7 ? brindle::TimeKind::Realtime : brindle::TimeKind::Scaled; };
+  auto clockOf = [&](int id) { return kindOf(id) == brindle::TimeKind::Scaled ? loop.Time() : loop.RealtimeSinceStartup(); };
+  auto arm = [&](int id, double seconds) {
+    timers[id]->ArmIn(seconds);
+    model[id] = {true, clockOf(id) + seconds, ++orders, loop.FrameCount()};
+  };
+  auto disarm = [&](int id) {
+    timers[id]->Disarm();
+    model[id].armed = false;
+  };
+  for (int id = 0; id < Count; ++id) {
+    timers.push_back(std::make_unique<brindle::Timer>(loop, [&, id] {
+      ++fired;
+      // Skip those an earlier callback of this frame disarmed or armed again.
+      while (nextDue < due.size() && (!model[due[nextDue].id].armed || model[due[nextDue].id].order != due[nextDue].order))
+        ++nextDue;
+      if (nextDue == due.size() || due[nextDue].id != id) {
+        ++faults;
+        ADD_FAILURE() << "timer " << id << " fired out of turn in frame " << loop.FrameCount();
+      } else {
+        ++nextDue;
+      }
+      model[id].armed = false;
+      if (next(4) != 0) arm(id, delay());  // armed again from its own callback
+      const int other = static_cast<int>(next(Count));
+      if (next(3) == 0 && other != id) {
+        if (next(2) == 0) disarm(other); else arm(other, delay());  // changes one due later in this frame
+      }
+    }, "T" + std::to_string(id), kindOf(id)));
+  }
+  for (int id = 0; id < Count; ++id) arm(id, delay());
+
+  for (int frame = 0; frame < 6000 && faults == 0; ++frame) {
+    switch (next(40)) {
+      case 0: loop.SetTimeScale(0.0); break;
+      case 1: loop.SetTimeScale(3.0); break;
+      case 2: loop.SetTimeScale(0.5); break;
+      case 3: loop.SetTimeScale(1.0); break;
+      default: break;
+    }
+    if (next(10) == 0) arm(static_cast<int>(next(Count)), delay());  // between frames, sometimes twice
+    if (next(30) == 0) disarm(static_cast<int>(next(Count)));
+    double step = 1.0 / 60.0;
+    if (const int pick = static_cast<int>(next(10)); pick < 5) {
+      const auto at = loop.NextDueTime();
+      step = at ? *at - loop.RealtimeSinceStartup() : 1.0;
+    } else if (pick == 5) {
+      step = 0.0;
+    } else if (pick == 6) {
+      step = 400.0;  // past every near slot
+    }
+    // What the frame will reach, computed as the loop computes its clocks.
+    const double time = loop.Time() + step * loop.TimeScale();
+    const double real = loop.RealtimeSinceStartup() + step;
+    due.clear();
+    nextDue = 0;
+    for (int id = 0; id < Count; ++id) {
+      const Model& m = model[id];
+      const double now = kindOf(id) == brindle::TimeKind::Scaled ? time : real;
+      if (m.armed && m.armFrame <= loop.FrameCount() && now >= m.due - 1e-9 * std::max(1.0, std::abs(m.due)))
+        due.push_back({id, m.order});
+    }
+    std::sort(due.begin(), due.end(), [](const Expected& a, const Expected& b) { return a.order < b.order; });
+    loop.Step(step);
+    for (; nextDue < due.size(); ++nextDue) {
+      const Model& m = model[due[nextDue].id];
+      EXPECT_FALSE(m.armed && m.order == due[nextDue].order)
+          << "timer " << due[nextDue].id << " did not fire in frame " << loop.FrameCount();
+    }
+    // The next due time is the earliest armed one.
+    std::optional<double> earliest;
+    for (int id = 0; id < Count; ++id) {
+      if (!model[id].armed) continue;
+      std::optional<double> at;
+      if (kindOf(id) == brindle::TimeKind::Realtime)
+        at = std::max(loop.RealtimeSinceStartup(), model[id].due);
+      else if (loop.TimeScale() > 0.0)
+        at = loop.RealtimeSinceStartup() + std::max(0.0, model[id].due - loop.Time()) / loop.TimeScale();
+      if (at && (!earliest || *at < *earliest)) earliest = at;
+    }
+    ASSERT_EQ(loop.NextDueTime(), earliest) << "after frame " << loop.FrameCount();
+  }
+  EXPECT_EQ(faults, 0);
+  EXPECT_GT(fired, 3000);
+  EXPECT_EQ(loop.TimedEventsRun(), static_cast<std::uint64_t>(fired));
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <ostream>
 
 #include "core/brindle/date_time_text.h"
@@ -315,6 +316,31 @@ TEST(FrameDriver, ClockAndRealTimeAdvanceTogether) {
   EXPECT_EQ(clock.Now() - start, std::chrono::seconds(4170));
   driver.Advance(1.0, true);
   EXPECT_EQ(clock.Now() - start, std::chrono::seconds(4171));
+}
+
+// The clock reads the loop's real time to the nearest millisecond, halves away from zero, and a
+// move of the clock by hand rounds the same way.
+TEST(FrameDriver, ClockRoundsRealTimeToTheNearestMillisecond) {
+  struct Case {
+    double frame;
+    double moved;
+    std::int64_t ms;
+  };
+  const Case cases[] = {
+      {0.0005, 0.0, 1},        {0.0004999, 0.0, 0},   {0.0015, 0.0, 2},      {0.0025, 0.0, 3},
+      {1.0 / 60.0, 0.0, 17},   {1e-9, 0.0, 0},        {0.0, -0.0005, -1},    {0.0, -0.0004, 0},
+      {0.0, -2.5015, -2502},   {7200.0004, 0.0, 7200000},
+  };
+  for (const Case& c : cases) {
+    platform::ManualClock clock;
+    const auto start = clock.Now();
+    brindle::FrameLoop frames;
+    FrameDriver driver(frames, clock);
+    if (c.frame > 0.0) driver.Step(c.frame);
+    if (c.moved != 0.0) driver.MoveClock(c.moved);
+    EXPECT_EQ((clock.Now() - start).count(), c.ms) << c.frame << " " << c.moved;
+    EXPECT_EQ((clock.Now() - start).count(), static_cast<std::int64_t>(std::round((c.frame + c.moved) * 1000.0)));
+  }
 }
 
 }  // namespace

@@ -1,0 +1,234 @@
+// The frame loop's store of timed entries: slots of 1/64 s on one clock, found through a bitmap.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace brindle::detail {
+
+// Entries (each with a `double due`) filed by the slot of their due time. Nearly every due time of a
+// run is a few seconds ahead, so arming is an append and a frame reads only the slots it passed;
+// entries beyond the wheel wait in a heap until it turns to them. Slots only narrow the search: the
+// caller tests each entry exactly, and the order of a frame's entries is the caller's (by seq).
+// Lower slots hold earlier due times than higher ones, so the earliest entry is in the first slot
+// that holds a live one.
+template <class Entry>
+class DueCalendar {
+ public:
+  static constexpr std::size_t Slots = 4096;  // about a minute ahead
+  static constexpr double PerSecond = 64.0;   // a power of two: due × PerSecond is exact
+
+  bool Empty() const { return count_ == 0; }
+
+  void Push(const Entry& e) {
+    ++count_;
+    if (e.due < soonest_) First(e);  // earlier than everything filed: the earliest, surely
+    const std::int64_t key = Key(e.due);
+    if (wheel_ && static_cast<std::uint64_t>(key - base_) < Slots)
+      File(e, static_cast<std::size_t>(key) & Mask);
+    else
+      PushElsewhere(e, key);
+  }
+
+  // Hands visit(entry) every entry that may be due by `now` (and some later ones); visit returns
+  // true to keep the entry, false when it is taken or stale. Nothing may be pushed during the call.
+  template <class Visit>
+  void Take(double now, Visit&& visit) {
+    // Reached() lets a due time exceed now by a rounding margin; this covers it.
+    const double reach = now + 4e-9 * std::max(1.0, now);
+    // Most frames reach nothing: the wheel may stay where it is until one does.
+    if (reach >= soonest_) TakeFrom(now, reach, visit);
+  }
+
+ private:
+  template <class Visit>
+  [[gnu::noinline]] void TakeFrom(double now, double reach, Visit& visit) {
+    const std::int64_t nowKey = Key(now);
+    const std::int64_t limit = Key(reach);
+    std::int64_t lowestKept = nowKey;
+    Entry first{};
+    double soonest = Never;
+    auto consider = [&](const Entry& e) {
+      if (e.due < soonest) soonest = (first = e).due;
+    };
+    const std::int64_t last = std::min(limit, base_ + static_cast<std::int64_t>(Slots) - 1);
+    for (std::int64_t key = NextSet(base_, last); key >= 0; key = NextSet(key + 1, last)) {
+      if (!VisitSlot(key, visit, consider)) continue;
+      lowestKept = std::min(lowestKept, key);
+    }
+    base_ = std::max(base_, lowestKept);
+    // The wheel has turned: what it now reaches leaves the heap, and may itself be due.
+    while (!far_.empty() && Key(far_.front().due) < base_ + static_cast<std::int64_t>(Slots)) {
+      std::pop_heap(far_.begin(), far_.end(), LaterFirst{});
+      const Entry e = far_.back();
+      far_.pop_back();
+      --count_;
+      if (Key(e.due) <= limit && !visit(e)) continue;
+      consider(e);
+      Push(e);
+    }
+    if (!far_.empty()) consider(far_.front());
+    soonest_ = soonest;
+    firstKnown_ = soonest < Never;
+    first_ = first;
+    // What was not visited is in later slots; their start is all that is known of them.
+    if (const std::int64_t next = NextSet(last + 1, base_ + static_cast<std::int64_t>(Slots) - 1); next >= 0) {
+      const double start = static_cast<double>(next) / PerSecond;
+      if (start < soonest_) {
+        soonest_ = start;
+        firstKnown_ = false;
+      }
+    }
+  }
+
+ public:
+  // The earliest entry for which live(entry) holds; entries met on the way that do not are handed
+  // to drop(entry) and go. Nothing may be pushed during the call.
+  template <class Live, class Drop>
+  const Entry* Earliest(Live&& live, Drop&& drop) {
+    if (firstKnown_ && live(first_)) return &first_;
+    const Entry* found = Scan(live, drop);
+    if (found == nullptr) {
+      soonest_ = Never;
+      firstKnown_ = false;
+      return nullptr;
+    }
+    First(*found);  // nothing earlier is left: stale ones before it went in the scan
+    return &first_;
+  }
+
+ private:
+  void First(const Entry& e) {
+    first_ = e;
+    soonest_ = e.due;
+    firstKnown_ = true;
+  }
+
+  template <class Live, class Drop>
+  const Entry* Scan(Live& live, Drop& drop) {
+    const std::int64_t last = base_ + static_cast<std::int64_t>(Slots) - 1;
+    for (std::int64_t key = NextSet(base_, last); key >= 0; key = NextSet(key + 1, last)) {
+      const std::size_t slot = static_cast<std::size_t>(key) & Mask;
+      auto& entries = (*wheel_)[slot];
+      // Only the earliest needs to be live: a stale one goes and the slot is read again.
+      while (!entries.empty()) {
+        std::size_t best = 0;
+        for (std::size_t i = 1; i < entries.size(); ++i)
+          if (entries[i].due < entries[best].due) best = i;
+        if (live(entries[best])) return &entries[best];
+        drop(entries[best]);
+        entries[best] = entries.back();
+        entries.pop_back();
+        --count_;
+      }
+      ClearBit(slot);
+    }
+    while (!far_.empty() && !live(far_.front())) {
+      std::pop_heap(far_.begin(), far_.end(), LaterFirst{});
+      drop(far_.back());
+      far_.pop_back();
+      --count_;
+    }
+    return far_.empty() ? nullptr : &far_.front();
+  }
+
+ public:
+  template <class F>
+  void ForEach(F&& f) const {
+    if (wheel_)
+      for (const auto& entries : *wheel_)
+        for (const auto& e : entries) f(e);
+    for (const auto& e : far_) f(e);
+  }
+
+ private:
+  static constexpr std::size_t Mask = Slots - 1;
+
+  void File(const Entry& e, std::size_t slot) {
+    (*wheel_)[slot].push_back(e);
+    bits_[slot >> 6] |= std::uint64_t{1} << (slot & 63);
+    words_ |= std::uint64_t{1} << (slot >> 6);
+  }
+
+  [[gnu::noinline]] void PushElsewhere(const Entry& e, std::int64_t key) {
+    if (key >= base_ + static_cast<std::int64_t>(Slots)) {
+      far_.push_back(e);
+      std::push_heap(far_.begin(), far_.end(), LaterFirst{});
+      return;
+    }
+    if (!wheel_) wheel_ = std::make_unique<std::array<std::vector<Entry>, Slots>>();
+    File(e, static_cast<std::size_t>(std::max(key, base_)) & Mask);
+  }
+  static_assert(Slots == 64 * 64);  // one word of words
+
+  struct LaterFirst {
+    bool operator()(const Entry& a, const Entry& b) const { return a.due > b.due; }
+  };
+
+  // Monotonic in due; a due time past any run (or not finite) gets the last key and stays in the heap.
+  static std::int64_t Key(double due) {
+    if (!(due < 1e15)) return std::numeric_limits<std::int64_t>::max() / 2;
+    if (!(due > 0.0)) return 0;
+    return static_cast<std::int64_t>(due * PerSecond);
+  }
+
+  void ClearBit(std::size_t slot) {
+    auto& word = bits_[slot >> 6];
+    word &= ~(std::uint64_t{1} << (slot & 63));
+    if (word == 0) words_ &= ~(std::uint64_t{1} << (slot >> 6));
+  }
+
+  // The first key in [from, last] whose slot holds entries, or -1; from >= base_ and last within
+  // the wheel. The slots after `from` are the rest of its word, then the words after it in turn.
+  std::int64_t NextSet(std::int64_t from, std::int64_t last) const {
+    if (from > last) return -1;
+    const std::size_t slot = static_cast<std::size_t>(from) & Mask;
+    const std::size_t bit = slot & 63, word = slot >> 6;
+    if (const std::uint64_t rest = bits_[word] >> bit; rest != 0) {
+      const std::int64_t key = from + std::countr_zero(rest);
+      return key <= last ? key : -1;
+    }
+    const std::uint64_t after = std::rotr(words_, static_cast<int>((word + 1) & 63));  // bit d: word + d + 1
+    if (after == 0) return -1;
+    const int d = std::countr_zero(after) + 1;  // 64: the lower part of `from`'s own word, a turn later
+    const std::int64_t key = from - static_cast<std::int64_t>(bit) + 64 * static_cast<std::int64_t>(d) +
+                             std::countr_zero(bits_[(word + static_cast<std::size_t>(d)) & 63]);
+    return key <= last ? key : -1;
+  }
+
+  // Visits one slot's entries, keeping those visit keeps; true when any stays.
+  template <class Visit, class Consider>
+  bool VisitSlot(std::int64_t key, Visit& visit, Consider& consider) {
+    const std::size_t slot = static_cast<std::size_t>(key) & Mask;
+    auto& entries = (*wheel_)[slot];
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (!visit(entries[i])) continue;
+      consider(entries[i]);
+      entries[kept++] = entries[i];
+    }
+    count_ -= entries.size() - kept;
+    entries.resize(kept);
+    if (kept == 0) ClearBit(slot);
+    return kept > 0;
+  }
+
+  std::unique_ptr<std::array<std::vector<Entry>, Slots>> wheel_;
+  std::array<std::uint64_t, Slots / 64> bits_{};
+  std::uint64_t words_ = 0;  // bit w: bits_[w] is not 0
+  std::int64_t base_ = 0;  // the wheel holds keys [base_, base_ + Slots); never above the clock's key
+  static constexpr double Never = std::numeric_limits<double>::infinity();
+
+  std::vector<Entry> far_;
+  std::size_t count_ = 0;
+  double soonest_ = Never;  // no entry is due before it
+  Entry first_{};           // when firstKnown_: an entry due at soonest_
+  bool firstKnown_ = false;
+};
+
+}  // namespace brindle::detail
