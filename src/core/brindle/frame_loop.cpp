@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -155,6 +156,8 @@ void Timer::ArmInKeepingOrder(double seconds) {
   if (seq != 0) loop_->timers_[slot_ - 1].seq = seq;
 }
 
+std::uint64_t Timer::Place() const { return loop_ ? loop_->timers_[slot_ - 1].seq : 0; }
+
 void Timer::Disarm() {
   if (loop_) loop_->DisarmTimer(slot_);
 }
@@ -305,6 +308,7 @@ void FrameLoop::PopReached(TimedWaits& waits, double now) {
 
 void FrameLoop::RunRoutines() {
   ready_.clear();
+  runningSeq_ = 0;
   PopReached(scaledWaits_, time_);
   PopReached(realWaits_, realTime_);
   PopReachedTimers(scaledTimers_, time_);
@@ -315,6 +319,7 @@ void FrameLoop::RunRoutines() {
     std::sort(ready_.begin(), ready_.end(), [](const Ready& a, const Ready& b) { return a.seq < b.seq; });
   // Each one is tested when its turn comes: an earlier routine may have ended it or met its condition.
   for (std::size_t i = 0; i < ready_.size(); ++i) {
+    runningSeq_ = ready_[i].seq;
     if (ready_[i].task == nullptr) {
       // Disarmed or re-armed by an earlier one in this frame: its new arming waits its own turn.
       const TimerSlot& t = timers_[ready_[i].timer - 1];
@@ -347,6 +352,7 @@ void FrameLoop::RunRoutines() {
       task.Resume();
     }
   }
+  runningSeq_ = std::numeric_limits<std::uint64_t>::max();
   ready_.clear();
   if (!frameWaits_.empty())
     std::erase_if(frameWaits_, [](const FrameWait& w) {
@@ -359,6 +365,12 @@ void FrameLoop::RunRoutines() {
   readyTasks_.clear();
   done.clear();
   if (readyTasks_.empty()) readyTasks_ = std::move(done);  // keeps the capacity
+}
+
+std::uint64_t FrameLoop::OrderNow() const {
+  if (phase_ == Phase::Updates) return 0;
+  if (phase_ == Phase::Routines) return runningSeq_;
+  return std::numeric_limits<std::uint64_t>::max();
 }
 
 void FrameLoop::RunEndOfFrame() {

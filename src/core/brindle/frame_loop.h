@@ -70,6 +70,8 @@ class Timer {
   void Disarm();
   bool Armed() const;
   double Due() const;  // the armed due time on the timer's clock; 0 when not armed
+  // Its place among the routines and timers acting in one frame, as its last arming gave it.
+  std::uint64_t Place() const;
 
  private:
   void Release();
@@ -142,6 +144,10 @@ class FrameLoop {
   // non-finite length, and std::logic_error when called from inside a frame.
   void Step(double realSeconds);
   bool InFrame() const { return phase_ != Phase::Idle; }
+  // Where the current frame has got to in that order: 0 in the update phase (everything is still to
+  // come), the place of the routine or timer acting now in the routine phase, the largest value
+  // after it and between frames. A timer whose place is later has yet to act in this frame.
+  std::uint64_t OrderNow() const;
 
   // Per-frame update, called every frame until the subscription ends. An update that throws is
   // written to the console as an error and stays subscribed. dueTime (optional) feeds NextDueTime.
@@ -268,6 +274,7 @@ class FrameLoop {
   std::vector<std::uint32_t> freeTimers_;
 
   std::uint64_t nextRoutineSeq_ = 0;
+  std::uint64_t runningSeq_ = 0;  // in the routine phase: the place of the one acting now
   mutable TimedWaits scaledWaits_;
   mutable TimedWaits realWaits_;
   std::vector<FrameWait> frameWaits_;  // NextFrame and WaitUntil

@@ -211,9 +211,9 @@ void Elevator::WakeForCoins() {
   double look = lookFrame_;
   while (TimeReached(now, look) && !TimeReached(look, now)) look = NextLookFrame(look, lookEvery_);
   if (TimeReached(now, look)) {
-    // A look is due in this very frame. Coins dropped during the frame come from a step that took
-    // its place before the trip (a later one would find the look made), so the look is made now.
-    if (ctx_.Frames.InFrame()) {
+    // A look is due in this very frame. Dropped by a step whose place comes before the trip's, the
+    // coins are seen by that look, made now; dropped after it, they wait for the next look.
+    if (ctx_.Frames.InFrame() && trip_.Place() > ctx_.Frames.OrderNow()) {
       lookFrame_ = NextLookFrame(look, lookEvery_);
       OnTripDue();
       return;

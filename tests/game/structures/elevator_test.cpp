@@ -224,12 +224,13 @@ enum class Stepping { EveryLook, FixedOnGrid, FastOnGrid };
 
 Play PlayScript(Stepping stepping, const TinyConfig& config,
                 const std::vector<std::pair<double, std::function<void(ThreeDecks&)>>>& script, double end,
-                double dropInFrameAt) {
+                double dropInFrameAt, bool dropAfterTrip) {
   ThreeDecks f(Quickening(config));
-  // A drop made inside a frame by a step placed before the trip in the frame's order.
+  // A drop made inside a frame by a step placed before (or after) the trip in the frame's order.
   brindle::Timer dropper(f.frames, [&f] { f.Drop(3, 12.0); });
-  if (dropInFrameAt >= 0.0) dropper.ArmIn(dropInFrameAt);
+  if (dropInFrameAt >= 0.0 && !dropAfterTrip) dropper.ArmIn(dropInFrameAt);
   f.Start();
+  if (dropInFrameAt >= 0.0 && dropAfterTrip) dropper.ArmIn(dropInFrameAt);
   FrameDriver driver(f.frames, f.clock);
   if (stepping == Stepping::EveryLook) f.frames.SetFrameGrid(0.0);
   const bool fast = stepping == Stepping::FastOnGrid;
@@ -263,6 +264,7 @@ TEST(Elevator, SleepingThroughLooksKeepsEveryMomentOfTheTrip) {
     std::vector<std::pair<double, std::function<void(ThreeDecks&)>>> script;
     double end;
     double dropInFrameAt = -1.0;
+    bool dropAfterTrip = false;
   };
   const std::vector<Case> cases = {
       {"coins waiting on two floors",
@@ -275,6 +277,7 @@ TEST(Elevator, SleepingThroughLooksKeepsEveryMomentOfTheTrip) {
        {{1.37, drop(3, 20.0)}, {9.01, drop(2, 5.0)}, {9.52, drop(4, 7.0)}, {21.3, drop(4, 1.0)}},
        40.0},
       {"coins dropped in the frame of an idle look", {}, {}, 10.0, 0.4},
+      {"coins dropped in the frame of an idle look, after it", {}, {}, 10.0, 0.4, true},
       {"coins dropped in an idle frame between looks", {}, {}, 10.0, 0.5},
       {"coins coming while the elevator rides", {}, {{0.1, drop(2, 10.0)}, {0.9, drop(4, 10.0)}}, 15.0},
       {"first look in the stop's frame", lookInStopFrame, {{0.0, drop(3, 10.0)}}, 15.0},
@@ -291,11 +294,11 @@ TEST(Elevator, SleepingThroughLooksKeepsEveryMomentOfTheTrip) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const Play every = PlayScript(Stepping::EveryLook, c.config, c.script, c.end, c.dropInFrameAt);
+    const Play every = PlayScript(Stepping::EveryLook, c.config, c.script, c.end, c.dropInFrameAt, c.dropAfterTrip);
     ASSERT_FALSE(every.floors.empty());
     for (Stepping stepping : {Stepping::FixedOnGrid, Stepping::FastOnGrid}) {
       SCOPED_TRACE(stepping == Stepping::FastOnGrid ? "fast" : "fixed");
-      const Play grid = PlayScript(stepping, c.config, c.script, c.end, c.dropInFrameAt);
+      const Play grid = PlayScript(stepping, c.config, c.script, c.end, c.dropInFrameAt, c.dropAfterTrip);
       EXPECT_EQ(grid.floors, every.floors);
       EXPECT_EQ(grid.delivered, every.delivered);
       EXPECT_EQ(grid.left, every.left);
