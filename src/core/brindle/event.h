@@ -63,45 +63,47 @@ class Event {
     std::weak_ptr<Entry> weakEntry = entry;
     return Subscription([weakState, weakEntry] {
       auto e = weakEntry.lock();
-      if (!e) return;
+      if (!e || !e->alive) return;
       e->alive = false;
-      if (auto s = weakState.lock()) std::erase(s->entries, e);
+      if (auto s = weakState.lock()) s->Drop(e);
     });
   }
 
-  bool HasSubscribers() const { return !state_->entries.empty(); }
-  std::size_t SubscriberCount() const { return state_->entries.size(); }
+  bool HasSubscribers() const { return SubscriberCount() > 0; }
+  std::size_t SubscriberCount() const { return state_->entries.size() - state_->dead; }
 
   // Drops every subscriber; their Subscriptions become no-ops.
   void Clear() {
-    for (auto& e : state_->entries) e->alive = false;
-    state_->entries.clear();
+    State& s = *state_;
+    for (auto& e : s.entries) e->alive = false;
+    if (s.raising > 0) {
+      s.dead = s.entries.size();
+    } else {
+      s.entries.clear();
+      s.dead = 0;
+    }
   }
 
   // Invoke if present: subscribers in order; a failure propagates to the raiser.
   // Works on the list as it was when the raise began; a subscriber removed meanwhile is skipped.
   void Invoke(Args... args) const {
     if (state_->entries.empty()) return;
-    auto snapshot = state_->entries;
-    for (auto& e : snapshot)
-      if (e->alive) e->handler(args...);
+    Raise([&](Entry& e) { e.handler(args...); });
   }
   void operator()(Args... args) const { Invoke(args...); }
 
   // Each subscriber on its own: a failure is written to the console as an error, the rest still run.
   void InvokeIsolated(Args... args) const {
     if (state_->entries.empty()) return;
-    auto snapshot = state_->entries;
-    for (auto& e : snapshot) {
-      if (!e->alive) continue;
+    Raise([&](Entry& e) {
       try {
-        e->handler(args...);
+        e.handler(args...);
       } catch (const std::exception& ex) {
-        Debug::LogError(SafeInvokeErrorText(e->target, e->method, ex.what()));
+        Debug::LogError(SafeInvokeErrorText(e.target, e.method, ex.what()));
       } catch (...) {
-        Debug::LogError(SafeInvokeErrorText(e->target, e->method, "unknown exception"));
+        Debug::LogError(SafeInvokeErrorText(e.target, e.method, "unknown exception"));
       }
-    }
+    });
   }
 
  private:
@@ -111,9 +113,46 @@ class Event {
     std::string method;
     bool alive;
   };
+  // While a raise walks the list, leaving subscribers are only marked: the list keeps its order and
+  // every entry stays where it is (and alive in memory) until the outermost raise is over.
   struct State {
     std::vector<std::shared_ptr<Entry>> entries;
+    std::size_t dead = 0;  // marked entries still in the list
+    int raising = 0;
+
+    void Drop(const std::shared_ptr<Entry>& e) {
+      if (raising > 0) {
+        ++dead;
+      } else {
+        std::erase(entries, e);
+      }
+    }
+    void Sweep() {
+      if (dead == 0) return;
+      std::erase_if(entries, [](const std::shared_ptr<Entry>& e) { return !e->alive; });
+      dead = 0;
+    }
   };
+
+  // Walks the subscribers there were when the raise began, without copying the list: a raise costs
+  // no allocation. The state is held so that an event destroyed by a subscriber outlives the walk.
+  template <class Call>
+  void Raise(Call&& call) const {
+    const std::shared_ptr<State> state = state_;
+    struct Walk {
+      State& s;
+      explicit Walk(State& state) : s(state) { ++s.raising; }
+      ~Walk() {
+        if (--s.raising == 0) s.Sweep();
+      }
+    } walk(*state);
+    const std::size_t count = state->entries.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      Entry* e = state->entries[i].get();
+      if (e->alive) call(*e);
+    }
+  }
+
   std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 

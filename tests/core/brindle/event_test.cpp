@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "support/test_support.h"
 
@@ -76,6 +78,53 @@ TEST(Event, SubscriptionOutlivingEventAndMovesAreSafe) {
   }
   s.Reset();  // event already gone
   SUCCEED();
+}
+
+// Leaving, clearing, raising again and even destroying the event from inside a raise: the walk
+// keeps to the list it began with, and the list is whole again once the outermost raise is over.
+TEST(Event, ChangesMadeDuringARaiseSettleAfterIt) {
+  Event<> e;
+  std::vector<int> calls;
+  Subscription self, other, nested;
+  bool again = true;
+  self = e.Subscribe([&] {
+    calls.push_back(1);
+    self.Reset();  // its own handler stays whole while it runs
+    if (again) {
+      again = false;
+      e.Invoke();  // a nested raise of the same event
+    }
+  });
+  other = e.Subscribe([&] { calls.push_back(2); });
+  e.Invoke();
+  EXPECT_EQ(calls, (std::vector<int>{1, 2, 2}));
+  EXPECT_EQ(e.SubscriberCount(), 1u);
+
+  calls.clear();
+  auto clearing = e.Subscribe([&] {
+    calls.push_back(3);
+    e.Clear();
+    nested = e.Subscribe([&] { calls.push_back(4); });
+  });
+  e.Invoke();  // other runs, then clearing; the one it adds waits for the next raise
+  EXPECT_EQ(calls, (std::vector<int>{2, 3}));
+  EXPECT_EQ(e.SubscriberCount(), 1u);
+  calls.clear();
+  e.Invoke();
+  EXPECT_EQ(calls, (std::vector<int>{4}));
+
+  // A throw leaves the list as usable as before.
+  auto thrower = e.Subscribe([] { throw std::runtime_error("x"); });
+  EXPECT_THROW(e.Invoke(), std::runtime_error);
+  thrower.Reset();
+  EXPECT_EQ(e.SubscriberCount(), 1u);
+
+  auto owned = std::make_unique<Event<>>();
+  int ran = 0;
+  auto gone = owned->Subscribe([&] { owned.reset(); });
+  auto after = owned->Subscribe([&] { ++ran; });
+  owned->Invoke();
+  EXPECT_EQ(ran, 1) << "the raise that destroyed its event still ends its walk";
 }
 
 }  // namespace
