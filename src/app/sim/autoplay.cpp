@@ -19,6 +19,7 @@
 #include "game/structures/cruise_ship.h"
 #include "game/structures/elevator.h"
 #include "game/structures/room.h"
+#include "game/ui/crate_screens.h"
 #include "game/ui/pp_popup.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "game/ui/room_ui.h"
@@ -180,8 +181,14 @@ void Autoplayer::PressAffordableEvents(bool all) {
   // Asked first, so a bar that is not offered shows nothing; the panel shuts while an event plays, so
   // one press a turn is what a player gets too.
   PlayerCommands& commands = *runner_.Commands();
-  const int bars = static_cast<int>(runner_.Scene()->Happiness().Bars().size());
+  const HappinessEvents& events = runner_.Scene()->Happiness();
+  // What the query is sure to refuse is not asked: building its refusal text every turn costs more
+  // than the rest of an idle turn.
+  const auto cruise = events.Cruise();
+  if (cruise == nullptr || !(cruise->HappinessGathered < cruise->HappinessRequirement)) return;
+  const int bars = static_cast<int>(events.Bars().size());
   for (int index = 0; index < bars; ++index) {
+    if (const EventBar* bar = events.Bar(index); bar != nullptr && bar->IsLocked()) continue;
     const HappinessEventAction press{index};
     if (commands.Query(press).ok && inputs_.Execute(press).ok) {
       ++eventsPressed_;
@@ -343,6 +350,9 @@ void Autoplayer::OpenCratesCardByCard() {
   PlayerCommands& commands = *runner_.Commands();
   const CrateAction open{CrateAction::Steps::Open};
   const CrateAction tap{CrateAction::Steps::Tap};
+  // Nothing to open and no screen showing: both queries would refuse, so neither is asked.
+  const CrateScreens& crates = runner_.Scene()->CrateUi();
+  if (!crates.Opening.IsShowing() && !crates.Button.IsAvailable()) return;
   // Asked first, so no crates shows no notice. Every tap moves the screen on, and it closes once no
   // crate is left; the bound only guards against a screen that would not.
   if (!commands.Query(tap).ok) {
