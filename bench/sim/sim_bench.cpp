@@ -47,6 +47,7 @@ void FastBesideFixed(benchmark::State& state, const lido::bench::GamePlan& plan,
   state.counters["coins_diff_pct"] = fixed.coins > 0.0 ? 100.0 * (fast.coins - fixed.coins) / fixed.coins : 0.0;
   state.counters["same_levels"] = fast.levels == fixed.levels ? 1.0 : 0.0;
   state.counters["frames_fast"] = static_cast<double>(fast.frames);
+  state.counters["events_fast"] = static_cast<double>(fast.timedEvents);
 }
 
 void BM_MidGameHour(benchmark::State& state) { FastBesideFixed(state, lido::bench::MidGame(), Hour); }
@@ -65,6 +66,7 @@ void BM_FullFleetWeekFast(benchmark::State& state) {
   state.counters["speedup_day"] = Speed(day, Day);
   state.counters["coins_week"] = week.coins;
   state.counters["frames_week"] = static_cast<double>(week.frames);
+  state.counters["events_week"] = static_cast<double>(week.timedEvents);
 }
 
 // Wall time per timed event (timers fired and timed waits resumed, as the run counts them) of a long
