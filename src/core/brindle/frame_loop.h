@@ -150,7 +150,8 @@ class FrameLoop {
   std::uint64_t OrderNow() const;
 
   // Per-frame update, called every frame until the subscription ends. An update that throws is
-  // written to the console as an error and stays subscribed. dueTime (optional) feeds NextDueTime.
+  // written to the console as an error and stays subscribed. dueTime (optional) feeds NextDueTime;
+  // an empty update with a dueTime only tells when a frame must come, and costs no call per frame.
   // Work that acts only at known moments belongs in a Timer: an update costs every frame.
   [[nodiscard]] Subscription OnUpdate(std::function<void()> update, DueTimeProvider dueTime = {},
                                       std::string label = "update");
@@ -251,6 +252,7 @@ class FrameLoop {
   void FireTimer(std::uint32_t slot);
   bool TimerWaiting(const TimerEntry& e) const;
   void PopReachedTimers(TimerCalendar& timers, double now);
+  void SortReady();
   void RunRoutines();
   void RunEndOfFrame();
   void RunDestructions();
@@ -267,6 +269,10 @@ class FrameLoop {
 
   // Updates in subscription order; removal marks an entry dead and compacts outside the update phase.
   std::vector<std::shared_ptr<detail::UpdateEntry>> updates_;
+  // The live entries that do something each frame, and those with a due-time provider, in
+  // subscription order: most updates have only one of the two, and both are walked every frame.
+  std::vector<detail::UpdateEntry*> calls_;
+  std::vector<detail::UpdateEntry*> dueTimes_;
   std::size_t deadUpdates_ = 0;
   std::uint64_t timedEventsRun_ = 0;
   std::vector<TimerSlot> timers_;  // slot i + 1 is timers_[i] and timerCalls_[i]
