@@ -1,6 +1,7 @@
 // The frame loop: owns game and real time, steps per-frame updates, routines and deferred destructions.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <deque>
@@ -233,6 +234,32 @@ class FrameLoop {
     detail::RoutineTask* task;
     std::uint32_t timer;
   };
+  // The ready ones of a phase, appended with no call on the common path (a frame files a few).
+  class ReadyList {
+   public:
+    void push_back(const Ready& r) {
+      if (size_ == capacity_) [[unlikely]]
+        Grow();
+      data_[size_++] = r;
+    }
+    void clear() { size_ = 0; }
+    std::size_t size() const { return size_; }
+    Ready* begin() { return data_.get(); }
+    Ready* end() { return data_.get() + size_; }
+    const Ready& operator[](std::size_t i) const { return data_[i]; }
+
+   private:
+    [[gnu::noinline]] void Grow() {
+      const std::size_t capacity = capacity_ < 16 ? 16 : 2 * capacity_;
+      auto data = std::make_unique<Ready[]>(capacity);
+      std::copy(data_.get(), data_.get() + size_, data.get());
+      data_ = std::move(data);
+      capacity_ = capacity;
+    }
+    std::unique_ptr<Ready[]> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+  };
   // A per-frame wait (NextFrame, WaitUntil, EndOfFrame), scanned every frame.
   struct FrameWait {
     std::uint64_t waitId;
@@ -285,7 +312,7 @@ class FrameLoop {
   mutable TimedWaits realWaits_;
   std::vector<FrameWait> frameWaits_;  // NextFrame and WaitUntil
   std::vector<FrameWait> endWaits_;    // EndOfFrame
-  std::vector<Ready> ready_;
+  ReadyList ready_;
   std::vector<std::shared_ptr<detail::RoutineTask>> readyTasks_;
   mutable TimerCalendar scaledTimers_;
   mutable TimerCalendar realTimers_;
