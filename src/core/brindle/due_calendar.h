@@ -97,6 +97,7 @@ class DueCalendar {
   template <class Live, class Drop>
   const Entry* Earliest(Live&& live, Drop&& drop) {
     if (firstKnown_ && live(first_)) return &first_;
+    if (count_ == 0) return nullptr;  // a clock with nothing filed is looked at every frame too
     const Entry* found = Scan(live, drop);
     if (found == nullptr) {
       soonest_ = Never;
@@ -154,7 +155,7 @@ class DueCalendar {
  private:
   static constexpr std::size_t Mask = Slots - 1;
 
-  void File(const Entry& e, std::size_t slot) {
+  [[gnu::always_inline]] void File(const Entry& e, std::size_t slot) {
     (*wheel_)[slot].push_back(e);
     bits_[slot >> 6] |= std::uint64_t{1} << (slot & 63);
     words_ |= std::uint64_t{1} << (slot >> 6);

@@ -127,7 +127,7 @@ void FrameLoop::CompactUpdates() {
   deadUpdates_ = 0;
 }
 
-void FrameLoop::CallUpdate(detail::UpdateEntry& e) {
+[[gnu::always_inline]] inline void FrameLoop::CallUpdate(detail::UpdateEntry& e) {
   try {
     e.update();
   } catch (const std::exception& ex) {
@@ -449,9 +449,12 @@ std::optional<double> FrameLoop::NextDueTime() const {
   for (const auto& w : frameWaits_)
     if (Waiting(*w.task, w.waitId) && w.task->wait == detail::WaitKind::NextFrame) return realTime_;
 
-  std::optional<double> best;
-  auto consider = [&best](std::optional<double> t) {
-    if (t && (!best || *t < *best)) best = t;
+  double best = 0.0;
+  bool any = false;
+  auto consider = [&best, &any](double t) {
+    if (any && !(t < best)) return;
+    best = t;
+    any = true;
   };
   auto liveWait = [](const TimedWait& w) { return Waiting(*w.task, w.waitId); };
   auto dropWait = [this](const TimedWait& w) { dropped_.push_back(std::move(w.task->filed)); };
@@ -465,13 +468,15 @@ std::optional<double> FrameLoop::NextDueTime() const {
   if (const TimedWait* w = realWaits_.Earliest(liveWait, dropWait)) real = w->due;
   if (const TimerEntry* e = realTimers_.Earliest(liveTimer, dropTimer)) real = std::min(real, e->due);
   if (!dropped_.empty()) dropped_.clear();  // may free tasks
-  if (scaled < none) consider(ToRealTime({scaled, TimeKind::Scaled}));
-  if (real < none) consider(ToRealTime({real, TimeKind::Realtime}));
+  // As ToRealTime converts them.
+  if (std::isfinite(scaled) && timeScale_ > 0.0) consider(realTime_ + std::max(0.0, scaled - time_) / timeScale_);
+  if (std::isfinite(real)) consider(std::max(realTime_, real));
   for (const detail::UpdateEntry* e : dueTimes_) {
     if (!e->alive) continue;
-    if (auto due = e->dueTime()) consider(ToRealTime(*due));
+    if (auto due = e->dueTime())
+      if (auto at = ToRealTime(*due)) consider(*at);
   }
-  if (best && *best <= realTime_) return best;
+  if (any && best <= realTime_) return best;
   for (const auto& w : frameWaits_) {
     if (!Waiting(*w.task, w.waitId) || w.task->wait != detail::WaitKind::Until) continue;
     // Conditions follow state, which only frames change: one that holds now is due now,
@@ -484,6 +489,7 @@ std::optional<double> FrameLoop::NextDueTime() const {
     }
     if (holds) return realTime_;
   }
+  if (!any) return std::nullopt;
   return best;
 }
 
