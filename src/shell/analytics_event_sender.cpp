@@ -20,7 +20,7 @@ AnalyticsEventSender::AnalyticsEventSender(AnalyticsSenderSettings settings, lid
     : settings_(std::move(settings)), http_(http), frames_(frames), console_(console), host_(frames) {
   // A frame comes at the earliest deadline, so a time-out is seen when it falls due even when
   // frames jump straight to the next due moment.
-  deadlineDue_ = frames_.OnUpdate([] {}, [this]() -> std::optional<brindle::DueTime> {
+  deadlineDue_ = frames_.OnUpdate({}, [this]() -> std::optional<brindle::DueTime> {
     if (live_.empty()) return std::nullopt;
     double at = live_.begin()->second;
     for (const auto& [request, deadline] : live_) at = std::min(at, deadline);

@@ -25,7 +25,8 @@ class DueCalendar {
 
   bool Empty() const { return count_ == 0; }
 
-  void Push(const Entry& e) {
+  // Inlined: arming a timer is this append and little else.
+  [[gnu::always_inline]] void Push(const Entry& e) {
     ++count_;
     if (e.due < soonest_) First(e);  // earlier than everything filed: the earliest, surely
     const std::int64_t key = Key(e.due);
@@ -76,12 +77,16 @@ class DueCalendar {
     soonest_ = soonest;
     firstKnown_ = soonest < Never;
     first_ = first;
-    // What was not visited is in later slots; their start is all that is known of them.
+    // What was not visited is in later slots: the earliest of the first of them is what a look for
+    // the next due time would find (unless it goes stale first, which that look tests).
     if (const std::int64_t next = NextSet(last + 1, base_ + static_cast<std::int64_t>(Slots) - 1); next >= 0) {
       const double start = static_cast<double>(next) / PerSecond;
       if (start < soonest_) {
-        soonest_ = start;
-        firstKnown_ = false;
+        const auto& entries = (*wheel_)[static_cast<std::size_t>(next) & Mask];
+        const Entry* best = entries.data();
+        for (const Entry* e = best + 1; e != entries.data() + entries.size(); ++e)
+          if (e->due < best->due) best = e;
+        if (best->due < soonest_) First(*best);
       }
     }
   }
@@ -92,6 +97,7 @@ class DueCalendar {
   template <class Live, class Drop>
   const Entry* Earliest(Live&& live, Drop&& drop) {
     if (firstKnown_ && live(first_)) return &first_;
+    if (count_ == 0) return nullptr;  // a clock with nothing filed is looked at every frame too
     const Entry* found = Scan(live, drop);
     if (found == nullptr) {
       soonest_ = Never;
@@ -149,7 +155,7 @@ class DueCalendar {
  private:
   static constexpr std::size_t Mask = Slots - 1;
 
-  void File(const Entry& e, std::size_t slot) {
+  [[gnu::always_inline]] void File(const Entry& e, std::size_t slot) {
     (*wheel_)[slot].push_back(e);
     bits_[slot >> 6] |= std::uint64_t{1} << (slot & 63);
     words_ |= std::uint64_t{1} << (slot >> 6);
@@ -206,16 +212,18 @@ class DueCalendar {
   bool VisitSlot(std::int64_t key, Visit& visit, Consider& consider) {
     const std::size_t slot = static_cast<std::size_t>(key) & Mask;
     auto& entries = (*wheel_)[slot];
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      if (!visit(entries[i])) continue;
-      consider(entries[i]);
-      entries[kept++] = entries[i];
+    Entry* const begin = entries.data();
+    Entry* const end = begin + entries.size();
+    Entry* out = begin;
+    for (Entry* e = begin; e != end; ++e) {
+      if (!visit(*e)) continue;
+      consider(*e);
+      *out++ = *e;
     }
-    count_ -= entries.size() - kept;
-    entries.resize(kept);
-    if (kept == 0) ClearBit(slot);
-    return kept > 0;
+    count_ -= static_cast<std::size_t>(end - out);
+    entries.erase(entries.begin() + (out - begin), entries.end());
+    if (out == begin) ClearBit(slot);
+    return out != begin;
   }
 
   std::unique_ptr<std::array<std::vector<Entry>, Slots>> wheel_;

@@ -81,9 +81,9 @@ void FrameLoop::Step(double realSeconds) {
     if (deadUpdates_ > 0) CompactUpdates();
     RunRoutines();
     phase_ = Phase::EndOfFrame;
-    RunEndOfFrame();
+    if (!endWaits_.empty()) RunEndOfFrame();
     phase_ = Phase::Destroy;
-    RunDestructions();
+    if (!destructions_.empty()) RunDestructions();
   } catch (...) {
     phase_ = Phase::Idle;
     if (deadUpdates_ > 0) CompactUpdates();
@@ -100,6 +100,8 @@ Subscription FrameLoop::OnUpdate(std::function<void()> update, DueTimeProvider d
   entry->update = std::move(update);
   entry->dueTime = std::move(dueTime);
   entry->label = std::move(label);
+  if (entry->update) calls_.push_back(entry.get());
+  if (entry->dueTime) dueTimes_.push_back(entry.get());
   updates_.push_back(entry);
   std::weak_ptr<detail::UpdateEntry> weakEntry = entry;
   return Subscription([weakEntry] {
@@ -116,12 +118,16 @@ void FrameLoop::RemoveUpdate(detail::UpdateEntry& entry) {
 }
 
 void FrameLoop::CompactUpdates() {
+  // The plain lists first: their entries are owned by updates_.
+  auto deadEntry = [](const detail::UpdateEntry* e) { return !e->alive; };
+  std::erase_if(calls_, deadEntry);
+  std::erase_if(dueTimes_, deadEntry);
   auto dead = [](const std::shared_ptr<detail::UpdateEntry>& e) { return !e->alive; };
   std::erase_if(updates_, dead);
   deadUpdates_ = 0;
 }
 
-void FrameLoop::CallUpdate(detail::UpdateEntry& e) {
+[[gnu::always_inline]] inline void FrameLoop::CallUpdate(detail::UpdateEntry& e) {
   try {
     e.update();
   } catch (const std::exception& ex) {
@@ -133,9 +139,9 @@ void FrameLoop::CallUpdate(detail::UpdateEntry& e) {
 
 void FrameLoop::RunUpdates() {
   // Updates subscribed during the phase start next frame; removed ones are skipped, then compacted.
-  const std::size_t count = updates_.size();
+  const std::size_t count = calls_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    detail::UpdateEntry& e = *updates_[i];
+    detail::UpdateEntry& e = *calls_[i];
     if (e.alive) CallUpdate(e);
   }
 }
@@ -306,6 +312,13 @@ void FrameLoop::PopReached(TimedWaits& waits, double now) {
   });
 }
 
+void FrameLoop::SortReady() {
+  // Seqs are unique, so any sort gives the one order; a frame's few are often filed in it already.
+  const auto bySeq = [](const Ready& a, const Ready& b) { return a.seq < b.seq; };
+  if (ready_.size() > 1 && !std::is_sorted(ready_.begin(), ready_.end(), bySeq))
+    std::sort(ready_.begin(), ready_.end(), bySeq);
+}
+
 void FrameLoop::RunRoutines() {
   ready_.clear();
   runningSeq_ = 0;
@@ -315,8 +328,7 @@ void FrameLoop::RunRoutines() {
   PopReachedTimers(realTimers_, realTime_);
   for (const auto& w : frameWaits_)
     if (Waiting(*w.task, w.waitId) && w.task->frame < frameCount_) ready_.push_back({w.task->seq, w.task.get(), 0});
-  if (ready_.size() > 1)
-    std::sort(ready_.begin(), ready_.end(), [](const Ready& a, const Ready& b) { return a.seq < b.seq; });
+  SortReady();
   // Each one is tested when its turn comes: an earlier routine may have ended it or met its condition.
   for (std::size_t i = 0; i < ready_.size(); ++i) {
     runningSeq_ = ready_[i].seq;
@@ -378,8 +390,7 @@ void FrameLoop::RunEndOfFrame() {
   ready_.clear();
   for (const auto& w : endWaits_)
     if (Waiting(*w.task, w.waitId) && w.task->frame <= frameCount_) ready_.push_back({w.task->seq, w.task.get(), 0});
-  if (ready_.size() > 1)
-    std::sort(ready_.begin(), ready_.end(), [](const Ready& a, const Ready& b) { return a.seq < b.seq; });
+  SortReady();
   for (std::size_t i = 0; i < ready_.size(); ++i) {
     detail::RoutineTask& task = *ready_[i].task;
     if (!task.Finished() && !task.running && task.wait == detail::WaitKind::EndOfFrame &&
@@ -425,7 +436,7 @@ double FrameLoop::FrameReaching(double due) const {
   return time_ + frames * frame;
 }
 
-std::optional<double> FrameLoop::ToRealTime(DueTime due) const {
+inline std::optional<double> FrameLoop::ToRealTime(DueTime due) const {
   if (!std::isfinite(due.at)) return std::nullopt;
   if (due.kind == TimeKind::Realtime) return std::max(realTime_, due.at);
   if (timeScale_ <= 0.0) return std::nullopt;
@@ -438,9 +449,12 @@ std::optional<double> FrameLoop::NextDueTime() const {
   for (const auto& w : frameWaits_)
     if (Waiting(*w.task, w.waitId) && w.task->wait == detail::WaitKind::NextFrame) return realTime_;
 
-  std::optional<double> best;
-  auto consider = [&best](std::optional<double> t) {
-    if (t && (!best || *t < *best)) best = t;
+  double best = 0.0;
+  bool any = false;
+  auto consider = [&best, &any](double t) {
+    if (any && !(t < best)) return;
+    best = t;
+    any = true;
   };
   auto liveWait = [](const TimedWait& w) { return Waiting(*w.task, w.waitId); };
   auto dropWait = [this](const TimedWait& w) { dropped_.push_back(std::move(w.task->filed)); };
@@ -454,13 +468,15 @@ std::optional<double> FrameLoop::NextDueTime() const {
   if (const TimedWait* w = realWaits_.Earliest(liveWait, dropWait)) real = w->due;
   if (const TimerEntry* e = realTimers_.Earliest(liveTimer, dropTimer)) real = std::min(real, e->due);
   if (!dropped_.empty()) dropped_.clear();  // may free tasks
-  if (scaled < none) consider(ToRealTime({scaled, TimeKind::Scaled}));
-  if (real < none) consider(ToRealTime({real, TimeKind::Realtime}));
-  for (const auto& e : updates_) {
-    if (!e->alive || !e->dueTime) continue;
-    if (auto due = e->dueTime()) consider(ToRealTime(*due));
+  // As ToRealTime converts them.
+  if (std::isfinite(scaled) && timeScale_ > 0.0) consider(realTime_ + std::max(0.0, scaled - time_) / timeScale_);
+  if (std::isfinite(real)) consider(std::max(realTime_, real));
+  for (const detail::UpdateEntry* e : dueTimes_) {
+    if (!e->alive) continue;
+    if (auto due = e->dueTime())
+      if (auto at = ToRealTime(*due)) consider(*at);
   }
-  if (best && *best <= realTime_) return best;
+  if (any && best <= realTime_) return best;
   for (const auto& w : frameWaits_) {
     if (!Waiting(*w.task, w.waitId) || w.task->wait != detail::WaitKind::Until) continue;
     // Conditions follow state, which only frames change: one that holds now is due now,
@@ -473,6 +489,7 @@ std::optional<double> FrameLoop::NextDueTime() const {
     }
     if (holds) return realTime_;
   }
+  if (!any) return std::nullopt;
   return best;
 }
 

@@ -1,6 +1,7 @@
 // The frame loop: owns game and real time, steps per-frame updates, routines and deferred destructions.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <deque>
@@ -150,7 +151,8 @@ class FrameLoop {
   std::uint64_t OrderNow() const;
 
   // Per-frame update, called every frame until the subscription ends. An update that throws is
-  // written to the console as an error and stays subscribed. dueTime (optional) feeds NextDueTime.
+  // written to the console as an error and stays subscribed. dueTime (optional) feeds NextDueTime;
+  // an empty update with a dueTime only tells when a frame must come, and costs no call per frame.
   // Work that acts only at known moments belongs in a Timer: an update costs every frame.
   [[nodiscard]] Subscription OnUpdate(std::function<void()> update, DueTimeProvider dueTime = {},
                                       std::string label = "update");
@@ -232,6 +234,32 @@ class FrameLoop {
     detail::RoutineTask* task;
     std::uint32_t timer;
   };
+  // The ready ones of a phase, appended with no call on the common path (a frame files a few).
+  class ReadyList {
+   public:
+    void push_back(const Ready& r) {
+      if (size_ == capacity_) [[unlikely]]
+        Grow();
+      data_[size_++] = r;
+    }
+    void clear() { size_ = 0; }
+    std::size_t size() const { return size_; }
+    Ready* begin() { return data_.get(); }
+    Ready* end() { return data_.get() + size_; }
+    const Ready& operator[](std::size_t i) const { return data_[i]; }
+
+   private:
+    [[gnu::noinline]] void Grow() {
+      const std::size_t capacity = capacity_ < 16 ? 16 : 2 * capacity_;
+      auto data = std::make_unique<Ready[]>(capacity);
+      std::copy(data_.get(), data_.get() + size_, data.get());
+      data_ = std::move(data);
+      capacity_ = capacity;
+    }
+    std::unique_ptr<Ready[]> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+  };
   // A per-frame wait (NextFrame, WaitUntil, EndOfFrame), scanned every frame.
   struct FrameWait {
     std::uint64_t waitId;
@@ -251,6 +279,7 @@ class FrameLoop {
   void FireTimer(std::uint32_t slot);
   bool TimerWaiting(const TimerEntry& e) const;
   void PopReachedTimers(TimerCalendar& timers, double now);
+  void SortReady();
   void RunRoutines();
   void RunEndOfFrame();
   void RunDestructions();
@@ -267,6 +296,10 @@ class FrameLoop {
 
   // Updates in subscription order; removal marks an entry dead and compacts outside the update phase.
   std::vector<std::shared_ptr<detail::UpdateEntry>> updates_;
+  // The live entries that do something each frame, and those with a due-time provider, in
+  // subscription order: most updates have only one of the two, and both are walked every frame.
+  std::vector<detail::UpdateEntry*> calls_;
+  std::vector<detail::UpdateEntry*> dueTimes_;
   std::size_t deadUpdates_ = 0;
   std::uint64_t timedEventsRun_ = 0;
   std::vector<TimerSlot> timers_;  // slot i + 1 is timers_[i] and timerCalls_[i]
@@ -279,7 +312,7 @@ class FrameLoop {
   mutable TimedWaits realWaits_;
   std::vector<FrameWait> frameWaits_;  // NextFrame and WaitUntil
   std::vector<FrameWait> endWaits_;    // EndOfFrame
-  std::vector<Ready> ready_;
+  ReadyList ready_;
   std::vector<std::shared_ptr<detail::RoutineTask>> readyTasks_;
   mutable TimerCalendar scaledTimers_;
   mutable TimerCalendar realTimers_;

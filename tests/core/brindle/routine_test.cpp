@@ -536,6 +536,35 @@ TEST(FrameLoop, FailingUpdateIsLoggedAndStaysSubscribed) {
   EXPECT_NE(console.lines[0].text.find("Crane.Update"), std::string::npos);
 }
 
+// Updates that come and go inside the update phase, and one that only tells a due time: a removed
+// one is never called again (nor asked for its due time), one added in the phase starts next frame.
+TEST(FrameLoop, UpdatesJoinAndLeaveAtTheEdgeOfTheUpdatePhase) {
+  FrameLoop loop;
+  std::vector<std::string> calls;
+  brindle::Subscription later, added, deadline;
+  bool asked = false;
+  auto first = loop.OnUpdate([&] {
+    calls.push_back("first " + std::to_string(loop.FrameCount()));
+    if (loop.FrameCount() == 1) {
+      later.Reset();
+      deadline.Reset();
+      added = loop.OnUpdate([&] { calls.push_back("added " + std::to_string(loop.FrameCount())); });
+    }
+  });
+  later = loop.OnUpdate([&] { calls.push_back("later " + std::to_string(loop.FrameCount())); });
+  deadline = loop.OnUpdate({}, [&] {
+    asked = true;
+    return std::optional<brindle::DueTime>({0.75, brindle::TimeKind::Realtime});
+  });
+  EXPECT_DOUBLE_EQ(*loop.NextDueTime(), 0.75);
+  loop.Step(0.5);
+  EXPECT_FALSE(loop.NextDueTime().has_value());
+  loop.Step(0.5);
+  asked = false;
+  EXPECT_FALSE(loop.NextDueTime().has_value());
+  EXPECT_FALSE(asked);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first 1", "first 2", "added 2"}));
+}
 }  // namespace
 
 namespace {
