@@ -12,6 +12,7 @@
 #include "game/cruises/happiness_events.h"
 #include "game/data/meta_model.h"
 #include "game/economy/economy_manager.h"
+#include "game/progression/floor_progression.h"
 #include "game/progression/player_inventory.h"
 #include "game/progression/player_progress.h"
 #include "game/progression/tutorial_progress.h"
@@ -226,11 +227,11 @@ bool Autoplayer::FloorBeingBought() const {
   return false;
 }
 
-double Autoplayer::UpgradePrice(std::size_t slot, RoomCategory category, int floor, int level) const {
-  if (slot >= knownPrices_.size()) knownPrices_.resize(slot + 1);
+inline double Autoplayer::UpgradePrice(std::size_t slot, RoomCategory category, int floor, int level) const {
   KnownPrice& known = knownPrices_[slot];
-  if (known.Category != category || known.Floor != floor || known.Level != level)
-    known = {category, floor, level, runner_.Scene()->Economy().GetFloorUpgradePrice(category, floor, level)};
+  // Looked up only when the slot's room or level moved: most turns find every room as it was.
+  if (known.Category != category || known.Floor != floor || known.Level != level) [[unlikely]]
+    known = {category, floor, level, pricedBy_->GetFloorUpgradePrice(category, floor, level)};
   return known.Price;
 }
 
@@ -240,18 +241,21 @@ std::optional<Autoplayer::Offer> Autoplayer::CheapestUpgrade() const {
     knownPrices_.clear();
     pricedBy_ = economy;
   }
+  const CruiseShip& ship = scene.Ship();
+  const std::vector<Room*>& rooms = ship.Rooms();
+  if (knownPrices_.size() < rooms.size() + 1) knownPrices_.resize(rooms.size() + 1);
   std::optional<Offer> best;
   // Slot 0 is the elevator's, so a floor bought moves no room's price to another slot.
   std::size_t slot = 1;
-  for (Room* room : scene.Ship().Rooms()) {
+  for (const Room* room : rooms) {
     const auto category = room->Category();
     if (!category || (*category != RoomCategory::Bank && *category != RoomCategory::Commercial)) continue;
-    const auto record = room->RoomProgression();
+    const FloorProgression* record = room->Progression();
     if (record == nullptr) continue;
     const double price = UpgradePrice(slot++, *category, room->Floor(), record->Level + 1);
     if (!best || price < best->Price) best = Offer{Offer::What::Upgrade, price, false, room->Floor()};
   }
-  if (const Elevator* elevator = scene.Ship().Elevator()) {
+  if (const Elevator* elevator = ship.Elevator()) {
     const double price = UpgradePrice(0, RoomCategory::Elevator, 1, elevator->Level() + 1);
     if (!best || price < best->Price) best = Offer{Offer::What::Upgrade, price, true, 1};
   }
