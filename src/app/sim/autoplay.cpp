@@ -199,7 +199,17 @@ void Autoplayer::PressAffordableEvents(bool all) {
 }
 
 void Autoplayer::BuyFloorIfAffordable() {
-  // Asked first, so an unaffordable floor shows no notice.
+  // Asked first, so an unaffordable floor shows no notice. The query looks at the first empty floor
+  // only: when its overlay offers nothing the coins reach, the refusal is sure and is not asked for
+  // (its notice text costs more than the rest of the step).
+  GameScene& scene = *runner_.Scene();
+  const auto& rooms = scene.Ship().Rooms();
+  const auto empty = std::find_if(rooms.begin(), rooms.end(), [](const Room* room) { return room->IsEmptyFloor(); });
+  if (empty == rooms.end()) return;
+  const RoomUI* overlay = scene.RoomUIOf(*empty);
+  if (overlay == nullptr || !overlay->OffersPurchase(CurrencyTypes::Coins) ||
+      !(overlay->CoinPrice() <= scene.Progress().Coins))
+    return;
   const BuyFloorAction buy{CurrencyTypes::Coins};
   PlayerCommands& commands = *runner_.Commands();
   if (commands.Query(buy).ok && inputs_.Execute(buy).ok) ++floorsBought_;
