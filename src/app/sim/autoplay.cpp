@@ -228,15 +228,6 @@ bool Autoplayer::BuyShipIfAffordable() {
   return true;
 }
 
-bool Autoplayer::FloorBeingBought() const {
-  // A floor being bought keeps its price in reserve until its sequence is over.
-  GameScene& scene = *runner_.Scene();
-  for (Room* room : scene.Ship().Rooms())
-    if (room->IsEmptyFloor())
-      if (RoomUI* overlay = scene.RoomUIOf(room); overlay && overlay->IsPurchasing()) return true;
-  return false;
-}
-
 inline double Autoplayer::UpgradePrice(std::size_t slot, RoomCategory category, int floor, int level) const {
   KnownPrice& known = knownPrices_[slot];
   // Looked up only when the slot's room or level moved: most turns find every room as it was.
@@ -245,7 +236,9 @@ inline double Autoplayer::UpgradePrice(std::size_t slot, RoomCategory category, 
   return known.Price;
 }
 
-std::optional<Autoplayer::Offer> Autoplayer::CheapestUpgrade() const {
+std::optional<Autoplayer::Offer> Autoplayer::CheapestUpgrade() const { return ScanUpgrades().Cheapest; }
+
+Autoplayer::UpgradeScan Autoplayer::ScanUpgrades() const {
   GameScene& scene = *runner_.Scene();
   if (const EconomyManager* economy = &scene.Economy(); economy != pricedBy_) {
     knownPrices_.clear();
@@ -254,10 +247,15 @@ std::optional<Autoplayer::Offer> Autoplayer::CheapestUpgrade() const {
   const CruiseShip& ship = scene.Ship();
   const std::vector<Room*>& rooms = ship.Rooms();
   if (knownPrices_.size() < rooms.size() + 1) knownPrices_.resize(rooms.size() + 1);
-  std::optional<Offer> best;
+  UpgradeScan scan;
+  std::optional<Offer>& best = scan.Cheapest;
   // Slot 0 is the elevator's, so a floor bought moves no room's price to another slot.
   std::size_t slot = 1;
   for (const Room* room : rooms) {
+    if (room->IsEmptyFloor()) {
+      if (const RoomUI* overlay = scene.RoomUIOf(room); overlay && overlay->IsPurchasing()) scan.FloorBeingBought = true;
+      continue;
+    }
     const auto category = room->Category();
     if (!category || (*category != RoomCategory::Bank && *category != RoomCategory::Commercial)) continue;
     const FloorProgression* record = room->Progression();
@@ -269,7 +267,7 @@ std::optional<Autoplayer::Offer> Autoplayer::CheapestUpgrade() const {
     const double price = UpgradePrice(0, RoomCategory::Elevator, 1, elevator->Level() + 1);
     if (!best || price < best->Price) best = Offer{Offer::What::Upgrade, price, true, 1};
   }
-  return best;
+  return scan;
 }
 
 std::optional<Autoplayer::Offer> Autoplayer::FloorOffer() const {
@@ -293,8 +291,9 @@ std::optional<Autoplayer::Offer> Autoplayer::ShipOffer() const {
 void Autoplayer::BuyCheapestUpgrades(double reserve) {
   GameScene& scene = *runner_.Scene();
   for (int turn = 0; turn < MaxUpgradesPerTurn; ++turn) {
-    if (FloorBeingBought()) return;
-    const auto best = CheapestUpgrade();
+    const UpgradeScan scan = ScanUpgrades();
+    if (scan.FloorBeingBought) return;
+    const auto& best = scan.Cheapest;
     if (!best || !(best->Price + reserve < scene.Progress().Coins)) return;
     if (!inputs_.Execute(UpgradeAction{UpgradeTarget{best->Elevator, best->Floor}, UpgradePower::x1}).ok) return;
     ++upgradesBought_;
@@ -304,8 +303,9 @@ void Autoplayer::BuyCheapestUpgrades(double reserve) {
 void Autoplayer::SpendCheapestFirst() {
   GameScene& scene = *runner_.Scene();
   for (int turn = 0; turn < MaxUpgradesPerTurn; ++turn) {
-    if (FloorBeingBought()) return;
-    std::optional<Offer> best = CheapestUpgrade();
+    const UpgradeScan scan = ScanUpgrades();
+    if (scan.FloorBeingBought) return;
+    std::optional<Offer> best = scan.Cheapest;
     for (const auto& offer : {FloorOffer(), ShipOffer()})
       if (offer && (!best || offer->Price < best->Price)) best = offer;
     if (!best || !(best->Price <= scene.Progress().Coins)) return;
