@@ -12,6 +12,7 @@
 #include "game/cruises/happiness_events.h"
 #include "game/data/meta_model.h"
 #include "game/economy/economy_manager.h"
+#include "game/progression/floor_progression.h"
 #include "game/progression/player_inventory.h"
 #include "game/progression/player_progress.h"
 #include "game/progression/tutorial_progress.h"
@@ -198,7 +199,17 @@ void Autoplayer::PressAffordableEvents(bool all) {
 }
 
 void Autoplayer::BuyFloorIfAffordable() {
-  // Asked first, so an unaffordable floor shows no notice.
+  // Asked first, so an unaffordable floor shows no notice. The query looks at the first empty floor
+  // only: when its overlay offers nothing the coins reach, the refusal is sure and is not asked for
+  // (its notice text costs more than the rest of the step).
+  GameScene& scene = *runner_.Scene();
+  const auto& rooms = scene.Ship().Rooms();
+  const auto empty = std::find_if(rooms.begin(), rooms.end(), [](const Room* room) { return room->IsEmptyFloor(); });
+  if (empty == rooms.end()) return;
+  const RoomUI* overlay = scene.RoomUIOf(*empty);
+  if (overlay == nullptr || !overlay->OffersPurchase(CurrencyTypes::Coins) ||
+      !(overlay->CoinPrice() <= scene.Progress().Coins))
+    return;
   const BuyFloorAction buy{CurrencyTypes::Coins};
   PlayerCommands& commands = *runner_.Commands();
   if (commands.Query(buy).ok && inputs_.Execute(buy).ok) ++floorsBought_;
@@ -217,45 +228,46 @@ bool Autoplayer::BuyShipIfAffordable() {
   return true;
 }
 
-bool Autoplayer::FloorBeingBought() const {
-  // A floor being bought keeps its price in reserve until its sequence is over.
-  GameScene& scene = *runner_.Scene();
-  for (Room* room : scene.Ship().Rooms())
-    if (room->IsEmptyFloor())
-      if (RoomUI* overlay = scene.RoomUIOf(room); overlay && overlay->IsPurchasing()) return true;
-  return false;
-}
-
-double Autoplayer::UpgradePrice(std::size_t slot, RoomCategory category, int floor, int level) const {
-  if (slot >= knownPrices_.size()) knownPrices_.resize(slot + 1);
+inline double Autoplayer::UpgradePrice(std::size_t slot, RoomCategory category, int floor, int level) const {
   KnownPrice& known = knownPrices_[slot];
-  if (known.Category != category || known.Floor != floor || known.Level != level)
-    known = {category, floor, level, runner_.Scene()->Economy().GetFloorUpgradePrice(category, floor, level)};
+  // Looked up only when the slot's room or level moved: most turns find every room as it was.
+  if (known.Category != category || known.Floor != floor || known.Level != level) [[unlikely]]
+    known = {category, floor, level, pricedBy_->GetFloorUpgradePrice(category, floor, level)};
   return known.Price;
 }
 
-std::optional<Autoplayer::Offer> Autoplayer::CheapestUpgrade() const {
+std::optional<Autoplayer::Offer> Autoplayer::CheapestUpgrade() const { return ScanUpgrades().Cheapest; }
+
+Autoplayer::UpgradeScan Autoplayer::ScanUpgrades() const {
   GameScene& scene = *runner_.Scene();
   if (const EconomyManager* economy = &scene.Economy(); economy != pricedBy_) {
     knownPrices_.clear();
     pricedBy_ = economy;
   }
-  std::optional<Offer> best;
+  const CruiseShip& ship = scene.Ship();
+  const std::vector<Room*>& rooms = ship.Rooms();
+  if (knownPrices_.size() < rooms.size() + 1) knownPrices_.resize(rooms.size() + 1);
+  UpgradeScan scan;
+  std::optional<Offer>& best = scan.Cheapest;
   // Slot 0 is the elevator's, so a floor bought moves no room's price to another slot.
   std::size_t slot = 1;
-  for (Room* room : scene.Ship().Rooms()) {
+  for (const Room* room : rooms) {
+    if (room->IsEmptyFloor()) {
+      if (const RoomUI* overlay = scene.RoomUIOf(room); overlay && overlay->IsPurchasing()) scan.FloorBeingBought = true;
+      continue;
+    }
     const auto category = room->Category();
     if (!category || (*category != RoomCategory::Bank && *category != RoomCategory::Commercial)) continue;
-    const auto record = room->RoomProgression();
+    const FloorProgression* record = room->Progression();
     if (record == nullptr) continue;
     const double price = UpgradePrice(slot++, *category, room->Floor(), record->Level + 1);
     if (!best || price < best->Price) best = Offer{Offer::What::Upgrade, price, false, room->Floor()};
   }
-  if (const Elevator* elevator = scene.Ship().Elevator()) {
+  if (const Elevator* elevator = ship.Elevator()) {
     const double price = UpgradePrice(0, RoomCategory::Elevator, 1, elevator->Level() + 1);
     if (!best || price < best->Price) best = Offer{Offer::What::Upgrade, price, true, 1};
   }
-  return best;
+  return scan;
 }
 
 std::optional<Autoplayer::Offer> Autoplayer::FloorOffer() const {
@@ -279,8 +291,9 @@ std::optional<Autoplayer::Offer> Autoplayer::ShipOffer() const {
 void Autoplayer::BuyCheapestUpgrades(double reserve) {
   GameScene& scene = *runner_.Scene();
   for (int turn = 0; turn < MaxUpgradesPerTurn; ++turn) {
-    if (FloorBeingBought()) return;
-    const auto best = CheapestUpgrade();
+    const UpgradeScan scan = ScanUpgrades();
+    if (scan.FloorBeingBought) return;
+    const auto& best = scan.Cheapest;
     if (!best || !(best->Price + reserve < scene.Progress().Coins)) return;
     if (!inputs_.Execute(UpgradeAction{UpgradeTarget{best->Elevator, best->Floor}, UpgradePower::x1}).ok) return;
     ++upgradesBought_;
@@ -290,8 +303,9 @@ void Autoplayer::BuyCheapestUpgrades(double reserve) {
 void Autoplayer::SpendCheapestFirst() {
   GameScene& scene = *runner_.Scene();
   for (int turn = 0; turn < MaxUpgradesPerTurn; ++turn) {
-    if (FloorBeingBought()) return;
-    std::optional<Offer> best = CheapestUpgrade();
+    const UpgradeScan scan = ScanUpgrades();
+    if (scan.FloorBeingBought) return;
+    std::optional<Offer> best = scan.Cheapest;
     for (const auto& offer : {FloorOffer(), ShipOffer()})
       if (offer && (!best || offer->Price < best->Price)) best = offer;
     if (!best || !(best->Price <= scene.Progress().Coins)) return;

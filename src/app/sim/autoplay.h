@@ -86,7 +86,13 @@ class Autoplayer {
   void SpendCheapestFirst();
   void TendExperts();
 
-  bool FloorBeingBought() const;
+  // One walk over the rooms: the cheapest upgrade, and whether a floor is being bought (its price is
+  // kept in reserve until its sequence is over, so nothing is upgraded meanwhile).
+  struct UpgradeScan {
+    bool FloorBeingBought = false;
+    std::optional<Offer> Cheapest;
+  };
+  UpgradeScan ScanUpgrades() const;
   std::optional<Offer> CheapestUpgrade() const;
   std::optional<Offer> FloorOffer() const;
   std::optional<Offer> ShipOffer() const;

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <variant>
 
 #include "app/sim/headless_runner.h"
@@ -328,7 +329,53 @@ Json SimInputs::Line(const std::string& text, int number) { return AnswerScriptL
 // The inputs made here are objects already: written and read back as text they would be the same.
 Json SimInputs::Act(const Json& action, int /*number*/) { return AnswerScriptAction(runner_, action); }
 
+namespace {
+
+// Whether an action's script line reads back as the very same action: then nothing but its line
+// tells it from running the action itself.
+bool ReadsBackAsItself(const PlayerAction& action) {
+  return std::visit(
+      [](const auto& a) {
+        using A = std::decay_t<decltype(a)>;
+        if constexpr (std::is_same_v<A, CheatAction> || std::is_same_v<A, DragAction> || std::is_same_v<A, TabAction> ||
+                      std::is_same_v<A, PlusAction>)
+          return false;  // a special name, a float, or a value the line spells as another
+        else if constexpr (std::is_same_v<A, BuyFloorAction>)
+          return a.Currency == CurrencyTypes::Coins || a.Currency == CurrencyTypes::Gems;
+        else if constexpr (std::is_same_v<A, UpgradeAction>)
+          return UpgradeAction::ParsePower(UpgradeAction::PowerName(a.Power)) == a.Power;
+        else if constexpr (std::is_same_v<A, CrateAction>)
+          return a.Step == CrateAction::Steps::Open || a.Step == CrateAction::Steps::Tap;
+        else
+          return true;
+      },
+      action);
+}
+
+// The answer its line would get, without the line: what the game says, a refusal as one line.
+CommandResult RunAction(HeadlessRunner& runner, const PlayerAction& action) {
+  try {
+    CommandResult result = GameCommands(runner).Execute(action);
+    if (!result.ok) return CommandResult::Refused(OneLine(result.message.empty() ? "refused" : std::move(result.message)));
+    return CommandResult::Done(std::move(result.message));
+  } catch (const Refusal& refusal) {
+    return CommandResult::Refused(OneLine(refusal.message));
+  } catch (const std::exception& e) {
+    return CommandResult::Refused(OneLine(e.what()));
+  }
+}
+
+}  // namespace
+
+// Only a subclass sees the inputs as lines (a recording): the plain inputs run an action straight
+// when its line would read back as the same action, saving at the frame's end as its line asks.
+bool SimInputs::SkipsLines() const { return typeid(*this) == typeid(SimInputs); }
+
 CommandResult SimInputs::Execute(const PlayerAction& action) {
+  if (SkipsLines() && ReadsBackAsItself(action)) {
+    ++generated_;
+    return RunAction(runner_, action);
+  }
   Json line = ScriptAction(action);
   line["save"] = "frame";
   const Json answer = Act(line, ++generated_);
@@ -343,6 +390,17 @@ CommandResult SimInputs::AcceptPrivacy() {
 }
 
 void SimInputs::Advance(double seconds, bool fast) {
+  if (SkipsLines()) {
+    ++generated_;
+    // As the line runs: a span it would refuse is not played, a failure ends only this advance.
+    if (!std::isfinite(seconds) || seconds < 0.0 || seconds > MaxAdvanceSeconds || !runner_.Running()) return;
+    try {
+      AdvanceShowingProgress(runner_, seconds, fast);
+      runner_.WritePendingSave();
+    } catch (const std::exception&) {
+    }
+    return;
+  }
   Act(Json{{"do", "advance"}, {"seconds", seconds}, {"fast", fast}}, ++generated_);
 }
 

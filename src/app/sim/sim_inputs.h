@@ -32,6 +32,8 @@ class SimInputs {
   HeadlessRunner& Runner() const { return runner_; }
 
  private:
+  bool SkipsLines() const;
+
   HeadlessRunner& runner_;
   int generated_ = 0;
 };
