@@ -56,9 +56,12 @@ void WalkHandler::Warp(brindle::Vec3 position) {
 }
 
 void WalkHandler::ResetWalking() {
-  if (walking_) position_ = Position();
-  walking_ = false;
-  arrival_.Disarm();
+  // The arrival timer is armed only while walking.
+  if (walking_) {
+    position_ = Position();
+    walking_ = false;
+    arrival_.Disarm();
+  }
   SetAnimatorSpeed(0.0f);
 }
 

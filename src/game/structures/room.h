@@ -82,7 +82,7 @@ class Room : public IRoomWalls, public IUpgradeable {
   bool IsEmptyFloor() const { return roomData_ == nullptr; }
   int Floor() const { return floor_; }
   const std::string& Name() const { return name_; }  // "Floor {n}"
-  std::shared_ptr<FloorProgression> RoomProgression() const { return roomProgression_; }
+  const std::shared_ptr<FloorProgression>& RoomProgression() const { return roomProgression_; }
   brindle::Vec3 RoomSize() const { return roomSize_; }
   brindle::Vec3 Position() const;  // inside the ship's body
   brindle::Vec3 Entrance() const { return Position() + entranceLocalPos_; }
