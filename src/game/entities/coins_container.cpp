@@ -40,9 +40,12 @@ void CoinsContainer::AddCoins(double amount) {
     return;
   }
   currentAmount_ += amount;
-  if (display_.AddSack()) Present("coin_sack_pooled", 1);
-  Present("coin_sack_added", currentAmount_);
-  TellWaiters();
+  const bool pooled = display_.AddSack();
+  if (presentation_.Enabled()) {
+    if (pooled) Present("coin_sack_pooled", 1);
+    Present("coin_sack_added", currentAmount_);
+  }
+  if (!waiters_.empty()) TellWaiters();
 }
 
 double CoinsContainer::PullCoins(double pullAmount, std::string_view puller) {

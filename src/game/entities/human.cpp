@@ -122,8 +122,6 @@ void Human::Arrive() {
   }
 }
 
-void Human::HoldCoins(double amount) { coinsHeld_ = amount; }
-
 void Human::AnimateWorking() {
   animations_.SetWorking(working_, BehaviourTrigger(behavior_));
   if (served_ == nullptr) return;

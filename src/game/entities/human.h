@@ -55,7 +55,7 @@ class Human {
   void SetStandingArrival(std::function<void()> onArrival) { standingArrival_ = std::move(onArrival); }
   void StopWalking();
 
-  void HoldCoins(double amount);
+  void HoldCoins(double amount) { coinsHeld_ = amount; }
   double CoinsHeld() const { return coinsHeld_; }
   bool ShowsSack() const { return coinsHeld_ > 0.0; }
   bool IsCarter() const { return isCarter_; }

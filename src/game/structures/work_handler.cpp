@@ -245,8 +245,8 @@ void WorkHandler::ArmBackAtStand() {
   }
   // In a cruise the worker starts producing the moment it is back, in the frame the walk ends; a
   // cruise that ends before then calls it off (OnCruiseFinished).
-  next_ = Next::None;
-  wait_.Disarm();
+  // The wait is armed only with a next step to take.
+  if (std::exchange(next_, Next::None) != Next::None) wait_.Disarm();
   walkBackThenProduce_ = true;
   BackAtStand();
   cycleNext_ = Cycle::Produced;
