@@ -40,12 +40,15 @@ void CoinsContainer::AddCoins(double amount) {
     return;
   }
   currentAmount_ += amount;
-  if (display_.AddSack()) Present("coin_sack_pooled", 1);
-  Present("coin_sack_added", currentAmount_);
-  TellWaiters();
+  const bool pooled = display_.AddSack();
+  if (presentation_.Enabled()) {
+    if (pooled) Present("coin_sack_pooled", 1);
+    Present("coin_sack_added", currentAmount_);
+  }
+  if (!waiters_.empty()) TellWaiters();
 }
 
-double CoinsContainer::PullCoins(double pullAmount, const std::string& puller) {
+double CoinsContainer::PullCoins(double pullAmount, std::string_view puller) {
   double pull = pullAmount;
   if (pull == -1.0 || std::isnan(pull)) {
     pull = currentAmount_;
@@ -56,8 +59,9 @@ double CoinsContainer::PullCoins(double pullAmount, const std::string& puller) {
   if (currentAmount_ < pull) pull = currentAmount_;
   currentAmount_ -= pull;
   const int flown = display_.RemoveSacks(currentAmount_ > 0.0 ? 1 : -1);
-  if (flown > 0)
-    presentation_.Push({"coin_sacks_fly", puller.empty() ? owner_ : puller, static_cast<double>(flown)});
+  // Headless with nobody listening, the event's texts are not even built.
+  if (flown > 0 && (presentation_.Enabled() || presentation_.Pushed.HasSubscribers()))
+    presentation_.Push({"coin_sacks_fly", puller.empty() ? owner_ : std::string(puller), static_cast<double>(flown)});
   CoinsPulled.Invoke();
   return pull;
 }

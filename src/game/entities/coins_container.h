@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/brindle/event.h"
@@ -58,7 +59,7 @@ class CoinsContainer {
   void AddCoins(double amount);
   // Takes pullAmount (-1: everything; capped at what is there) and returns what was taken.
   // Raised CoinsPulled after every pull, also one of 0 coins.
-  double PullCoins(double pullAmount, const std::string& puller = {});
+  double PullCoins(double pullAmount, std::string_view puller = {});
   // Replaces the amount with one restored from a save and shows up to MaxSacks sacks, one every
   // 0.05 s of real time.
   void PreCreateCoins(double amount, int sacks);

@@ -82,28 +82,45 @@ void Human::ChangeSpeed(double speed) {
 }
 
 void Human::WarpTo(brindle::Vec3 position) {
+  arrival_ = Arrival::None;
   onArrival_ = nullptr;
   walker_.Warp(position);
 }
 
 void Human::StopWalking() {
+  arrival_ = Arrival::None;
   onArrival_ = nullptr;
   walker_.ResetWalking();
 }
 
 void Human::WalkTo(brindle::Vec3 destination, std::function<void()> onArrival) {
   onArrival_ = std::move(onArrival);
+  arrival_ = Arrival::Own;
+  walker_.WalkTo(destination);
+  facing_ = destination.x > walker_.StartPosition().x ? Facing::Right : Facing::Left;
+}
+
+void Human::WalkTo(brindle::Vec3 destination) {
+  onArrival_ = nullptr;
+  arrival_ = Arrival::Standing;
   walker_.WalkTo(destination);
   facing_ = destination.x > walker_.StartPosition().x ? Facing::Right : Facing::Left;
 }
 
 void Human::Arrive() {
-  // The action may start the next walk, so it is taken out before it runs.
-  auto arrival = std::exchange(onArrival_, nullptr);
-  if (arrival) arrival();
+  switch (std::exchange(arrival_, Arrival::None)) {
+    case Arrival::None: return;
+    case Arrival::Own: {
+      // The action may start the next walk, so it is taken out before it runs.
+      auto arrival = std::exchange(onArrival_, nullptr);
+      if (arrival) arrival();
+      return;
+    }
+    case Arrival::Standing:
+      if (standingArrival_) standingArrival_();
+      return;
+  }
 }
-
-void Human::HoldCoins(double amount) { coinsHeld_ = amount; }
 
 void Human::AnimateWorking() {
   animations_.SetWorking(working_, BehaviourTrigger(behavior_));

@@ -2,6 +2,7 @@
 // wanders from room to room, or an expert strolling in its room.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -48,9 +49,13 @@ class Human {
   void WarpTo(brindle::Vec3 position);
   // Starts a walk (ending any other without its arrival action); onArrival runs on arrival.
   void WalkTo(brindle::Vec3 destination, std::function<void()> onArrival);
+  // As above, with the standing arrival action: a worker's loop walks all game long, and building
+  // an action for each walk would cost more than the walk itself.
+  void WalkTo(brindle::Vec3 destination);
+  void SetStandingArrival(std::function<void()> onArrival) { standingArrival_ = std::move(onArrival); }
   void StopWalking();
 
-  void HoldCoins(double amount);
+  void HoldCoins(double amount) { coinsHeld_ = amount; }
   double CoinsHeld() const { return coinsHeld_; }
   bool ShowsSack() const { return coinsHeld_ > 0.0; }
   bool IsCarter() const { return isCarter_; }
@@ -126,7 +131,11 @@ class Human {
   CharacterAnimations animations_;
   Occupiable* seat_ = nullptr;
   Occupiable* served_ = nullptr;  // the table a masseuse serves
+  // What the walk under way leads to: its own action, the standing one, or nothing.
+  enum class Arrival : std::uint8_t { None, Own, Standing };
+  Arrival arrival_ = Arrival::None;
   std::function<void()> onArrival_;
+  std::function<void()> standingArrival_;
   brindle::Subscription seatTrigger_;
   brindle::Subscription servedSeat_;
   brindle::RoutineHandle stroll_;

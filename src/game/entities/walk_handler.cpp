@@ -15,8 +15,7 @@ double Finite(double seconds) { return std::isfinite(seconds) && seconds > 0.0 ?
 WalkHandler::WalkHandler(brindle::FrameLoop& frames, std::function<void()> onArrived)
     : frames_(frames), onArrived_(std::move(onArrived)), arrival_(frames, [this] { Arrive(); }, "Human.Walk") {}
 
-double WalkHandler::Duration(brindle::Vec3 from, brindle::Vec3 to) const {
-  if (!agent_) return Finite(TimedMoveSecondsPerSpeed * speed_);
+double WalkHandler::AgentDuration(brindle::Vec3 from, brindle::Vec3 to) const {
   // An agent that cannot move would never arrive: it takes its steps at the least sensible speed.
   const double speed = std::isfinite(speed_) && speed_ > 0.1 ? speed_ : 0.1;
   const double walk = static_cast<double>(brindle::Vec3::Distance(from, to)) - ArrivalDistance;
@@ -37,7 +36,7 @@ void WalkHandler::WalkTo(brindle::Vec3 destination) {
     seconds = Duration(here, destination);
   } else {
     // Workers walk all game long: the timed move stays a few instructions.
-    seconds = Finite(TimedMoveSecondsPerSpeed * speed_);
+    seconds = TimedMoveDuration();
   }
   begin_ = frames_.Time();
   end_ = begin_ + seconds;
@@ -56,9 +55,12 @@ void WalkHandler::Warp(brindle::Vec3 position) {
 }
 
 void WalkHandler::ResetWalking() {
-  if (walking_) position_ = Position();
-  walking_ = false;
-  arrival_.Disarm();
+  // The arrival timer is armed only while walking.
+  if (walking_) {
+    position_ = Position();
+    walking_ = false;
+    arrival_.Disarm();
+  }
   SetAnimatorSpeed(0.0f);
 }
 

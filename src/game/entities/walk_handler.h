@@ -2,6 +2,7 @@
 // across the floor at its speed. Both end on one timer, so a walk costs one due time, not a frame each.
 #pragma once
 
+#include <cmath>
 #include <functional>
 
 #include "core/brindle/frame_loop.h"
@@ -52,7 +53,9 @@ class WalkHandler {
   brindle::Vec3 StartPosition() const { return start_; }  // where the walk under way began
   double ArrivalTime() const { return walking_ ? end_ : 0.0; }  // game time
   double BeganAt() const { return begin_; }  // game time the last walk began, also once it is over
-  double Duration(brindle::Vec3 from, brindle::Vec3 to) const;
+  double Duration(brindle::Vec3 from, brindle::Vec3 to) const {
+    return agent_ ? AgentDuration(from, to) : TimedMoveDuration();
+  }
   // Distance left to the destination (the agent's view); 0 when standing.
   float RemainingDistance() const;
   // Units per second along the walk under way; 0 when standing.
@@ -61,6 +64,12 @@ class WalkHandler {
  private:
   void Arrive();
   void SetAnimatorSpeed(float speed);
+  double AgentDuration(brindle::Vec3 from, brindle::Vec3 to) const;
+  // A timed move's length: any finite time >= 0 (0 for a speed that gives none).
+  double TimedMoveDuration() const {
+    const double seconds = TimedMoveSecondsPerSpeed * speed_;
+    return std::isfinite(seconds) && seconds > 0.0 ? seconds : 0.0;
+  }
 
   brindle::FrameLoop& frames_;
   std::function<void()> onArrived_;

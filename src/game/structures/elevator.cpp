@@ -46,6 +46,7 @@ void Elevator::Init(lido::CruiseShip* ship, float width, std::shared_ptr<Elevato
   workCycle_ = std::make_unique<lido::WorkCycle>(ctx_.Frames);
   workCycle_->Init(nullptr, elevatorProgression_.get(), false, 0.9f);
   workCycle_->SetCycleDuration(cycleDuration_);
+  workCycle_->SetOnFinished([this] { OnUnloadingFinished(); });
   isActive_ = ctx_.Progress.TutorialProgress->DidBasicLoop;
   if (isActive_) StartTrip(false);
 }
@@ -180,7 +181,7 @@ void Elevator::OnTripDue() {
       }
       tripStep_ = TripStep::None;
       tripRunning_ = false;
-      workCycle_->StartCycle([this] { OnUnloadingFinished(); });
+      workCycle_->StartCycle();
       return;
   }
 }

@@ -77,15 +77,6 @@ std::optional<brindle::Vec3> Room::Safe() const {
   return Position() + safeLocalPos_;
 }
 
-std::optional<RoomCategory> Room::Category() const {
-  if (!roomData_) return std::nullopt;
-  return roomData_->RoomCategory;
-}
-
-RoomCategory Room::GetRoomCategory() const {
-  return roomData_ ? roomData_->RoomCategory : lido::RoomCategory::Commercial;
-}
-
 void Room::SetWallsVisibility(bool show) {
   for (auto& part : walls_.Parts) part.Shown = show;
 }

@@ -48,7 +48,9 @@ class Room : public IRoomWalls, public IUpgradeable {
 
   // IUpgradeable. The empty floor reports Commercial, the category every bought floor gets.
   void OnUpgrade(int toLevel) override;
-  RoomCategory GetRoomCategory() const override;
+  RoomCategory GetRoomCategory() const override {
+    return roomData_ ? roomData_->RoomCategory : lido::RoomCategory::Commercial;
+  }
   std::shared_ptr<FloorProgression> GetFloorProgression() const override { return roomProgression_; }
   int GetFloor() const override { return floor_; }
   // IRoomWalls.
@@ -78,11 +80,15 @@ class Room : public IRoomWalls, public IUpgradeable {
 
   // Read access.
   const lido::RoomData* RoomData() const { return roomData_; }
-  std::optional<RoomCategory> Category() const;  // none for the empty floor
+  // None for the empty floor. Read for every room on every turn of a player's choice: kept inline.
+  std::optional<RoomCategory> Category() const {
+    if (!roomData_) return std::nullopt;
+    return roomData_->RoomCategory;
+  }
   bool IsEmptyFloor() const { return roomData_ == nullptr; }
   int Floor() const { return floor_; }
   const std::string& Name() const { return name_; }  // "Floor {n}"
-  std::shared_ptr<FloorProgression> RoomProgression() const { return roomProgression_; }
+  const std::shared_ptr<FloorProgression>& RoomProgression() const { return roomProgression_; }
   const FloorProgression* Progression() const { return roomProgression_.get(); }  // read without sharing it
   brindle::Vec3 RoomSize() const { return roomSize_; }
   brindle::Vec3 Position() const;  // inside the ship's body

@@ -43,9 +43,8 @@ void WorkCycle::SetCycleDuration(float cycleDuration) {
   }
 }
 
-void WorkCycle::StartCycle(std::function<void()> callback) {
+void WorkCycle::StartCycle() {
   if (!isInitialized_) return;
-  callback_ = std::move(callback);
   isWorking_ = true;
   pending_ = false;
   startTime_ = frames_.Time();
@@ -55,10 +54,9 @@ void WorkCycle::StartCycle(std::function<void()> callback) {
   timer_.ArmIn(static_cast<double>(cycleDuration_));
 }
 
-void WorkCycle::StartCycleAt(double start, std::function<void()> callback) {
+void WorkCycle::StartCycleAt(double start) {
   if (!isInitialized_) return;
   if (!StartPending()) previousDue_ = DueTime();
-  callback_ = std::move(callback);
   isWorking_ = true;
   pending_ = true;
   startTime_ = start;
@@ -74,22 +72,22 @@ bool WorkCycle::CancelPendingStart() {
   pending_ = false;
   barShown_ = false;
   dueTime_ = previousDue_;
-  callback_ = nullptr;
   return true;
 }
 
 void WorkCycle::FinishCycle() {
+  // Only a cycle under way ends in the call; the call usually starts the next cycle.
+  const bool wasWorking = isWorking_;
   timer_.Disarm();
   isWorking_ = false;
   pending_ = false;
   barShown_ = false;
-  // The callback usually starts the next cycle, so it is taken out first.
-  auto callback = std::exchange(callback_, nullptr);
-  if (callback) callback();
+  if (wasWorking && onFinished_) onFinished_();
 }
 
 void WorkCycle::Finish() {
-  fill_ = ProgressFill();
+  // Due now: the bar is full (as ProgressFill reads it, without its checks).
+  if (isWorking_ && dueTime_ != 0.0 && cycleDuration_ > 0.0f && Begun()) fill_ = 1.0f;
   WorkHandler* handler = handler_;
   FinishCycle();
   // The callback may have started the next cycle; the finished one is what gets reset.

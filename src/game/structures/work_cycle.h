@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 #include "core/brindle/event.h"
 #include "core/brindle/frame_loop.h"
@@ -30,11 +31,13 @@ class WorkCycle {
   void Init(WorkHandler* handler, FloorProgression* roomProgression, bool hideProgressBar, float heightOffset);
   // A duration that is not a finite number of seconds >= 0 is refused with an error line.
   void SetCycleDuration(float cycleDuration);
+  // What every cycle that runs to its end calls; given once, as cycles follow one another all game.
+  void SetOnFinished(std::function<void()> onFinished) { onFinished_ = std::move(onFinished); }
   // Nothing before Init. The running cycle's end is fixed now; a later SetCycleDuration moves only the bar.
-  void StartCycle(std::function<void()> callback);
+  void StartCycle();
   // The same cycle begun at the game time `start` to come, on the same one timer: until then it reads
   // as not begun, and a SetCycleDuration still sets its length. For steps nobody sees between.
-  void StartCycleAt(double start, std::function<void()> callback);
+  void StartCycleAt(double start);
   // A cycle given by StartCycleAt is called off, as if never started, by one who knows it has not
   // begun (also in the frame it would begin, before it acts). Returns whether there was one.
   bool CancelPendingStart();
@@ -74,7 +77,7 @@ class WorkCycle {
   bool hasBar_ = false;
   bool barShown_ = false;
   float fill_ = 0.0f;
-  std::function<void()> callback_;
+  std::function<void()> onFinished_;
   brindle::Timer timer_;
   brindle::Subscription saving_;
 };

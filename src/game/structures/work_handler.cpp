@@ -114,6 +114,7 @@ void WorkHandler::TryLoadRoomWorkProgression() {
 void WorkHandler::CreateWorker() {
   worker_ = std::make_unique<Human>(ctx_->Frames, room_->Name() + " Worker " + std::to_string(workerIndex_));
   worker_->Init(room_, HumanTypes::Worker, behavior_, workerSpeed_);
+  worker_->SetStandingArrival([this] { OnArrived(); });
   worker_->WarpTo(workerStandPoint_);
   if (!room_->RoomProgression()->WorkProgressions.empty() && workProgression_->CoinsHeld > 0.0)
     worker_->HoldCoins(workProgression_->CoinsHeld);
@@ -123,6 +124,7 @@ void WorkHandler::CreateWorkCycle() {
   workCycle_ = std::make_unique<lido::WorkCycle>(ctx_->Frames, &ctx_->Progress);
   workCycle_->Init(this, room_->RoomProgression().get(), hideCycleProgression_, -0.3f);
   workCycle_->SetCycleDuration(cycleDuration_);
+  workCycle_->SetOnFinished([this] { OnCycleFinished(); });
 }
 
 void WorkHandler::Init() {
@@ -174,14 +176,14 @@ void WorkHandler::SetUpProduceWork() {
 void WorkHandler::StartProduceLoop() {
   if (worker_->CoinsHeld() > 0.0) {
     state_ = LoopState::Carrying;
-    worker_->WalkTo(destinationStandPoint_, [this] { AtContainer(); });
+    WalkThen(destinationStandPoint_, Arrival::AtContainer);
   } else if (workProgression_->CycleProgression > 0.0f) {
     worker_->WarpTo(workerStandPoint_);
     StartProduction();
   } else {
     state_ = LoopState::Entering;
     worker_->WarpTo(room_->Entrance());
-    worker_->WalkTo(workerStandPoint_, [this] { StartProduction(); });
+    WalkThen(workerStandPoint_, Arrival::StartProduction);
   }
 }
 
@@ -194,7 +196,7 @@ void WorkHandler::StartProduction() {
   state_ = LoopState::Producing;
   worker_->LookLeft();
   worker_->SetWorking(true);
-  workCycle_->StartCycle([this] { ProduceCycleFinished(); });
+  CycleThen(Cycle::Produced);
 }
 
 void WorkHandler::ProduceCycleFinished() {
@@ -203,7 +205,7 @@ void WorkHandler::ProduceCycleFinished() {
   worker_->HoldCoins(coinsPerService_ * static_cast<double>(CoinsHappinessMultiplier(ctx_->Cruise, ctx_->Economy)));
   workProgression_->CoinsHeld = worker_->CoinsHeld();
   state_ = LoopState::Carrying;
-  worker_->WalkTo(destinationStandPoint_, [this] { AtContainer(); });
+  WalkThen(destinationStandPoint_, Arrival::AtContainer);
 }
 
 void WorkHandler::AtContainer() {
@@ -243,11 +245,12 @@ void WorkHandler::ArmBackAtStand() {
   }
   // In a cruise the worker starts producing the moment it is back, in the frame the walk ends; a
   // cruise that ends before then calls it off (OnCruiseFinished).
-  next_ = Next::None;
-  wait_.Disarm();
+  // The wait is armed only with a next step to take.
+  if (std::exchange(next_, Next::None) != Next::None) wait_.Disarm();
   walkBackThenProduce_ = true;
   BackAtStand();
-  workCycle_->StartCycleAt(back, [this] { ProduceCycleFinished(); });
+  cycleNext_ = Cycle::Produced;
+  workCycle_->StartCycleAt(back);
 }
 
 void WorkHandler::OnCruiseFinished() {
@@ -288,7 +291,34 @@ void WorkHandler::BackAtStand() {
 void WorkHandler::AfterDeposit() {
   worker_->HoldCoins(0.0);
   state_ = LoopState::Returning;
-  worker_->WalkTo(workerStandPoint_, [this] { StartProduction(); });
+  WalkThen(workerStandPoint_, Arrival::StartProduction);
+}
+
+void WorkHandler::WalkThen(brindle::Vec3 destination, Arrival arrival) {
+  arrival_ = arrival;
+  worker_->WalkTo(destination);
+}
+
+void WorkHandler::OnArrived() {
+  switch (arrival_) {
+    case Arrival::AtContainer: AtContainer(); break;
+    case Arrival::StartProduction: StartProduction(); break;
+    case Arrival::AtSafe: AtSafe(); break;
+    case Arrival::WaitForCoins: WaitForCoins(worker_->Walker().BeganAt()); break;
+  }
+}
+
+void WorkHandler::CycleThen(Cycle next) {
+  cycleNext_ = next;
+  workCycle_->StartCycle();
+}
+
+void WorkHandler::OnCycleFinished() {
+  switch (cycleNext_) {
+    case Cycle::Produced: ProduceCycleFinished(); break;
+    case Cycle::Loaded: Loaded(); break;
+    case Cycle::Unloaded: Unloaded(); break;
+  }
 }
 
 void WorkHandler::WaitThen(double seconds, Next next) {
@@ -333,7 +363,7 @@ void WorkHandler::StartDepositLoop() {
   if (workProgression_->CoinsHeld > 0.0 && workProgression_->CycleProgression == 0.0f) {
     worker_->WarpTo(workerStandPoint_);
     state_ = LoopState::Carrying;
-    worker_->WalkTo(destinationStandPoint_, [this] { AtSafe(); });
+    WalkThen(destinationStandPoint_, Arrival::AtSafe);
     worker_->LookRight();
   } else if (workProgression_->CycleProgression > 0.0f) {
     worker_->WarpTo(destinationStandPoint_);
@@ -353,7 +383,7 @@ void WorkHandler::StartDeposit() {
   }
   state_ = LoopState::WalkingToContainer;
   worker_->WarpTo(destinationStandPoint_);
-  worker_->WalkTo(workerStandPoint_, [this] { WaitForCoins(worker_->Walker().BeganAt()); });
+  WalkThen(workerStandPoint_, Arrival::WaitForCoins);
 }
 
 void WorkHandler::WaitForCoins(double armedAt) {
@@ -377,7 +407,7 @@ void WorkHandler::WaitForCoins(double armedAt) {
     return;
   }
   state_ = LoopState::Loading;
-  workCycle_->StartCycle([this] { Loaded(); });
+  CycleThen(Cycle::Loaded);
 }
 
 std::int64_t WorkHandler::LookFrames(double frame) const {
@@ -416,12 +446,12 @@ void WorkHandler::Loaded() {
   worker_->HoldCoins(workProgression_->CoinsHeld);
   room_->RoomProgression()->SetCoinsInContainer(container->CurrentAmount());
   state_ = LoopState::Carrying;
-  worker_->WalkTo(destinationStandPoint_, [this] { AtSafe(); });
+  WalkThen(destinationStandPoint_, Arrival::AtSafe);
 }
 
 void WorkHandler::AtSafe() {
   state_ = LoopState::Depositing;
-  workCycle_->StartCycle([this] { Unloaded(); });
+  CycleThen(Cycle::Unloaded);
 }
 
 void WorkHandler::Unloaded() {

@@ -97,6 +97,14 @@ class WorkHandler : private ICoinsWaiter {
   void AtSafe();
   void Unloaded();
 
+  // Where a walk and a cycle lead, kept as state: the worker and its cycle hold one call each.
+  enum class Arrival : std::uint8_t { AtContainer, StartProduction, AtSafe, WaitForCoins };
+  enum class Cycle : std::uint8_t { Produced, Loaded, Unloaded };
+  void WalkThen(brindle::Vec3 destination, Arrival arrival);
+  void OnArrived();
+  void CycleThen(Cycle next);
+  void OnCycleFinished();
+
   void WaitThen(double seconds, Next next);
   void ArmBackAtStand();
   void BackAtStand();
@@ -133,6 +141,8 @@ class WorkHandler : private ICoinsWaiter {
   double lookedAt_ = 0.0;  // and the game time of its last look: the grid of the looks to come
   double waitArmedAt_ = 0.0;  // the game time the handler's own wait was last armed
   Next next_ = Next::None;
+  Arrival arrival_ = Arrival::AtContainer;
+  Cycle cycleNext_ = Cycle::Produced;
   double walkBackAt_ = 0.0;  // with Next::BackAtStand: the game time the walk back begins
   brindle::Vec3 walkBackTo_{};  // and the stand it leads to, as it was then
   brindle::Timer wait_;  // made at Initialize, on the scene's frame loop
