@@ -226,7 +226,6 @@ template <class M>
 void StreamMap(std::string& out, const M& value, const char* name, const FieldRules& rules, ProgressTextMemoState* memo);
 template <class F>
 void AppendFloor(std::string& out, const F& floor, ProgressTextMemoState& memo);
-void AppendWorkers(std::string& out, const WorkerMap& workers, ProgressTextMemoState& memo);
 void AppendPoint(std::string& out, const StoredPoint& point, ProgressTextMemoState& memo);
 void AppendDouble(std::string& out, double value, ProgressTextMemoState& memo);
 void AppendFloat(std::string& out, float value, ProgressTextMemoState& memo);
@@ -283,11 +282,6 @@ void StreamValue(std::string& out, const T& value, const char* name, const Field
       AppendPoint(out, value, *memo);
     else
       StreamRecord(out, value, nullptr);
-  } else if constexpr (std::is_same_v<T, WorkerMap>) {
-    if (memo != nullptr)
-      AppendWorkers(out, value, *memo);
-    else
-      StreamMap(out, value, name, rules, nullptr);
   } else if constexpr (brindle::HasFields<T>) {
     StreamRecord(out, value, memo);
   } else if constexpr (requires { value.begin()->second; }) {  // maps: int keys in decimal
@@ -484,7 +478,8 @@ struct WorkerText {
   }
 };
 
-// A floor's (or an elevator's) stored values as its text was made from them.
+// A floor's (or an elevator's) stored values as its text was made from them. Its own members
+// before the workers (the head) are kept apart: workers move on nearly every save, the rest seldom.
 struct FloorText {
   bool elevator = false;
   int inFloor = 0;
@@ -494,23 +489,25 @@ struct FloorText {
   int level = 0;
   std::vector<std::string> experts;
   std::vector<WorkerText> workers;  // in the record's order
+  std::string head;                 // `{` up to and with `"WorkProgressions":`
+  bool headWhole = false;
   std::string text;
   std::uint64_t used = 0;  // the write that last used the text; 0 while it is not whole
 
+  bool SameHead(const FloorProgression& f) const {
+    return headWhole && SameBits(coins, f.CoinsInContainer) && level == f.Level && roomName == f.RoomName &&
+           category == f.RoomCategory && experts == f.ExpertsInRoom;
+  }
   bool Same(const FloorProgression& f, const ElevatorProgression* e) const {
-    if (elevator != (e != nullptr) || (e != nullptr && inFloor != e->InFloor) || !SameBits(coins, f.CoinsInContainer) ||
-        level != f.Level || workers.size() != f.WorkProgressions.size() || roomName != f.RoomName ||
-        category != f.RoomCategory || experts != f.ExpertsInRoom)
+    if (elevator != (e != nullptr) || (e != nullptr && inFloor != e->InFloor) ||
+        workers.size() != f.WorkProgressions.size() || !SameHead(f))
       return false;
     auto w = workers.begin();
     for (const auto& [index, work] : f.WorkProgressions)
       if (!(w++)->Same(index, work.get())) return false;
     return true;
   }
-  // The values outside the workers, who are taken one by one as they are written.
-  void Take(const FloorProgression& f, const ElevatorProgression* e) {
-    elevator = e != nullptr;
-    inFloor = e != nullptr ? e->InFloor : 0;
+  void TakeHead(const FloorProgression& f) {
     roomName = f.RoomName;
     category = f.RoomCategory;
     coins = f.CoinsInContainer;
@@ -524,8 +521,6 @@ struct FloorText {
 struct ProgressTextMemoState {
   std::unordered_map<const FloorProgression*, std::unique_ptr<FloorText>> floors;
   std::uint64_t generation = 0;
-  // The floor that changed while it is written.
-  FloorText* floor = nullptr;
   std::array<PointText, 256> points{};
   std::array<NumberText, 1024> doubles{};
   std::array<NumberText, 256> floats{};
@@ -603,12 +598,8 @@ void AppendPoint(std::string& out, const StoredPoint& point, ProgressTextMemoSta
 
 // Inside a floor that changed: a worker whose values are those the last write made its text from
 // (the same place in the same order) is copied; any other is written and remembered in its place.
-void AppendWorkers(std::string& out, const WorkerMap& workers, ProgressTextMemoState& memo) {
-  if (memo.floor == nullptr) {
-    StreamMap(out, workers, "WorkProgressions", FieldRules{}, &memo);
-    return;
-  }
-  std::vector<WorkerText>& remembered = memo.floor->workers;
+void AppendWorkers(std::string& out, const WorkerMap& workers, FloorText& floor, ProgressTextMemoState& memo) {
+  std::vector<WorkerText>& remembered = floor.workers;
   if (remembered.size() > workers.size()) remembered.resize(workers.size());
   out += '{';
   std::size_t at = 0;
@@ -628,6 +619,8 @@ void AppendWorkers(std::string& out, const WorkerMap& workers, ProgressTextMemoS
   out += '}';
 }
 
+// A floor the same as at the last write is copied whole; in one that changed, the head is copied
+// while its members are the same, and each worker as above.
 template <class F>
 void AppendFloor(std::string& out, const F& floor, ProgressTextMemoState& memo) {
   const ElevatorProgression* elevator = nullptr;
@@ -635,21 +628,44 @@ void AppendFloor(std::string& out, const F& floor, ProgressTextMemoState& memo) 
   auto& slot = memo.floors[&floor];
   if (!slot) slot = std::make_unique<FloorText>();
   FloorText& entry = *slot;
-  if (entry.used == 0 || !entry.Same(floor, elevator)) {
-    entry.used = 0;  // a write that throws leaves no text behind
-    entry.text.clear();
-    memo.floor = &entry;
-    try {
-      StreamRecord(entry.text, floor, &memo);
-    } catch (...) {
-      memo.floor = nullptr;
-      throw;
-    }
-    memo.floor = nullptr;
-    entry.Take(floor, elevator);
+  if (entry.used != 0 && entry.Same(floor, elevator)) {
+    entry.used = memo.generation;
+    out += entry.text;
+    return;
   }
+  entry.used = 0;  // a write that throws leaves no text behind
+  const bool sameHead = entry.SameHead(floor);
+  entry.headWhole = sameHead;
+  const std::size_t start = out.size();
+  if (!sameHead) out += '{';
+  bool beforeWorkers = true;
+  bool first = true;
+  brindle::ForEachField<F>([&](const auto& field) {
+    using T = std::decay_t<decltype(field.Of(floor))>;
+    if constexpr (std::is_same_v<T, WorkerMap>) {
+      if (sameHead) {
+        out += entry.head;
+      } else {
+        if (!first) out += ',';
+        AppendMemberName(out, field.Name);
+        entry.head.assign(out, start);
+        entry.TakeHead(floor);
+        entry.headWhole = true;
+      }
+      beforeWorkers = false;
+      AppendWorkers(out, field.Of(floor), entry, memo);
+    } else if (!beforeWorkers || !sameHead) {
+      if (!first) out += ',';
+      AppendMemberName(out, field.Name);
+      StreamValue(out, field.Of(floor), field.Name, field.Rules, &memo);
+    }
+    first = false;
+  });
+  out += '}';
+  entry.text.assign(out, start);
+  entry.elevator = elevator != nullptr;
+  entry.inFloor = elevator != nullptr ? elevator->InFloor : 0;
   entry.used = memo.generation;
-  out += entry.text;
 }
 
 }  // namespace

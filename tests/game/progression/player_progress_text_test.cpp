@@ -273,6 +273,18 @@ TEST(PlayerProgressText, TextsWrittenWithTheMemoAreTheTextsWrittenAfresh) {
       {"coins in the container", [&] { bank()->SetCoinsInContainer(99.5); }},
       {"the level", [&] { bank()->SetLevel(4); }},
       {"an expert", [&] { bank()->AddExpert("Cy"); }},
+      {"an expert removed", [&] { bank()->RemoveExpert("Cy"); }},
+      {"coins in the container with a worker", [&] {
+         bank()->SetCoinsInContainer(12.0);
+         worker()->CycleProgression = 0.75f;
+       }},
+      {"a worker again, the container as it was", [&] { worker()->CycleProgression = 0.5f; }},
+      {"the elevator's floor with its worker", [&] {
+         p->Ships.at(0)->Elevator->ChangeFloor(2);
+         auto carrier = std::make_shared<WorkProgression>();
+         carrier->CoinsHeld = 3.0;
+         p->Ships.at(0)->Elevator->WorkProgressions[0] = carrier;
+       }},
       {"the room", [&] { bank()->RoomName = std::nullopt; }},
       {"the category", [&] { bank()->RoomCategory = "Commercial"; }},
       {"a floor replaced", [&] {
