@@ -227,6 +227,7 @@ void StreamMap(std::string& out, const M& value, const char* name, const FieldRu
 template <class F>
 void AppendFloor(std::string& out, const F& floor, ProgressTextMemoState& memo);
 void AppendPoint(std::string& out, const StoredPoint& point, ProgressTextMemoState& memo);
+void AppendInventory(std::string& out, const PlayerInventory& inventory, ProgressTextMemoState& memo);
 void AppendDouble(std::string& out, double value, ProgressTextMemoState& memo);
 void AppendFloat(std::string& out, float value, ProgressTextMemoState& memo);
 void AppendDateTime(std::string& out, brindle::DateTime value, ProgressTextMemoState& memo);
@@ -275,6 +276,11 @@ void StreamValue(std::string& out, const T& value, const char* name, const Field
   } else if constexpr (std::is_same_v<T, FloorProgression> || std::is_same_v<T, ElevatorProgression>) {
     if (memo != nullptr)
       AppendFloor(out, value, *memo);
+    else
+      StreamRecord(out, value, nullptr);
+  } else if constexpr (std::is_same_v<T, PlayerInventory>) {
+    if (memo != nullptr)
+      AppendInventory(out, value, *memo);
     else
       StreamRecord(out, value, nullptr);
   } else if constexpr (std::is_same_v<T, StoredPoint>) {
@@ -327,14 +333,28 @@ void StreamMap(std::string& out, const M& value, const char* name, const FieldRu
   out += '}';
 }
 
+// What comes before each member's value: `{"First":`, then `,"Next":`, made once per record type.
+template <brindle::HasFields T>
+const std::vector<std::string>& MemberOpenings() {
+  static const std::vector<std::string> openings = [] {
+    std::vector<std::string> list;
+    brindle::ForEachField<T>([&](const auto& field) {
+      std::string opening(list.empty() ? "{" : ",");
+      AppendMemberName(opening, field.Name);
+      list.push_back(std::move(opening));
+    });
+    return list;
+  }();
+  return openings;
+}
+
 template <brindle::HasFields T>
 void StreamRecord(std::string& out, const T& value, ProgressTextMemoState* memo) {
-  out += '{';
-  bool first = true;
+  const std::vector<std::string>& openings = MemberOpenings<T>();
+  if (openings.empty()) out += '{';
+  const std::string* opening = openings.data();
   brindle::ForEachField<T>([&](const auto& field) {
-    if (!first) out += ',';
-    first = false;
-    AppendMemberName(out, field.Name);
+    out += *opening++;
     StreamValue(out, field.Of(value), field.Name, field.Rules, memo);
   });
   out += '}';
@@ -516,9 +536,57 @@ struct FloorText {
   }
 };
 
+// The inventory as its text was made: it changes only when crates or experts do, seldom next to
+// the workers' every save.
+struct InventoryText {
+  struct Expert {
+    std::string key;
+    bool present = false;
+    ExpertProgression values;
+  };
+  std::vector<std::optional<CrateProgression>> crates;
+  std::vector<Expert> experts;
+  std::string text;
+  bool whole = false;
+
+  bool Same(const PlayerInventory& inventory) const {
+    if (!whole || crates.size() != inventory.Crates.size() || experts.size() != inventory.Experts.size()) return false;
+    auto c = crates.begin();
+    for (const auto& crate : inventory.Crates) {
+      const auto& kept = *c++;
+      if (kept.has_value() != (crate != nullptr)) return false;
+      if (crate && (kept->ArenaIndex != crate->ArenaIndex || kept->Rarity != crate->Rarity)) return false;
+    }
+    auto e = experts.begin();
+    for (const auto& [key, expert] : inventory.Experts) {
+      const Expert& kept = *e++;
+      if (kept.key != key || kept.present != (expert != nullptr)) return false;
+      if (expert && (kept.values.Name != expert->Name || kept.values.Amount != expert->Amount ||
+                     kept.values.Level != expert->Level || kept.values.AmountToNextLevel != expert->AmountToNextLevel ||
+                     kept.values.BoostID != expert->BoostID))
+        return false;
+    }
+    return true;
+  }
+  void Take(const PlayerInventory& inventory) {
+    crates.clear();
+    for (const auto& crate : inventory.Crates)
+      crates.push_back(crate ? std::optional<CrateProgression>(*crate) : std::nullopt);
+    experts.resize(inventory.Experts.size());
+    auto e = experts.begin();
+    for (const auto& [key, expert] : inventory.Experts) {
+      Expert& kept = *e++;
+      kept.key = key;
+      kept.present = expert != nullptr;
+      kept.values = expert ? *expert : ExpertProgression{};
+    }
+  }
+};
+
 }  // namespace
 
 struct ProgressTextMemoState {
+  InventoryText inventory;
   std::unordered_map<const FloorProgression*, std::unique_ptr<FloorText>> floors;
   std::uint64_t generation = 0;
   std::array<PointText, 256> points{};
@@ -596,6 +664,20 @@ void AppendPoint(std::string& out, const StoredPoint& point, ProgressTextMemoSta
   out += entry.text;
 }
 
+void AppendInventory(std::string& out, const PlayerInventory& inventory, ProgressTextMemoState& memo) {
+  InventoryText& kept = memo.inventory;
+  if (kept.Same(inventory)) {
+    out += kept.text;
+    return;
+  }
+  kept.whole = false;  // a write that throws leaves no text behind
+  const std::size_t start = out.size();
+  StreamRecord(out, inventory, &memo);
+  kept.text.assign(out, start);
+  kept.Take(inventory);
+  kept.whole = true;
+}
+
 // Inside a floor that changed: a worker whose values are those the last write made its text from
 // (the same place in the same order) is copied; any other is written and remembered in its place.
 void AppendWorkers(std::string& out, const WorkerMap& workers, FloorText& floor, ProgressTextMemoState& memo) {
@@ -637,17 +719,15 @@ void AppendFloor(std::string& out, const F& floor, ProgressTextMemoState& memo) 
   const bool sameHead = entry.SameHead(floor);
   entry.headWhole = sameHead;
   const std::size_t start = out.size();
-  if (!sameHead) out += '{';
+  const std::string* opening = MemberOpenings<F>().data();
   bool beforeWorkers = true;
-  bool first = true;
   brindle::ForEachField<F>([&](const auto& field) {
     using T = std::decay_t<decltype(field.Of(floor))>;
     if constexpr (std::is_same_v<T, WorkerMap>) {
       if (sameHead) {
         out += entry.head;
       } else {
-        if (!first) out += ',';
-        AppendMemberName(out, field.Name);
+        out += *opening;
         entry.head.assign(out, start);
         entry.TakeHead(floor);
         entry.headWhole = true;
@@ -655,11 +735,10 @@ void AppendFloor(std::string& out, const F& floor, ProgressTextMemoState& memo) 
       beforeWorkers = false;
       AppendWorkers(out, field.Of(floor), entry, memo);
     } else if (!beforeWorkers || !sameHead) {
-      if (!first) out += ',';
-      AppendMemberName(out, field.Name);
+      out += *opening;
       StreamValue(out, field.Of(floor), field.Name, field.Rules, &memo);
     }
-    first = false;
+    ++opening;
   });
   out += '}';
   entry.text.assign(out, start);

@@ -270,6 +270,18 @@ TEST(PlayerProgressText, TextsWrittenWithTheMemoAreTheTextsWrittenAfresh) {
          p->Ships.at(0)->Elevator = elevator;
        }},
       {"the log-out time", [&] { p->LogOutTime = ManualClock::At(2024, 3, 1); }},
+      {"a crate's rarity", [&] { p->Inventory->Crates.back()->Rarity = 2; }},
+      {"a crate opened", [&] { p->Inventory->ConsumeLastCrate(); }},
+      {"a crate's record gone", [&] { p->Inventory->Crates.push_back(nullptr); }},
+      {"an expert's cards", [&] { p->Inventory->Experts["Ada"]->Amount = 9; }},
+      {"an expert's boost", [&] { p->Inventory->Experts["Ada"]->BoostID = 8; }},
+      {"an expert's name", [&] { p->Inventory->Experts["Ada"]->Name = "Ada Lee"; }},
+      {"an expert added", [&] { p->Inventory->AddExpert("Bo", 1, 2); }},
+      {"an expert's record gone", [&] { p->Inventory->Experts["Bo"] = nullptr; }},
+      {"an expert's key", [&] {
+         p->Inventory->Experts.erase("Bo");
+         p->Inventory->Experts["Bob"] = nullptr;
+       }},
       {"coins in the container", [&] { bank()->SetCoinsInContainer(99.5); }},
       {"the level", [&] { bank()->SetLevel(4); }},
       {"an expert", [&] { bank()->AddExpert("Cy"); }},
