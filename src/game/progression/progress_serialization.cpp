@@ -498,41 +498,41 @@ struct WorkerText {
   }
 };
 
-// A floor's (or an elevator's) stored values as its text was made from them. Its own members
-// before the workers (the head) are kept apart: workers move on nearly every save, the rest seldom.
+// A floor's (or an elevator's) stored values as its text was made from them. Workers move and
+// the container's coins change on nearly every save, the rest seldom: the members before the
+// coins and those between the coins and the workers are kept as two runs of text of their own.
 struct FloorText {
   bool elevator = false;
   int inFloor = 0;
+  double coins = 0.0;
+  std::vector<WorkerText> workers;  // in the record's order
+  // `{"RoomName":...,"RoomCategory":...,"CoinsInContainer":`
   std::optional<std::string> roomName;
   std::string category;
-  double coins = 0.0;
+  std::string beforeCoins;
+  bool beforeCoinsWhole = false;
+  // `,"Level":...,"ExpertsInRoom":[...],"WorkProgressions":`
   int level = 0;
   std::vector<std::string> experts;
-  std::vector<WorkerText> workers;  // in the record's order
-  std::string head;                 // `{` up to and with `"WorkProgressions":`
-  bool headWhole = false;
+  std::string beforeWorkers;
+  bool beforeWorkersWhole = false;
   std::string text;
   std::uint64_t used = 0;  // the write that last used the text; 0 while it is not whole
 
-  bool SameHead(const FloorProgression& f) const {
-    return headWhole && SameBits(coins, f.CoinsInContainer) && level == f.Level && roomName == f.RoomName &&
-           category == f.RoomCategory && experts == f.ExpertsInRoom;
+  bool SameBeforeCoins(const FloorProgression& f) const {
+    return beforeCoinsWhole && roomName == f.RoomName && category == f.RoomCategory;
+  }
+  bool SameBeforeWorkers(const FloorProgression& f) const {
+    return beforeWorkersWhole && level == f.Level && experts == f.ExpertsInRoom;
   }
   bool Same(const FloorProgression& f, const ElevatorProgression* e) const {
-    if (elevator != (e != nullptr) || (e != nullptr && inFloor != e->InFloor) ||
-        workers.size() != f.WorkProgressions.size() || !SameHead(f))
+    if (elevator != (e != nullptr) || (e != nullptr && inFloor != e->InFloor) || !SameBits(coins, f.CoinsInContainer) ||
+        workers.size() != f.WorkProgressions.size() || !SameBeforeCoins(f) || !SameBeforeWorkers(f))
       return false;
     auto w = workers.begin();
     for (const auto& [index, work] : f.WorkProgressions)
       if (!(w++)->Same(index, work.get())) return false;
     return true;
-  }
-  void TakeHead(const FloorProgression& f) {
-    roomName = f.RoomName;
-    category = f.RoomCategory;
-    coins = f.CoinsInContainer;
-    level = f.Level;
-    experts = f.ExpertsInRoom;
   }
 };
 
@@ -701,8 +701,9 @@ void AppendWorkers(std::string& out, const WorkerMap& workers, FloorText& floor,
   out += '}';
 }
 
-// A floor the same as at the last write is copied whole; in one that changed, the head is copied
-// while its members are the same, and each worker as above.
+// A floor the same as at the last write is copied whole; in one that changed, each run of members
+// that is the same is copied, the coins written, and each worker as above. The field table holds
+// one double (the coins), before the workers.
 template <class F>
 void AppendFloor(std::string& out, const F& floor, ProgressTextMemoState& memo) {
   const ElevatorProgression* elevator = nullptr;
@@ -716,25 +717,41 @@ void AppendFloor(std::string& out, const F& floor, ProgressTextMemoState& memo) 
     return;
   }
   entry.used = 0;  // a write that throws leaves no text behind
-  const bool sameHead = entry.SameHead(floor);
-  entry.headWhole = sameHead;
+  const bool sameBeforeCoins = entry.SameBeforeCoins(floor);
+  const bool sameBeforeWorkers = entry.SameBeforeWorkers(floor);
+  entry.beforeCoinsWhole = sameBeforeCoins;
+  entry.beforeWorkersWhole = sameBeforeWorkers;
   const std::size_t start = out.size();
+  std::size_t runStart = start;
+  if (sameBeforeCoins) out += entry.beforeCoins;
+  enum { BeforeCoins, BeforeWorkers, AfterWorkers } part = BeforeCoins;
   const std::string* opening = MemberOpenings<F>().data();
-  bool beforeWorkers = true;
   brindle::ForEachField<F>([&](const auto& field) {
     using T = std::decay_t<decltype(field.Of(floor))>;
-    if constexpr (std::is_same_v<T, WorkerMap>) {
-      if (sameHead) {
-        out += entry.head;
-      } else {
+    if constexpr (std::is_same_v<T, double>) {
+      if (!sameBeforeCoins) {
         out += *opening;
-        entry.head.assign(out, start);
-        entry.TakeHead(floor);
-        entry.headWhole = true;
+        entry.beforeCoins.assign(out, runStart);
+        entry.roomName = floor.RoomName;
+        entry.category = floor.RoomCategory;
+        entry.beforeCoinsWhole = true;
       }
-      beforeWorkers = false;
+      StreamValue(out, field.Of(floor), field.Name, field.Rules, &memo);
+      part = BeforeWorkers;
+      runStart = out.size();
+      if (sameBeforeWorkers) out += entry.beforeWorkers;
+    } else if constexpr (std::is_same_v<T, WorkerMap>) {
+      if (!sameBeforeWorkers) {
+        out += *opening;
+        entry.beforeWorkers.assign(out, runStart);
+        entry.level = floor.Level;
+        entry.experts = floor.ExpertsInRoom;
+        entry.beforeWorkersWhole = true;
+      }
+      part = AfterWorkers;
       AppendWorkers(out, field.Of(floor), entry, memo);
-    } else if (!beforeWorkers || !sameHead) {
+    } else if (part == AfterWorkers || (part == BeforeCoins && !sameBeforeCoins) ||
+               (part == BeforeWorkers && !sameBeforeWorkers)) {
       out += *opening;
       StreamValue(out, field.Of(floor), field.Name, field.Rules, &memo);
     }
@@ -744,6 +761,7 @@ void AppendFloor(std::string& out, const F& floor, ProgressTextMemoState& memo) 
   entry.text.assign(out, start);
   entry.elevator = elevator != nullptr;
   entry.inFloor = elevator != nullptr ? elevator->InFloor : 0;
+  entry.coins = floor.CoinsInContainer;
   entry.used = memo.generation;
 }
 

@@ -299,6 +299,11 @@ TEST(PlayerProgressText, TextsWrittenWithTheMemoAreTheTextsWrittenAfresh) {
        }},
       {"the room", [&] { bank()->RoomName = std::nullopt; }},
       {"the category", [&] { bank()->RoomCategory = "Commercial"; }},
+      {"the room, the coins and the level at once", [&] {
+         bank()->RoomName = "Vault";
+         bank()->SetCoinsInContainer(7.0);
+         bank()->SetLevel(5);
+       }},
       {"a floor replaced", [&] {
          auto floor = std::make_shared<FloorProgression>();
          floor->Level = 8;
