@@ -593,6 +593,8 @@ struct ProgressTextMemoState {
   std::array<NumberText, 1024> doubles{};
   std::array<NumberText, 256> floats{};
   std::array<DateText, 4> dates{};
+  std::string doubleSpill;
+  std::string floatSpill;
 };
 
 namespace {
@@ -603,31 +605,35 @@ NumberText& SlotOf(std::array<NumberText, N>& table, std::uint64_t bits) {
   return table[static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 40) & (N - 1)];
 }
 
-// Appends the text `format` makes of a number, from the table when the same bits were written lately.
+// The text `format` makes of a number, from the table when the same bits were written lately. The
+// view holds until the table is used again; one too long for a slot is left in `spill`.
 template <std::size_t N, class Format>
-void AppendRemembered(std::string& out, std::array<NumberText, N>& table, std::uint64_t bits, Format format) {
+std::string_view RememberedText(std::array<NumberText, N>& table, std::uint64_t bits, std::string& spill,
+                                Format format) {
   NumberText& slot = SlotOf(table, bits);
-  if (slot.size != 0 && slot.bits == bits) {
-    out.append(slot.text, slot.size);
-    return;
-  }
-  const std::size_t start = out.size();
-  format();
-  const std::size_t size = out.size() - start;
-  if (size > sizeof slot.text) return;  // never for a finite number, but not worth a slot
-  std::memcpy(slot.text, out.data() + start, size);
+  if (slot.size != 0 && slot.bits == bits) return {slot.text, slot.size};
+  spill.clear();
+  format(spill);
+  if (spill.size() > sizeof slot.text) return spill;  // never for a finite number, but not worth a slot
+  std::memcpy(slot.text, spill.data(), spill.size());
   slot.bits = bits;
-  slot.size = static_cast<std::uint32_t>(size);
+  slot.size = static_cast<std::uint32_t>(spill.size());
+  return {slot.text, slot.size};
 }
 
-void AppendDouble(std::string& out, double value, ProgressTextMemoState& memo) {
-  AppendRemembered(out, memo.doubles, std::bit_cast<std::uint64_t>(value),
-                   [&] { ProgressJson::AppendNumber(out, value); });
+std::string_view DoubleText(double value, ProgressTextMemoState& memo) {
+  return RememberedText(memo.doubles, std::bit_cast<std::uint64_t>(value), memo.doubleSpill,
+                        [&](std::string& text) { ProgressJson::AppendNumber(text, value); });
 }
 
-void AppendFloat(std::string& out, float value, ProgressTextMemoState& memo) {
-  AppendRemembered(out, memo.floats, std::bit_cast<std::uint32_t>(value), [&] { ProgressJson::AppendFloat(out, value); });
+std::string_view FloatText(float value, ProgressTextMemoState& memo) {
+  return RememberedText(memo.floats, std::bit_cast<std::uint32_t>(value), memo.floatSpill,
+                        [&](std::string& text) { ProgressJson::AppendFloat(text, value); });
 }
+
+void AppendDouble(std::string& out, double value, ProgressTextMemoState& memo) { out += DoubleText(value, memo); }
+
+void AppendFloat(std::string& out, float value, ProgressTextMemoState& memo) { out += FloatText(value, memo); }
 
 void AppendDateTime(std::string& out, brindle::DateTime value, ProgressTextMemoState& memo) {
   // Only moments the text form holds: one outside is written with an error line every time.
@@ -649,7 +655,7 @@ void AppendDateTime(std::string& out, brindle::DateTime value, ProgressTextMemoS
   out += slot.text;
 }
 
-void AppendPoint(std::string& out, const StoredPoint& point, ProgressTextMemoState& memo) {
+const std::string& PointTextOf(const StoredPoint& point, ProgressTextMemoState& memo) {
   const std::array<std::uint32_t, 3> bits{std::bit_cast<std::uint32_t>(point.x), std::bit_cast<std::uint32_t>(point.y),
                                           std::bit_cast<std::uint32_t>(point.z)};
   const std::size_t slot = (bits[0] * 0x9E3779B1u ^ bits[1] * 0x85EBCA77u ^ bits[2] * 0xC2B2AE3Du) % memo.points.size();
@@ -661,7 +667,58 @@ void AppendPoint(std::string& out, const StoredPoint& point, ProgressTextMemoSta
     entry.bits = bits;
     entry.used = true;
   }
-  out += entry.text;
+  return entry.text;
+}
+
+void AppendPoint(std::string& out, const StoredPoint& point, ProgressTextMemoState& memo) {
+  out += PointTextOf(point, memo);
+}
+
+// One entry of WorkProgressions, `"index":{...}`, put together in one piece: thousands are written
+// a day, each from texts the tables mostly hold already.
+void AppendWorkerEntry(std::string& out, int index, const WorkProgression* work, ProgressTextMemoState& memo) {
+  char key[16];
+  key[0] = '"';
+  char* end = std::to_chars(key + 1, key + sizeof key - 2, index).ptr;
+  *end++ = '"';
+  *end++ = ':';
+  out.append(key, end);
+  if (work == nullptr) {
+    out += "null";
+    return;
+  }
+  // Member by member as the table lists them, each checked as the writer checks it.
+  static_assert(std::tuple_size_v<decltype(FieldsOf(static_cast<const WorkProgression*>(nullptr)))> == 3);
+  std::array<std::string_view, 3> values;
+  std::size_t at = 0;
+  brindle::ForEachField<WorkProgression>([&](const auto& field) {
+    const auto& value = field.Of(*work);
+    using T = std::decay_t<decltype(value)>;
+    if constexpr (std::is_same_v<T, StoredPoint>) {
+      values[at++] = PointTextOf(value, memo);
+    } else if constexpr (std::is_same_v<T, float>) {
+      Finite(static_cast<double>(value), field.Name);
+      values[at++] = FloatText(value, memo);
+    } else if constexpr (std::is_same_v<T, double>) {
+      Finite(value, field.Name);
+      values[at++] = DoubleText(value, memo);
+    } else {
+      static_assert(sizeof(T) == 0, "a worker member the entry writer does not know");
+    }
+  });
+  const std::vector<std::string>& openings = MemberOpenings<WorkProgression>();
+  std::size_t size = 1;
+  for (std::size_t i = 0; i < values.size(); ++i) size += openings[i].size() + values[i].size();
+  const std::size_t start = out.size();
+  out.resize(start + size);
+  char* to = out.data() + start;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    std::memcpy(to, openings[i].data(), openings[i].size());
+    to += openings[i].size();
+    std::memcpy(to, values[i].data(), values[i].size());
+    to += values[i].size();
+  }
+  *to = '}';
 }
 
 void AppendInventory(std::string& out, const PlayerInventory& inventory, ProgressTextMemoState& memo) {
@@ -691,7 +748,7 @@ void AppendWorkers(std::string& out, const WorkerMap& workers, FloorText& floor,
     WorkerText& worker = remembered[at++];
     if (worker.text.empty() || !worker.Same(index, work.get())) {
       const std::size_t start = out.size();
-      StreamEntry(out, index, work, "WorkProgressions", FieldRules{}, &memo);
+      AppendWorkerEntry(out, index, work.get(), memo);
       worker.text.assign(out, start);
       worker.Take(index, work.get());
     } else {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -327,28 +328,43 @@ TEST(PlayerProgressText, TextsWrittenWithTheMemoAreTheTextsWrittenAfresh) {
 }
 
 // A write that throws part way leaves nothing wrong behind: once the number is back to what the
-// last whole text was made from, the memo's text is the fresh one.
+// last whole text was made from, the memo's text is the fresh one. Both writers name the same member.
 TEST(PlayerProgressText, AFloorThatCannotBeWrittenIsWrittenOnceItCan) {
+  const auto bank = [](PlayerProgress& p) -> FloorProgression& { return *p.Ships.at(0)->Floors.at(1); };
+  const auto worker = [&](PlayerProgress& p) -> WorkProgression& { return *bank(p).WorkProgressions.at(0); };
   const struct {
     const char* member;
-    std::function<double&(PlayerProgress&)> number;
+    std::function<void(PlayerProgress&, bool)> spoil;  // true: not a number; false: as it was
   } cases[] = {
-      {"coins in a container", [](PlayerProgress& p) -> double& { return p.Ships.at(0)->Floors.at(1)->CoinsInContainer; }},
-      {"a worker's coins", [](PlayerProgress& p) -> double& { return p.Ships.at(0)->Floors.at(1)->WorkProgressions.at(0)->CoinsHeld; }},
-      {"the elevator's coins", [](PlayerProgress& p) -> double& { return p.Ships.at(0)->Elevator->CoinsInContainer; }},
+      {"CoinsInContainer", [&](PlayerProgress& p, bool on) { bank(p).CoinsInContainer = on ? std::nan("") : 0.0; }},
+      {"CoinsHeld", [&](PlayerProgress& p, bool on) { worker(p).CoinsHeld = on ? std::nan("") : 17.25; }},
+      {"CycleProgression", [&](PlayerProgress& p, bool on) { worker(p).CycleProgression = on ? std::nanf("") : 0.3f; }},
+      {"y", [&](PlayerProgress& p, bool on) {
+         worker(p).WorkerPosition.y = on ? std::numeric_limits<float>::infinity() : -2.5f;
+       }},
+      {"CoinsInContainer", [](PlayerProgress& p, bool on) {
+         p.Ships.at(0)->Elevator->CoinsInContainer = on ? std::nan("") : 0.5;
+       }},
   };
   for (const auto& c : cases) {
     auto p = FullRecord();
-    auto& bank = *p->Ships.at(0)->Floors.at(1);
-    bank.WorkProgressions[1] = std::make_shared<WorkProgression>();
+    bank(*p).WorkProgressions[1] = std::make_shared<WorkProgression>();
     ProgressTextMemo memo;
     std::string text;
     WriteProgressText(text, *p, memo);
-    const double before = c.number(*p);
-    c.number(*p) = std::nan("");
+    c.spoil(*p, true);
+    const auto reasonOf = [&](auto write) {
+      try {
+        write();
+      } catch (const std::domain_error& e) {
+        return std::string(e.what());
+      }
+      return std::string("no error");
+    };
     text.clear();
-    EXPECT_THROW(WriteProgressText(text, *p, memo), std::domain_error) << c.member;
-    c.number(*p) = before;  // the values of the last whole text again
+    EXPECT_EQ(reasonOf([&] { WriteProgressText(text, *p, memo); }), std::string(c.member) + ": not a finite number");
+    EXPECT_EQ(reasonOf([&] { p->ToJsonText(); }), std::string(c.member) + ": not a finite number");
+    c.spoil(*p, false);  // the values of the last whole text again
     std::string remembered, afresh;
     WriteProgressText(remembered, *p, memo);
     WriteProgressText(afresh, *p);
