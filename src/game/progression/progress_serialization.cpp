@@ -202,7 +202,6 @@ void AppendText(std::string& out, std::string_view text) {
 // A member name and its colon. Names are the field tables' own identifiers: plain ASCII, nothing
 // to escape.
 void AppendMemberName(std::string& out, const char* name) {
-  // One append: the save writes thousands of names.
   char text[64];
   const std::size_t size = std::strlen(name);
   if (size > sizeof text - 3) {
