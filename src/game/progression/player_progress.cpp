@@ -340,13 +340,20 @@ bool SavedProgress::Write(bool onlyIfChanged) {
   progress->Saving.Invoke();
   std::string reason;
   try {
-    std::string text;
+    static const std::string key = PlayerProgress::PrefKey;
+    // Built in the buffer of the text before last: a save allocates nothing once texts stop growing.
+    std::string text = std::move(spareText_);
+    text.clear();
     text.reserve(lastText_.size() + 64);
     WriteProgressText(text, *progress, *textMemo_);
-    if (onlyIfChanged && !lastFailed_ && text == lastText_) return true;
+    if (onlyIfChanged && !lastFailed_ && text == lastText_) {
+      spareText_ = std::move(text);
+      return true;
+    }
     Writing.Invoke(store_);
-    store_.SetString(PlayerProgress::PrefKey, text);
+    store_.SetString(key, text);
     store_.Flush();
+    spareText_ = std::move(lastText_);
     lastText_ = std::move(text);
     lastFailed_ = false;
     ++writes_;

@@ -208,6 +208,7 @@ class SavedProgress {
   int holds_ = 0;
   bool lastFailed_ = false;
   std::string lastText_;
+  std::string spareText_;  // an old text's buffer, reused by the next write
   std::unique_ptr<ProgressTextMemo> textMemo_;  // the floors of lastText_, copied while unchanged
   int writes_ = 0;
   int failures_ = 0;

@@ -202,7 +202,6 @@ void AppendText(std::string& out, std::string_view text) {
 // A member name and its colon. Names are the field tables' own identifiers: plain ASCII, nothing
 // to escape.
 void AppendMemberName(std::string& out, const char* name) {
-  // One append: the save writes thousands of names.
   char text[64];
   const std::size_t size = std::strlen(name);
   if (size > sizeof text - 3) {
@@ -226,8 +225,8 @@ template <class M>
 void StreamMap(std::string& out, const M& value, const char* name, const FieldRules& rules, ProgressTextMemoState* memo);
 template <class F>
 void AppendFloor(std::string& out, const F& floor, ProgressTextMemoState& memo);
-void AppendWorkers(std::string& out, const WorkerMap& workers, ProgressTextMemoState& memo);
 void AppendPoint(std::string& out, const StoredPoint& point, ProgressTextMemoState& memo);
+void AppendInventory(std::string& out, const PlayerInventory& inventory, ProgressTextMemoState& memo);
 void AppendDouble(std::string& out, double value, ProgressTextMemoState& memo);
 void AppendFloat(std::string& out, float value, ProgressTextMemoState& memo);
 void AppendDateTime(std::string& out, brindle::DateTime value, ProgressTextMemoState& memo);
@@ -278,16 +277,16 @@ void StreamValue(std::string& out, const T& value, const char* name, const Field
       AppendFloor(out, value, *memo);
     else
       StreamRecord(out, value, nullptr);
+  } else if constexpr (std::is_same_v<T, PlayerInventory>) {
+    if (memo != nullptr)
+      AppendInventory(out, value, *memo);
+    else
+      StreamRecord(out, value, nullptr);
   } else if constexpr (std::is_same_v<T, StoredPoint>) {
     if (memo != nullptr)
       AppendPoint(out, value, *memo);
     else
       StreamRecord(out, value, nullptr);
-  } else if constexpr (std::is_same_v<T, WorkerMap>) {
-    if (memo != nullptr)
-      AppendWorkers(out, value, *memo);
-    else
-      StreamMap(out, value, name, rules, nullptr);
   } else if constexpr (brindle::HasFields<T>) {
     StreamRecord(out, value, memo);
   } else if constexpr (requires { value.begin()->second; }) {  // maps: int keys in decimal
@@ -333,14 +332,28 @@ void StreamMap(std::string& out, const M& value, const char* name, const FieldRu
   out += '}';
 }
 
+// What comes before each member's value: `{"First":`, then `,"Next":`, made once per record type.
+template <brindle::HasFields T>
+const std::vector<std::string>& MemberOpenings() {
+  static const std::vector<std::string> openings = [] {
+    std::vector<std::string> list;
+    brindle::ForEachField<T>([&](const auto& field) {
+      std::string opening(list.empty() ? "{" : ",");
+      AppendMemberName(opening, field.Name);
+      list.push_back(std::move(opening));
+    });
+    return list;
+  }();
+  return openings;
+}
+
 template <brindle::HasFields T>
 void StreamRecord(std::string& out, const T& value, ProgressTextMemoState* memo) {
-  out += '{';
-  bool first = true;
+  const std::vector<std::string>& openings = MemberOpenings<T>();
+  if (openings.empty()) out += '{';
+  const std::string* opening = openings.data();
   brindle::ForEachField<T>([&](const auto& field) {
-    if (!first) out += ',';
-    first = false;
-    AppendMemberName(out, field.Name);
+    out += *opening++;
     StreamValue(out, field.Of(value), field.Name, field.Rules, memo);
   });
   out += '}';
@@ -484,52 +497,103 @@ struct WorkerText {
   }
 };
 
-// A floor's (or an elevator's) stored values as its text was made from them.
+// A floor's (or an elevator's) stored values as its text was made from them. Workers move and
+// the container's coins change on nearly every save, the rest seldom: the members before the
+// coins and those between the coins and the workers are kept as two runs of text of their own.
 struct FloorText {
   bool elevator = false;
   int inFloor = 0;
+  double coins = 0.0;
+  std::vector<WorkerText> workers;  // in the record's order
+  // `{"RoomName":...,"RoomCategory":...,"CoinsInContainer":`
   std::optional<std::string> roomName;
   std::string category;
-  double coins = 0.0;
+  std::string beforeCoins;
+  bool beforeCoinsWhole = false;
+  // `,"Level":...,"ExpertsInRoom":[...],"WorkProgressions":`
   int level = 0;
   std::vector<std::string> experts;
-  std::vector<WorkerText> workers;  // in the record's order
+  std::string beforeWorkers;
+  bool beforeWorkersWhole = false;
   std::string text;
   std::uint64_t used = 0;  // the write that last used the text; 0 while it is not whole
 
+  bool SameBeforeCoins(const FloorProgression& f) const {
+    return beforeCoinsWhole && roomName == f.RoomName && category == f.RoomCategory;
+  }
+  bool SameBeforeWorkers(const FloorProgression& f) const {
+    return beforeWorkersWhole && level == f.Level && experts == f.ExpertsInRoom;
+  }
   bool Same(const FloorProgression& f, const ElevatorProgression* e) const {
     if (elevator != (e != nullptr) || (e != nullptr && inFloor != e->InFloor) || !SameBits(coins, f.CoinsInContainer) ||
-        level != f.Level || workers.size() != f.WorkProgressions.size() || roomName != f.RoomName ||
-        category != f.RoomCategory || experts != f.ExpertsInRoom)
+        workers.size() != f.WorkProgressions.size() || !SameBeforeCoins(f) || !SameBeforeWorkers(f))
       return false;
     auto w = workers.begin();
     for (const auto& [index, work] : f.WorkProgressions)
       if (!(w++)->Same(index, work.get())) return false;
     return true;
   }
-  // The values outside the workers, who are taken one by one as they are written.
-  void Take(const FloorProgression& f, const ElevatorProgression* e) {
-    elevator = e != nullptr;
-    inFloor = e != nullptr ? e->InFloor : 0;
-    roomName = f.RoomName;
-    category = f.RoomCategory;
-    coins = f.CoinsInContainer;
-    level = f.Level;
-    experts = f.ExpertsInRoom;
+};
+
+// The inventory as its text was made: it changes only when crates or experts do, seldom next to
+// the workers' every save.
+struct InventoryText {
+  struct Expert {
+    std::string key;
+    bool present = false;
+    ExpertProgression values;
+  };
+  std::vector<std::optional<CrateProgression>> crates;
+  std::vector<Expert> experts;
+  std::string text;
+  bool whole = false;
+
+  bool Same(const PlayerInventory& inventory) const {
+    if (!whole || crates.size() != inventory.Crates.size() || experts.size() != inventory.Experts.size()) return false;
+    auto c = crates.begin();
+    for (const auto& crate : inventory.Crates) {
+      const auto& kept = *c++;
+      if (kept.has_value() != (crate != nullptr)) return false;
+      if (crate && (kept->ArenaIndex != crate->ArenaIndex || kept->Rarity != crate->Rarity)) return false;
+    }
+    auto e = experts.begin();
+    for (const auto& [key, expert] : inventory.Experts) {
+      const Expert& kept = *e++;
+      if (kept.key != key || kept.present != (expert != nullptr)) return false;
+      if (expert && (kept.values.Name != expert->Name || kept.values.Amount != expert->Amount ||
+                     kept.values.Level != expert->Level || kept.values.AmountToNextLevel != expert->AmountToNextLevel ||
+                     kept.values.BoostID != expert->BoostID))
+        return false;
+    }
+    return true;
+  }
+  void Take(const PlayerInventory& inventory) {
+    crates.clear();
+    for (const auto& crate : inventory.Crates)
+      crates.push_back(crate ? std::optional<CrateProgression>(*crate) : std::nullopt);
+    experts.resize(inventory.Experts.size());
+    auto e = experts.begin();
+    for (const auto& [key, expert] : inventory.Experts) {
+      Expert& kept = *e++;
+      kept.key = key;
+      kept.present = expert != nullptr;
+      kept.values = expert ? *expert : ExpertProgression{};
+    }
   }
 };
 
 }  // namespace
 
 struct ProgressTextMemoState {
+  InventoryText inventory;
   std::unordered_map<const FloorProgression*, std::unique_ptr<FloorText>> floors;
   std::uint64_t generation = 0;
-  // The floor that changed while it is written.
-  FloorText* floor = nullptr;
   std::array<PointText, 256> points{};
   std::array<NumberText, 1024> doubles{};
   std::array<NumberText, 256> floats{};
   std::array<DateText, 4> dates{};
+  std::string doubleSpill;
+  std::string floatSpill;
 };
 
 namespace {
@@ -540,31 +604,35 @@ NumberText& SlotOf(std::array<NumberText, N>& table, std::uint64_t bits) {
   return table[static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 40) & (N - 1)];
 }
 
-// Appends the text `format` makes of a number, from the table when the same bits were written lately.
+// The text `format` makes of a number, from the table when the same bits were written lately. The
+// view holds until the table is used again; one too long for a slot is left in `spill`.
 template <std::size_t N, class Format>
-void AppendRemembered(std::string& out, std::array<NumberText, N>& table, std::uint64_t bits, Format format) {
+std::string_view RememberedText(std::array<NumberText, N>& table, std::uint64_t bits, std::string& spill,
+                                Format format) {
   NumberText& slot = SlotOf(table, bits);
-  if (slot.size != 0 && slot.bits == bits) {
-    out.append(slot.text, slot.size);
-    return;
-  }
-  const std::size_t start = out.size();
-  format();
-  const std::size_t size = out.size() - start;
-  if (size > sizeof slot.text) return;  // never for a finite number, but not worth a slot
-  std::memcpy(slot.text, out.data() + start, size);
+  if (slot.size != 0 && slot.bits == bits) return {slot.text, slot.size};
+  spill.clear();
+  format(spill);
+  if (spill.size() > sizeof slot.text) return spill;  // never for a finite number, but not worth a slot
+  std::memcpy(slot.text, spill.data(), spill.size());
   slot.bits = bits;
-  slot.size = static_cast<std::uint32_t>(size);
+  slot.size = static_cast<std::uint32_t>(spill.size());
+  return {slot.text, slot.size};
 }
 
-void AppendDouble(std::string& out, double value, ProgressTextMemoState& memo) {
-  AppendRemembered(out, memo.doubles, std::bit_cast<std::uint64_t>(value),
-                   [&] { ProgressJson::AppendNumber(out, value); });
+std::string_view DoubleText(double value, ProgressTextMemoState& memo) {
+  return RememberedText(memo.doubles, std::bit_cast<std::uint64_t>(value), memo.doubleSpill,
+                        [&](std::string& text) { ProgressJson::AppendNumber(text, value); });
 }
 
-void AppendFloat(std::string& out, float value, ProgressTextMemoState& memo) {
-  AppendRemembered(out, memo.floats, std::bit_cast<std::uint32_t>(value), [&] { ProgressJson::AppendFloat(out, value); });
+std::string_view FloatText(float value, ProgressTextMemoState& memo) {
+  return RememberedText(memo.floats, std::bit_cast<std::uint32_t>(value), memo.floatSpill,
+                        [&](std::string& text) { ProgressJson::AppendFloat(text, value); });
 }
+
+void AppendDouble(std::string& out, double value, ProgressTextMemoState& memo) { out += DoubleText(value, memo); }
+
+void AppendFloat(std::string& out, float value, ProgressTextMemoState& memo) { out += FloatText(value, memo); }
 
 void AppendDateTime(std::string& out, brindle::DateTime value, ProgressTextMemoState& memo) {
   // Only moments the text form holds: one outside is written with an error line every time.
@@ -586,7 +654,7 @@ void AppendDateTime(std::string& out, brindle::DateTime value, ProgressTextMemoS
   out += slot.text;
 }
 
-void AppendPoint(std::string& out, const StoredPoint& point, ProgressTextMemoState& memo) {
+const std::string& PointTextOf(const StoredPoint& point, ProgressTextMemoState& memo) {
   const std::array<std::uint32_t, 3> bits{std::bit_cast<std::uint32_t>(point.x), std::bit_cast<std::uint32_t>(point.y),
                                           std::bit_cast<std::uint32_t>(point.z)};
   const std::size_t slot = (bits[0] * 0x9E3779B1u ^ bits[1] * 0x85EBCA77u ^ bits[2] * 0xC2B2AE3Du) % memo.points.size();
@@ -598,17 +666,78 @@ void AppendPoint(std::string& out, const StoredPoint& point, ProgressTextMemoSta
     entry.bits = bits;
     entry.used = true;
   }
-  out += entry.text;
+  return entry.text;
+}
+
+void AppendPoint(std::string& out, const StoredPoint& point, ProgressTextMemoState& memo) {
+  out += PointTextOf(point, memo);
+}
+
+// One entry of WorkProgressions, `"index":{...}`, put together in one piece: thousands are written
+// a day, each from texts the tables mostly hold already.
+void AppendWorkerEntry(std::string& out, int index, const WorkProgression* work, ProgressTextMemoState& memo) {
+  char key[16];
+  key[0] = '"';
+  char* end = std::to_chars(key + 1, key + sizeof key - 2, index).ptr;
+  *end++ = '"';
+  *end++ = ':';
+  out.append(key, end);
+  if (work == nullptr) {
+    out += "null";
+    return;
+  }
+  // Member by member as the table lists them, each checked as the writer checks it.
+  static_assert(std::tuple_size_v<decltype(FieldsOf(static_cast<const WorkProgression*>(nullptr)))> == 3);
+  std::array<std::string_view, 3> values;
+  std::size_t at = 0;
+  brindle::ForEachField<WorkProgression>([&](const auto& field) {
+    const auto& value = field.Of(*work);
+    using T = std::decay_t<decltype(value)>;
+    if constexpr (std::is_same_v<T, StoredPoint>) {
+      values[at++] = PointTextOf(value, memo);
+    } else if constexpr (std::is_same_v<T, float>) {
+      Finite(static_cast<double>(value), field.Name);
+      values[at++] = FloatText(value, memo);
+    } else if constexpr (std::is_same_v<T, double>) {
+      Finite(value, field.Name);
+      values[at++] = DoubleText(value, memo);
+    } else {
+      static_assert(sizeof(T) == 0, "a worker member the entry writer does not know");
+    }
+  });
+  const std::vector<std::string>& openings = MemberOpenings<WorkProgression>();
+  std::size_t size = 1;
+  for (std::size_t i = 0; i < values.size(); ++i) size += openings[i].size() + values[i].size();
+  const std::size_t start = out.size();
+  out.resize(start + size);
+  char* to = out.data() + start;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    std::memcpy(to, openings[i].data(), openings[i].size());
+    to += openings[i].size();
+    std::memcpy(to, values[i].data(), values[i].size());
+    to += values[i].size();
+  }
+  *to = '}';
+}
+
+void AppendInventory(std::string& out, const PlayerInventory& inventory, ProgressTextMemoState& memo) {
+  InventoryText& kept = memo.inventory;
+  if (kept.Same(inventory)) {
+    out += kept.text;
+    return;
+  }
+  kept.whole = false;  // a write that throws leaves no text behind
+  const std::size_t start = out.size();
+  StreamRecord(out, inventory, &memo);
+  kept.text.assign(out, start);
+  kept.Take(inventory);
+  kept.whole = true;
 }
 
 // Inside a floor that changed: a worker whose values are those the last write made its text from
 // (the same place in the same order) is copied; any other is written and remembered in its place.
-void AppendWorkers(std::string& out, const WorkerMap& workers, ProgressTextMemoState& memo) {
-  if (memo.floor == nullptr) {
-    StreamMap(out, workers, "WorkProgressions", FieldRules{}, &memo);
-    return;
-  }
-  std::vector<WorkerText>& remembered = memo.floor->workers;
+void AppendWorkers(std::string& out, const WorkerMap& workers, FloorText& floor, ProgressTextMemoState& memo) {
+  std::vector<WorkerText>& remembered = floor.workers;
   if (remembered.size() > workers.size()) remembered.resize(workers.size());
   out += '{';
   std::size_t at = 0;
@@ -618,7 +747,7 @@ void AppendWorkers(std::string& out, const WorkerMap& workers, ProgressTextMemoS
     WorkerText& worker = remembered[at++];
     if (worker.text.empty() || !worker.Same(index, work.get())) {
       const std::size_t start = out.size();
-      StreamEntry(out, index, work, "WorkProgressions", FieldRules{}, &memo);
+      AppendWorkerEntry(out, index, work.get(), memo);
       worker.text.assign(out, start);
       worker.Take(index, work.get());
     } else {
@@ -628,6 +757,9 @@ void AppendWorkers(std::string& out, const WorkerMap& workers, ProgressTextMemoS
   out += '}';
 }
 
+// A floor the same as at the last write is copied whole; in one that changed, each run of members
+// that is the same is copied, the coins written, and each worker as above. The field table holds
+// one double (the coins), before the workers.
 template <class F>
 void AppendFloor(std::string& out, const F& floor, ProgressTextMemoState& memo) {
   const ElevatorProgression* elevator = nullptr;
@@ -635,21 +767,58 @@ void AppendFloor(std::string& out, const F& floor, ProgressTextMemoState& memo) 
   auto& slot = memo.floors[&floor];
   if (!slot) slot = std::make_unique<FloorText>();
   FloorText& entry = *slot;
-  if (entry.used == 0 || !entry.Same(floor, elevator)) {
-    entry.used = 0;  // a write that throws leaves no text behind
-    entry.text.clear();
-    memo.floor = &entry;
-    try {
-      StreamRecord(entry.text, floor, &memo);
-    } catch (...) {
-      memo.floor = nullptr;
-      throw;
-    }
-    memo.floor = nullptr;
-    entry.Take(floor, elevator);
+  if (entry.used != 0 && entry.Same(floor, elevator)) {
+    entry.used = memo.generation;
+    out += entry.text;
+    return;
   }
+  entry.used = 0;  // a write that throws leaves no text behind
+  const bool sameBeforeCoins = entry.SameBeforeCoins(floor);
+  const bool sameBeforeWorkers = entry.SameBeforeWorkers(floor);
+  entry.beforeCoinsWhole = sameBeforeCoins;
+  entry.beforeWorkersWhole = sameBeforeWorkers;
+  const std::size_t start = out.size();
+  std::size_t runStart = start;
+  if (sameBeforeCoins) out += entry.beforeCoins;
+  enum { BeforeCoins, BeforeWorkers, AfterWorkers } part = BeforeCoins;
+  const std::string* opening = MemberOpenings<F>().data();
+  brindle::ForEachField<F>([&](const auto& field) {
+    using T = std::decay_t<decltype(field.Of(floor))>;
+    if constexpr (std::is_same_v<T, double>) {
+      if (!sameBeforeCoins) {
+        out += *opening;
+        entry.beforeCoins.assign(out, runStart);
+        entry.roomName = floor.RoomName;
+        entry.category = floor.RoomCategory;
+        entry.beforeCoinsWhole = true;
+      }
+      StreamValue(out, field.Of(floor), field.Name, field.Rules, &memo);
+      part = BeforeWorkers;
+      runStart = out.size();
+      if (sameBeforeWorkers) out += entry.beforeWorkers;
+    } else if constexpr (std::is_same_v<T, WorkerMap>) {
+      if (!sameBeforeWorkers) {
+        out += *opening;
+        entry.beforeWorkers.assign(out, runStart);
+        entry.level = floor.Level;
+        entry.experts = floor.ExpertsInRoom;
+        entry.beforeWorkersWhole = true;
+      }
+      part = AfterWorkers;
+      AppendWorkers(out, field.Of(floor), entry, memo);
+    } else if (part == AfterWorkers || (part == BeforeCoins && !sameBeforeCoins) ||
+               (part == BeforeWorkers && !sameBeforeWorkers)) {
+      out += *opening;
+      StreamValue(out, field.Of(floor), field.Name, field.Rules, &memo);
+    }
+    ++opening;
+  });
+  out += '}';
+  entry.text.assign(out, start);
+  entry.elevator = elevator != nullptr;
+  entry.inFloor = elevator != nullptr ? elevator->InFloor : 0;
+  entry.coins = floor.CoinsInContainer;
   entry.used = memo.generation;
-  out += entry.text;
 }
 
 }  // namespace

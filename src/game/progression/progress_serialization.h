@@ -30,8 +30,10 @@ struct ProgressTextMemoState;
 
 // What the last write made, beside the values it was made from, so that a save costs in proportion
 // to what changed: a floor whose values are the same again is copied whole; in a floor that changed,
-// each worker whose values are the same is copied; numbers, points and date-times seen recently are
-// copied instead of formatted anew. One per writer of the same progress; holds no reference to it.
+// its members before and after the container's coins and each worker whose values are the same are
+// copied; so is the inventory while its crates and experts are the same; numbers, points and
+// date-times seen recently are copied instead of formatted anew. One per writer of the same
+// progress; holds no reference to it.
 class ProgressTextMemo {
  public:
   ProgressTextMemo();

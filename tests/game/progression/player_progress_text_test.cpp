@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -270,11 +271,40 @@ TEST(PlayerProgressText, TextsWrittenWithTheMemoAreTheTextsWrittenAfresh) {
          p->Ships.at(0)->Elevator = elevator;
        }},
       {"the log-out time", [&] { p->LogOutTime = ManualClock::At(2024, 3, 1); }},
+      {"a crate's rarity", [&] { p->Inventory->Crates.back()->Rarity = 2; }},
+      {"a crate opened", [&] { p->Inventory->ConsumeLastCrate(); }},
+      {"a crate's record gone", [&] { p->Inventory->Crates.push_back(nullptr); }},
+      {"an expert's cards", [&] { p->Inventory->Experts["Ada"]->Amount = 9; }},
+      {"an expert's boost", [&] { p->Inventory->Experts["Ada"]->BoostID = 8; }},
+      {"an expert's name", [&] { p->Inventory->Experts["Ada"]->Name = "Ada Lee"; }},
+      {"an expert added", [&] { p->Inventory->AddExpert("Bo", 1, 2); }},
+      {"an expert's record gone", [&] { p->Inventory->Experts["Bo"] = nullptr; }},
+      {"an expert's key", [&] {
+         p->Inventory->Experts.erase("Bo");
+         p->Inventory->Experts["Bob"] = nullptr;
+       }},
       {"coins in the container", [&] { bank()->SetCoinsInContainer(99.5); }},
       {"the level", [&] { bank()->SetLevel(4); }},
       {"an expert", [&] { bank()->AddExpert("Cy"); }},
+      {"an expert removed", [&] { bank()->RemoveExpert("Cy"); }},
+      {"coins in the container with a worker", [&] {
+         bank()->SetCoinsInContainer(12.0);
+         worker()->CycleProgression = 0.75f;
+       }},
+      {"a worker again, the container as it was", [&] { worker()->CycleProgression = 0.5f; }},
+      {"the elevator's floor with its worker", [&] {
+         p->Ships.at(0)->Elevator->ChangeFloor(2);
+         auto carrier = std::make_shared<WorkProgression>();
+         carrier->CoinsHeld = 3.0;
+         p->Ships.at(0)->Elevator->WorkProgressions[0] = carrier;
+       }},
       {"the room", [&] { bank()->RoomName = std::nullopt; }},
       {"the category", [&] { bank()->RoomCategory = "Commercial"; }},
+      {"the room, the coins and the level at once", [&] {
+         bank()->RoomName = "Vault";
+         bank()->SetCoinsInContainer(7.0);
+         bank()->SetLevel(5);
+       }},
       {"a floor replaced", [&] {
          auto floor = std::make_shared<FloorProgression>();
          floor->Level = 8;
@@ -298,28 +328,43 @@ TEST(PlayerProgressText, TextsWrittenWithTheMemoAreTheTextsWrittenAfresh) {
 }
 
 // A write that throws part way leaves nothing wrong behind: once the number is back to what the
-// last whole text was made from, the memo's text is the fresh one.
+// last whole text was made from, the memo's text is the fresh one. Both writers name the same member.
 TEST(PlayerProgressText, AFloorThatCannotBeWrittenIsWrittenOnceItCan) {
+  const auto bank = [](PlayerProgress& p) -> FloorProgression& { return *p.Ships.at(0)->Floors.at(1); };
+  const auto worker = [&](PlayerProgress& p) -> WorkProgression& { return *bank(p).WorkProgressions.at(0); };
   const struct {
     const char* member;
-    std::function<double&(PlayerProgress&)> number;
+    std::function<void(PlayerProgress&, bool)> spoil;  // true: not a number; false: as it was
   } cases[] = {
-      {"coins in a container", [](PlayerProgress& p) -> double& { return p.Ships.at(0)->Floors.at(1)->CoinsInContainer; }},
-      {"a worker's coins", [](PlayerProgress& p) -> double& { return p.Ships.at(0)->Floors.at(1)->WorkProgressions.at(0)->CoinsHeld; }},
-      {"the elevator's coins", [](PlayerProgress& p) -> double& { return p.Ships.at(0)->Elevator->CoinsInContainer; }},
+      {"CoinsInContainer", [&](PlayerProgress& p, bool on) { bank(p).CoinsInContainer = on ? std::nan("") : 0.0; }},
+      {"CoinsHeld", [&](PlayerProgress& p, bool on) { worker(p).CoinsHeld = on ? std::nan("") : 17.25; }},
+      {"CycleProgression", [&](PlayerProgress& p, bool on) { worker(p).CycleProgression = on ? std::nanf("") : 0.3f; }},
+      {"y", [&](PlayerProgress& p, bool on) {
+         worker(p).WorkerPosition.y = on ? std::numeric_limits<float>::infinity() : -2.5f;
+       }},
+      {"CoinsInContainer", [](PlayerProgress& p, bool on) {
+         p.Ships.at(0)->Elevator->CoinsInContainer = on ? std::nan("") : 0.5;
+       }},
   };
   for (const auto& c : cases) {
     auto p = FullRecord();
-    auto& bank = *p->Ships.at(0)->Floors.at(1);
-    bank.WorkProgressions[1] = std::make_shared<WorkProgression>();
+    bank(*p).WorkProgressions[1] = std::make_shared<WorkProgression>();
     ProgressTextMemo memo;
     std::string text;
     WriteProgressText(text, *p, memo);
-    const double before = c.number(*p);
-    c.number(*p) = std::nan("");
+    c.spoil(*p, true);
+    const auto reasonOf = [&](auto write) {
+      try {
+        write();
+      } catch (const std::domain_error& e) {
+        return std::string(e.what());
+      }
+      return std::string("no error");
+    };
     text.clear();
-    EXPECT_THROW(WriteProgressText(text, *p, memo), std::domain_error) << c.member;
-    c.number(*p) = before;  // the values of the last whole text again
+    EXPECT_EQ(reasonOf([&] { WriteProgressText(text, *p, memo); }), std::string(c.member) + ": not a finite number");
+    EXPECT_EQ(reasonOf([&] { p->ToJsonText(); }), std::string(c.member) + ": not a finite number");
+    c.spoil(*p, false);  // the values of the last whole text again
     std::string remembered, afresh;
     WriteProgressText(remembered, *p, memo);
     WriteProgressText(afresh, *p);
