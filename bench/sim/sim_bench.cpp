@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <string>
 
 #include "app/sim/headless_runner.h"
@@ -36,7 +35,7 @@ void FastBesideFixed(benchmark::State& state, const lido::bench::GamePlan& plan,
   PlayResult fast, fixed;
   for (auto _ : state) {
     fast = PlayOnce(plan, seconds, true);
-    if (!std::getenv("NOFIXED")) fixed = PlayOnce(plan, seconds, false);
+    fixed = PlayOnce(plan, seconds, false);
     state.SetIterationTime(fast.wallSeconds);
   }
   state.counters["speedup_fast"] = Speed(fast, seconds);
