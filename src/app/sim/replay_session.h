@@ -34,6 +34,7 @@ class ReplayRecorder final : public SimInputs {
   int Inputs() const { return log_.Inputs(); }
 
  private:
+  bool SeesLines() const override { return true; }
   ReplayLog log_;
 };
 

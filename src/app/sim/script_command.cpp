@@ -10,7 +10,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
-#include <typeinfo>
 #include <variant>
 
 #include "app/sim/headless_runner.h"
@@ -367,12 +366,9 @@ CommandResult RunAction(HeadlessRunner& runner, const PlayerAction& action) {
 
 }  // namespace
 
-// Only a subclass sees the inputs as lines (a recording): the plain inputs run an action straight
-// when its line would read back as the same action, saving at the frame's end as its line asks.
-bool SimInputs::SkipsLines() const { return typeid(*this) == typeid(SimInputs); }
-
 CommandResult SimInputs::Execute(const PlayerAction& action) {
-  if (SkipsLines() && ReadsBackAsItself(action)) {
+  // Run straight, the action saves at the frame's end as its line would ask.
+  if (!SeesLines() && ReadsBackAsItself(action)) {
     ++generated_;
     return RunAction(runner_, action);
   }
@@ -390,7 +386,7 @@ CommandResult SimInputs::AcceptPrivacy() {
 }
 
 void SimInputs::Advance(double seconds, bool fast) {
-  if (SkipsLines()) {
+  if (!SeesLines()) {
     ++generated_;
     // As the line runs: a span it would refuse is not played, a failure ends only this advance.
     if (!std::isfinite(seconds) || seconds < 0.0 || seconds > MaxAdvanceSeconds || !runner_.Running()) return;

@@ -31,8 +31,12 @@ class SimInputs {
 
   HeadlessRunner& Runner() const { return runner_; }
 
+ protected:
+  // A subclass that sees every input as its line (a recording) says so; the plain inputs run an
+  // action straight when its line would read back as the same action.
+  virtual bool SeesLines() const { return false; }
+
  private:
-  bool SkipsLines() const;
 
   HeadlessRunner& runner_;
   int generated_ = 0;

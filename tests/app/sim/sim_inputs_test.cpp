@@ -29,6 +29,9 @@ class LineInputs final : public SimInputs {
     return SimInputs::Act(action, number);
   }
   int lines = 0;
+
+ private:
+  bool SeesLines() const override { return true; }
 };
 
 struct Device {
