@@ -428,7 +428,7 @@ void FrameLoop::NotifyActiveSceneChanged(int activeScene, std::vector<int> loade
 // ---- due times ----
 
 double FrameLoop::FrameReaching(double due) const {
-  const double frame = frameGrid_ * timeScale_;
+  const double frame = FrameStep();
   if (!(frame > 0.0) || !std::isfinite(due)) return due;
   // As a driver stepping to a due time counts its frames: a moment within rounding of one is on it.
   const double rounding = 1e-9 * std::max(1.0, std::abs(due));

@@ -117,6 +117,8 @@ class FrameLoop {
   // frame each step would act in, and arms one timer for the chain.
   void SetFrameGrid(double realSeconds) { frameGrid_ = std::isfinite(realSeconds) && realSeconds > 0.0 ? realSeconds : 0.0; }
   double FrameGrid() const { return frameGrid_; }
+  // The game time one frame of the grid covers (0 without a grid).
+  double FrameStep() const { return frameGrid_ * timeScale_; }
   // The game time of the first frame after this one that reaches the game time `due`, frames
   // stepping by FrameGrid() (a timer due then acts in that frame); `due` itself without a grid.
   double FrameReaching(double due) const;

@@ -225,7 +225,7 @@ void Elevator::WakeForCoins() {
 }
 
 double Elevator::FrameStep() const {
-  const double step = ctx_.Frames.FrameGrid() * ctx_.Frames.TimeScale();
+  const double step = ctx_.Frames.FrameStep();
   return step > 0.0 && std::isfinite(step) ? step : 0.0;
 }
 

@@ -235,7 +235,7 @@ void WorkHandler::ArmBackAtStand() {
   const double back = frames.FrameReaching(walkBackAt_ + walk);
   // A countdown that runs out about then keeps the step on its own: fast frames hear such an end in
   // their first frame after it, and only a frame of the walk's end tells whether it came first.
-  const double frame = frames.FrameGrid() * frames.TimeScale();
+  const double frame = frames.FrameStep();
   if (!InCruise() || frames.Time() + ctx_->Cruise.SecondsLeft() <= back + 2.0 * frame) {
     walkBackThenProduce_ = false;
     workCycle_->CancelPendingStart();
@@ -257,7 +257,7 @@ void WorkHandler::OnCruiseFinished() {
   if (!walkBackThenProduce_) return;
   const brindle::FrameLoop& frames = ctx_->Frames;
   const double back = workCycle_->StartTime();
-  const double frame = frames.FrameGrid() * frames.TimeScale();
+  const double frame = frames.FrameStep();
   // In the frame the walk ends, a cruise that ends before the timers run ends before the worker is back.
   const bool backAlready =
       TimeReached(frames.Time(), back) && !(frames.BeforeEndOfFrame() && frames.Time() - back < 0.5 * frame);
@@ -393,7 +393,7 @@ void WorkHandler::WaitForCoins(double armedAt) {
     // With frames of a known length the looks land on known frames: rather than look every 0.2 s,
     // the worker hears the coins come in and acts on the first look that would have seen them.
     const brindle::FrameLoop& frames = ctx_->Frames;
-    const double frame = frames.FrameGrid() * frames.TimeScale();
+    const double frame = frames.FrameStep();
     if (container && frame > 0.0) {
       lookedAt_ = frames.Time();
       // Workers looking in one frame look in the order their looks were armed. Those already waiting
@@ -418,7 +418,7 @@ std::int64_t WorkHandler::LookFrames(double frame) const {
 void WorkHandler::OnCoinsAdded() {
   waitingOn_ = nullptr;
   const brindle::FrameLoop& frames = ctx_->Frames;
-  const double frame = frames.FrameGrid() * frames.TimeScale();
+  const double frame = frames.FrameStep();
   if (!(frame > 0.0)) {
     WaitThen(CoinsLookSeconds, Next::Coins);
     return;
