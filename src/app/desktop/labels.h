@@ -10,11 +10,7 @@
 namespace lido::app {
 
 // The big-number text without the blank the suffix column leaves below a thousand.
-inline std::string Amount(double value) {
-  std::string text = EconomyUtils::BigNumberToString(value, "N0");
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
+inline std::string Amount(double value) { return EconomyUtils::AmountText(value); }
 
 // The overlays' texts are laid out for two lines on the phone; the desktop shows them on one.
 inline std::string OneLine(std::string_view text) {

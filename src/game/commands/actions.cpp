@@ -38,11 +38,7 @@ CommandResult Priced(double price, CurrencyTypes currency) {
 }
 
 // The big-number text without the blank the suffix column leaves below a thousand.
-std::string FormatCoins(double coins) {
-  std::string text = EconomyUtils::BigNumberToString(coins, "N0");
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
+std::string FormatCoins(double coins) { return EconomyUtils::AmountText(coins); }
 
 // The empty floor of the shown ship with its overlay, or the reason there is none to buy.
 struct EmptyFloor {

@@ -14,11 +14,7 @@ namespace lido {
 
 namespace {
 
-std::string N0(double amount) {
-  std::string text = EconomyUtils::BigNumberToString(amount, "N0");
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
+std::string N0(double amount) { return EconomyUtils::AmountText(amount); }
 
 std::string ItemIds(const StoreController& store) {
   std::string ids;

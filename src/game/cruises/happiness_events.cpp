@@ -16,11 +16,7 @@ namespace lido {
 
 namespace {
 
-std::string N0(double amount) {
-  std::string text = EconomyUtils::BigNumberToString(amount, "N0");
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
+std::string N0(double amount) { return EconomyUtils::AmountText(amount); }
 
 float RoomValue(const Room* room, BoostableUpgradeTypes type) {
   return room != nullptr ? room->GetExpertMultiplier(type) : 1.0f;

@@ -120,6 +120,12 @@ std::string EconomyUtils::FormatNumber(double value, int digits) {
   return out;
 }
 
+std::string EconomyUtils::AmountText(double amount) {
+  std::string text = BigNumberToString(amount, "N0");
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
 std::string EconomyUtils::BigNumberToString(double amount, std::string_view toString) {
   const int asked = ParseDigits(toString);
   std::string out;

@@ -15,6 +15,9 @@ class EconomyUtils {
   // callers use "N0"); a scaled amount with a visible fraction is shown as "N2". Thousands are
   // grouped with ",", decimals follow ".".
   static std::string BigNumberToString(double amount, std::string_view toString = "N0");
+  // The "N0" text without the blank the suffix column leaves below a thousand, as messages and
+  // labels show an amount.
+  static std::string AmountText(double amount);
 
   // "K", "M", "B", "T", then "aa".."az" (15..90) and "ba".."bz" (93..168); empty otherwise.
   static std::string ZerosToNumbericLetter(int zeros);

@@ -25,11 +25,7 @@ namespace lido {
 
 namespace {
 
-std::string N0(double amount) {
-  std::string text = EconomyUtils::BigNumberToString(amount, "N0");
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
+std::string N0(double amount) { return EconomyUtils::AmountText(amount); }
 
 ItemStore CoinsItem(std::string id, int price, int seconds) {
   ItemStore item;
