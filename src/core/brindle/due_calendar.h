@@ -82,11 +82,9 @@ class DueCalendar {
     if (const std::int64_t next = NextSet(last + 1, base_ + static_cast<std::int64_t>(Slots) - 1); next >= 0) {
       const double start = static_cast<double>(next) / PerSecond;
       if (start < soonest_) {
-        const auto& entries = (*wheel_)[static_cast<std::size_t>(next) & Mask];
-        const Entry* best = entries.data();
-        for (const Entry* e = best + 1; e != entries.data() + entries.size(); ++e)
-          if (e->due < best->due) best = e;
-        if (best->due < soonest_) First(*best);
+        const std::size_t slot = static_cast<std::size_t>(next) & Mask;
+        const Entry& best = wheel_->slots[slot][wheel_->least[slot]];
+        if (best.due < soonest_) First(best);
       }
     }
   }
@@ -120,13 +118,16 @@ class DueCalendar {
     const std::int64_t last = base_ + static_cast<std::int64_t>(Slots) - 1;
     for (std::int64_t key = NextSet(base_, last); key >= 0; key = NextSet(key + 1, last)) {
       const std::size_t slot = static_cast<std::size_t>(key) & Mask;
-      auto& entries = (*wheel_)[slot];
+      auto& entries = wheel_->slots[slot];
       // Only the earliest needs to be live: a stale one goes and the slot is read again.
       while (!entries.empty()) {
         std::size_t best = 0;
         for (std::size_t i = 1; i < entries.size(); ++i)
           if (entries[i].due < entries[best].due) best = i;
-        if (live(entries[best])) return &entries[best];
+        if (live(entries[best])) {
+          wheel_->least[slot] = static_cast<std::uint32_t>(best);
+          return &entries[best];
+        }
         drop(entries[best]);
         entries[best] = entries.back();
         entries.pop_back();
@@ -147,7 +148,7 @@ class DueCalendar {
   template <class F>
   void ForEach(F&& f) const {
     if (wheel_)
-      for (const auto& entries : *wheel_)
+      for (const auto& entries : wheel_->slots)
         for (const auto& e : entries) f(e);
     for (const auto& e : far_) f(e);
   }
@@ -156,7 +157,10 @@ class DueCalendar {
   static constexpr std::size_t Mask = Slots - 1;
 
   [[gnu::always_inline]] void File(const Entry& e, std::size_t slot) {
-    (*wheel_)[slot].push_back(e);
+    auto& entries = wheel_->slots[slot];
+    std::uint32_t& least = wheel_->least[slot];
+    if (entries.empty() || e.due < entries[least].due) least = static_cast<std::uint32_t>(entries.size());
+    entries.push_back(e);
     bits_[slot >> 6] |= std::uint64_t{1} << (slot & 63);
     words_ |= std::uint64_t{1} << (slot >> 6);
   }
@@ -167,7 +171,7 @@ class DueCalendar {
       std::push_heap(far_.begin(), far_.end(), LaterFirst{});
       return;
     }
-    if (!wheel_) wheel_ = std::make_unique<std::array<std::vector<Entry>, Slots>>();
+    if (!wheel_) wheel_ = std::make_unique<Wheel>();
     File(e, static_cast<std::size_t>(std::max(key, base_)) & Mask);
   }
   static_assert(Slots == 64 * 64);  // one word of words
@@ -211,13 +215,15 @@ class DueCalendar {
   template <class Visit, class Consider>
   bool VisitSlot(std::int64_t key, Visit& visit, Consider& consider) {
     const std::size_t slot = static_cast<std::size_t>(key) & Mask;
-    auto& entries = (*wheel_)[slot];
+    auto& entries = wheel_->slots[slot];
+    std::uint32_t& least = wheel_->least[slot];
     Entry* const begin = entries.data();
     Entry* const end = begin + entries.size();
     Entry* out = begin;
     for (Entry* e = begin; e != end; ++e) {
       if (!visit(*e)) continue;
       consider(*e);
+      if (out == begin || e->due < begin[least].due) least = static_cast<std::uint32_t>(out - begin);
       *out++ = *e;
     }
     count_ -= static_cast<std::size_t>(end - out);
@@ -226,7 +232,13 @@ class DueCalendar {
     return out != begin;
   }
 
-  std::unique_ptr<std::array<std::vector<Entry>, Slots>> wheel_;
+  // Each slot's entries, and where the first of its earliest is (valid while it holds any), so a
+  // look at a slot ahead costs no walk through it.
+  struct Wheel {
+    std::array<std::vector<Entry>, Slots> slots;
+    std::array<std::uint32_t, Slots> least{};
+  };
+  std::unique_ptr<Wheel> wheel_;
   std::array<std::uint64_t, Slots / 64> bits_{};
   std::uint64_t words_ = 0;  // bit w: bits_[w] is not 0
   std::int64_t base_ = 0;  // the wheel holds keys [base_, base_ + Slots); never above the clock's key

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -151,27 +150,6 @@ void FrameLoop::RunUpdates() {
 Timer::Timer(FrameLoop& loop, std::function<void()> onDue, std::string label, TimeKind kind)
     : loop_(&loop), slot_(loop.AddTimer(std::move(onDue), std::move(label), kind)) {}
 
-void Timer::ArmIn(double seconds) {
-  if (loop_) loop_->ArmTimer(slot_, seconds);
-}
-
-void Timer::ArmInKeepingOrder(double seconds) {
-  if (!loop_) return;
-  const std::uint64_t seq = loop_->timers_[slot_ - 1].seq;
-  loop_->ArmTimer(slot_, seconds);
-  if (seq != 0) loop_->timers_[slot_ - 1].seq = seq;
-}
-
-std::uint64_t Timer::Place() const { return loop_ ? loop_->timers_[slot_ - 1].seq : 0; }
-
-void Timer::Disarm() {
-  if (loop_) loop_->DisarmTimer(slot_);
-}
-
-bool Timer::Armed() const { return loop_ && loop_->timers_[slot_ - 1].armed; }
-
-double Timer::Due() const { return Armed() ? loop_->timers_[slot_ - 1].due : 0.0; }
-
 void Timer::Release() {
   if (auto* loop = std::exchange(loop_, nullptr)) loop->ReleaseTimer(slot_);
 }
@@ -197,26 +175,10 @@ std::uint32_t FrameLoop::AddTimer(std::function<void()> onDue, std::string label
   return slot;
 }
 
-void FrameLoop::ArmTimer(std::uint32_t slot, double seconds) {
-  TimerSlot& t = timers_[slot - 1];
-  if (std::isnan(seconds)) {
+double FrameLoop::NoDelay(std::uint32_t slot, double seconds) const {
+  if (std::isnan(seconds))
     Debug::LogError("Timer '" + timerCalls_[slot - 1].label + "' armed for NaN seconds: due now instead");
-    seconds = 0.0;
-  }
-  if (seconds < 0.0) seconds = 0.0;
-  t.due = (t.kind == TimeKind::Scaled ? time_ : realTime_) + seconds;
-  t.seq = ++nextRoutineSeq_;
-  t.armFrame = frameCount_;
-  t.armed = true;
-  ++t.armId;
-  (t.kind == TimeKind::Scaled ? scaledTimers_ : realTimers_).Push({t.due, slot, t.armId});
-}
-
-void FrameLoop::DisarmTimer(std::uint32_t slot) {
-  TimerSlot& t = timers_[slot - 1];
-  if (!t.armed) return;
-  t.armed = false;
-  ++t.armId;  // its filed entry goes stale
+  return 0.0;  // negative counts as 0
 }
 
 void FrameLoop::ReleaseTimer(std::uint32_t slot) {
@@ -247,14 +209,17 @@ void FrameLoop::PopReachedTimers(TimerCalendar& timers, double now) {
   });
 }
 
-void FrameLoop::FireTimer(std::uint32_t slot) {
+// Inlined into the routine phase: it runs for every timer of a run.
+[[gnu::always_inline]] inline void FrameLoop::FireTimer(std::uint32_t slot) {
+  TimerCall* callPtr;
   {
     TimerSlot& t = timers_[slot - 1];
     t.armed = false;
     ++t.armId;
     t.firing = true;
+    callPtr = t.call;
   }
-  TimerCall& call = *timers_[slot - 1].call;
+  TimerCall& call = *callPtr;
   try {
     call.onDue();  // may add timers, which moves timers_
   } catch (const std::exception& ex) {
@@ -264,7 +229,7 @@ void FrameLoop::FireTimer(std::uint32_t slot) {
   }
   TimerSlot& t = timers_[slot - 1];
   t.firing = false;
-  if (t.released) {
+  if (t.released) [[unlikely]] {
     t.released = false;
     call.onDue = nullptr;
     freeTimers_.push_back(slot);
@@ -426,15 +391,6 @@ void FrameLoop::NotifyActiveSceneChanged(int activeScene, std::vector<int> loade
 }
 
 // ---- due times ----
-
-double FrameLoop::FrameReaching(double due) const {
-  const double frame = FrameStep();
-  if (!(frame > 0.0) || !std::isfinite(due)) return due;
-  // As a driver stepping to a due time counts its frames: a moment within rounding of one is on it.
-  const double rounding = 1e-9 * std::max(1.0, std::abs(due));
-  const double frames = std::max(1.0, std::ceil((due - time_ - rounding) / frame));
-  return time_ + frames * frame;
-}
 
 inline std::optional<double> FrameLoop::ToRealTime(DueTime due) const {
   if (!std::isfinite(due.at)) return std::nullopt;

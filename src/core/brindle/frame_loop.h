@@ -276,6 +276,7 @@ class FrameLoop {
   void RunUpdates();
   std::uint32_t AddTimer(std::function<void()> onDue, std::string label, TimeKind kind);
   void ArmTimer(std::uint32_t slot, double seconds);
+  [[gnu::noinline, gnu::cold]] double NoDelay(std::uint32_t slot, double seconds) const;
   void DisarmTimer(std::uint32_t slot);
   void ReleaseTimer(std::uint32_t slot);
   void FireTimer(std::uint32_t slot);
@@ -329,5 +330,57 @@ class FrameLoop {
   std::unique_ptr<BrindleLog> log_;
   std::map<std::type_index, std::shared_ptr<void>> locals_;
 };
+
+// Inlined: timers are armed and their state read millions of times in a long fast run.
+
+inline double FrameLoop::FrameReaching(double due) const {
+  const double frame = FrameStep();
+  if (!(frame > 0.0) || !std::isfinite(due)) return due;
+  // As a driver stepping to a due time counts its frames: a moment within rounding of one is on it.
+  const double rounding = 1e-9 * std::max(1.0, std::abs(due));
+  const double frames = std::max(1.0, std::ceil((due - time_ - rounding) / frame));
+  return time_ + frames * frame;
+}
+
+inline void FrameLoop::ArmTimer(std::uint32_t slot, double seconds) {
+  TimerSlot& t = timers_[slot - 1];
+  if (!(seconds > 0.0)) [[unlikely]]
+    seconds = NoDelay(slot, seconds);
+  const bool scaled = t.kind == TimeKind::Scaled;
+  t.due = (scaled ? time_ : realTime_) + seconds;
+  t.seq = ++nextRoutineSeq_;
+  t.armFrame = frameCount_;
+  t.armed = true;
+  ++t.armId;
+  (scaled ? scaledTimers_ : realTimers_).Push({t.due, slot, t.armId});
+}
+
+inline void FrameLoop::DisarmTimer(std::uint32_t slot) {
+  TimerSlot& t = timers_[slot - 1];
+  if (!t.armed) return;
+  t.armed = false;
+  ++t.armId;  // its filed entry goes stale
+}
+
+inline void Timer::ArmIn(double seconds) {
+  if (loop_) loop_->ArmTimer(slot_, seconds);
+}
+
+inline void Timer::ArmInKeepingOrder(double seconds) {
+  if (!loop_) return;
+  const std::uint64_t seq = loop_->timers_[slot_ - 1].seq;
+  loop_->ArmTimer(slot_, seconds);
+  if (seq != 0) loop_->timers_[slot_ - 1].seq = seq;
+}
+
+inline std::uint64_t Timer::Place() const { return loop_ ? loop_->timers_[slot_ - 1].seq : 0; }
+
+inline void Timer::Disarm() {
+  if (loop_) loop_->DisarmTimer(slot_);
+}
+
+inline bool Timer::Armed() const { return loop_ && loop_->timers_[slot_ - 1].armed; }
+
+inline double Timer::Due() const { return Armed() ? loop_->timers_[slot_ - 1].due : 0.0; }
 
 }  // namespace brindle
