@@ -182,9 +182,9 @@ class DueCalendar {
 
   // Monotonic in due; a due time past any run (or not finite) gets the last key and stays in the heap.
   static std::int64_t Key(double due) {
-    if (!(due < 1e15)) return std::numeric_limits<std::int64_t>::max() / 2;
-    if (!(due > 0.0)) return 0;
-    return static_cast<std::int64_t>(due * PerSecond);
+    if (due > 0.0 && due < 1e15) [[likely]]
+      return static_cast<std::int64_t>(due * PerSecond);
+    return due < 1e15 ? 0 : std::numeric_limits<std::int64_t>::max() / 2;  // NaN: the last key
   }
 
   void ClearBit(std::size_t slot) {

@@ -342,7 +342,7 @@ inline double FrameLoop::FrameReaching(double due) const {
   return time_ + frames * frame;
 }
 
-inline void FrameLoop::ArmTimer(std::uint32_t slot, double seconds) {
+[[gnu::always_inline]] inline void FrameLoop::ArmTimer(std::uint32_t slot, double seconds) {
   TimerSlot& t = timers_[slot - 1];
   if (!(seconds > 0.0)) [[unlikely]]
     seconds = NoDelay(slot, seconds);

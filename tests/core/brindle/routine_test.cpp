@@ -496,6 +496,36 @@ TEST(Timer, ManyTimersAndWaitsAreReachedEarliestFirst) {
   EXPECT_EQ(loop.TimedEventsRun(), expected.size());
 }
 
+// Timers sharing one slot of the calendar ahead, filed out of order: the earliest is known without a
+// walk through the slot, and stays right as the earliest of them go stale or fire one by one.
+TEST(Timer, EarliestOfASlotAheadStaysRightAsItsTimersGo) {
+  FrameLoop loop;
+  std::vector<double> fired;
+  std::vector<std::unique_ptr<brindle::Timer>> timers;
+  const std::vector<double> dues = {2.012, 2.003, 2.010, 2.003, 2.001};  // all in [2, 2 + 1/64)
+  for (double due : dues) {
+    timers.push_back(std::make_unique<brindle::Timer>(loop, [&fired, &loop] { fired.push_back(loop.Time()); }));
+    timers.back()->ArmIn(due);
+  }
+  brindle::Timer first(loop, [] {});
+  first.ArmIn(1.0);
+  loop.Step(1.0);  // takes `first`, looks ahead at the shared slot
+  EXPECT_DOUBLE_EQ(*loop.NextDueTime(), 2.001);
+  timers[4]->Disarm();
+  EXPECT_DOUBLE_EQ(*loop.NextDueTime(), 2.003);
+  timers[1]->Disarm();
+  EXPECT_DOUBLE_EQ(*loop.NextDueTime(), 2.003);  // the other one due then
+  loop.Step(*loop.NextDueTime() - loop.RealtimeSinceStartup());
+  timers[1]->ArmIn(0.004);  // back into the same slot, behind the ones kept
+  EXPECT_DOUBLE_EQ(*loop.NextDueTime(), loop.Time() + 0.004);
+  while (const auto next = loop.NextDueTime()) loop.Step(*next - loop.RealtimeSinceStartup());
+  ASSERT_EQ(fired.size(), 4u);
+  EXPECT_DOUBLE_EQ(fired[0], 2.003);
+  EXPECT_DOUBLE_EQ(fired[1], 2.007);
+  EXPECT_DOUBLE_EQ(fired[2], 2.010);
+  EXPECT_DOUBLE_EQ(fired[3], 2.012);
+}
+
 TEST(FrameLoop, RoutinesResumeInStartOrderWhateverTheirDueTimes) {
   FrameLoop loop;
   Recorder rec(loop);
