@@ -280,11 +280,23 @@ bool Autoplayer::MarksHold(UpgradeScan& scan) const {
   if (rooms.size() != marks_.size()) return false;
   const Elevator* elevator = ship.Elevator();
   if ((elevator != nullptr ? elevator->Level() : -1) != markedElevator_) return false;
+  // MarkOf's reads, compared field by field: this runs on every turn.
   for (std::size_t i = 0; i < rooms.size(); ++i) {
     const Room* room = rooms[i];
-    if (!(MarkOf<RoomMark>(*room) == marks_[i])) return false;
-    if (marks_[i].Kind == 0)
+    const RoomMark& mark = marks_[i];
+    if (room->Floor() != mark.Floor) return false;
+    const auto category = room->Category();
+    if (!category) {
+      if (mark.Kind != 0) return false;
       if (const RoomUI* overlay = scene.RoomUIOf(room); overlay && overlay->IsPurchasing()) scan.FloorBeingBought = true;
+      continue;
+    }
+    const FloorProgression* record = room->Progression();
+    if (record == nullptr) {
+      if (mark.Kind != -1) return false;
+      continue;
+    }
+    if (mark.Kind != static_cast<int>(*category) + 1 || mark.Level != record->Level) return false;
   }
   return true;
 }

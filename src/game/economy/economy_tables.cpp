@@ -85,7 +85,6 @@ const std::vector<float>& EconomyTables::FactorTable(PerCategory& per, const Roo
   auto& table = per.factors[static_cast<std::size_t>(growth)];
   if (table.size() <= static_cast<std::size_t>(level)) {
     const std::size_t want = static_cast<std::size_t>(level) + 1;
-    table.reserve(want);
     const VelloranRules& steady = per.steadyRules[static_cast<std::size_t>(growth)];
     // Past the steady level the selection walk would find the same rule at every level.
     for (std::size_t l = table.size(); l < want; ++l) {
@@ -113,7 +112,6 @@ double EconomyTables::Chain::At(int level) {
   const std::size_t index = static_cast<std::size_t>(stored) - 1;
   if (values_.size() <= index) {
     const std::size_t before = values_.size();
-    values_.reserve(index + 1);
     const std::vector<float>* factors = tables_->FactorsUpTo(category_, growth_, FactorLevelOfIndex(growth_, index));
     for (std::size_t i = before; i <= index; ++i) {
       const int factorLevel = FactorLevelOfIndex(growth_, i);
