@@ -242,67 +242,12 @@ inline double Autoplayer::UpgradePrice(std::size_t slot, RoomCategory category, 
 
 std::optional<Autoplayer::Offer> Autoplayer::CheapestUpgrade() const { return ScanUpgrades().Cheapest; }
 
-namespace {
-
-// A room as the scan reads it: its kind, floor and level.
-template <class Mark>
-Mark MarkOf(const Room& room) {
-  const auto category = room.Category();
-  if (!category) return Mark{0, room.Floor(), 0};
-  const FloorProgression* record = room.Progression();
-  if (record == nullptr) return Mark{-1, room.Floor(), 0};
-  return Mark{static_cast<int>(*category) + 1, room.Floor(), record->Level};
-}
-
-}  // namespace
-
 Autoplayer::UpgradeScan Autoplayer::ScanUpgrades() const {
   GameScene& scene = *runner_.Scene();
   if (const EconomyManager* economy = &scene.Economy(); economy != pricedBy_) {
     knownPrices_.clear();
-    marked_ = false;
     pricedBy_ = economy;
   }
-  UpgradeScan scan;
-  if (marked_ && MarksHold(scan)) {
-    scan.Cheapest = markedCheapest_;
-    return scan;
-  }
-  scan = FullScan();
-  markedCheapest_ = scan.Cheapest;
-  return scan;
-}
-
-bool Autoplayer::MarksHold(UpgradeScan& scan) const {
-  GameScene& scene = *runner_.Scene();
-  const CruiseShip& ship = scene.Ship();
-  const std::vector<Room*>& rooms = ship.Rooms();
-  if (rooms.size() != marks_.size()) return false;
-  const Elevator* elevator = ship.Elevator();
-  if ((elevator != nullptr ? elevator->Level() : -1) != markedElevator_) return false;
-  // MarkOf's reads, compared field by field: this runs on every turn.
-  for (std::size_t i = 0; i < rooms.size(); ++i) {
-    const Room* room = rooms[i];
-    const RoomMark& mark = marks_[i];
-    if (room->Floor() != mark.Floor) return false;
-    const auto category = room->Category();
-    if (!category) {
-      if (mark.Kind != 0) return false;
-      if (const RoomUI* overlay = scene.RoomUIOf(room); overlay && overlay->IsPurchasing()) scan.FloorBeingBought = true;
-      continue;
-    }
-    const FloorProgression* record = room->Progression();
-    if (record == nullptr) {
-      if (mark.Kind != -1) return false;
-      continue;
-    }
-    if (mark.Kind != static_cast<int>(*category) + 1 || mark.Level != record->Level) return false;
-  }
-  return true;
-}
-
-Autoplayer::UpgradeScan Autoplayer::FullScan() const {
-  GameScene& scene = *runner_.Scene();
   const CruiseShip& ship = scene.Ship();
   const std::vector<Room*>& rooms = ship.Rooms();
   if (knownPrices_.size() < rooms.size() + 1) knownPrices_.resize(rooms.size() + 1);
@@ -310,9 +255,7 @@ Autoplayer::UpgradeScan Autoplayer::FullScan() const {
   std::optional<Offer>& best = scan.Cheapest;
   // Slot 0 is the elevator's, so a floor bought moves no room's price to another slot.
   std::size_t slot = 1;
-  marks_.clear();
   for (const Room* room : rooms) {
-    marks_.push_back(MarkOf<RoomMark>(*room));
     if (room->IsEmptyFloor()) {
       if (const RoomUI* overlay = scene.RoomUIOf(room); overlay && overlay->IsPurchasing()) scan.FloorBeingBought = true;
       continue;
@@ -324,13 +267,10 @@ Autoplayer::UpgradeScan Autoplayer::FullScan() const {
     const double price = UpgradePrice(slot++, *category, room->Floor(), record->Level + 1);
     if (!best || price < best->Price) best = Offer{Offer::What::Upgrade, price, false, room->Floor()};
   }
-  markedElevator_ = -1;
   if (const Elevator* elevator = ship.Elevator()) {
-    markedElevator_ = elevator->Level();
     const double price = UpgradePrice(0, RoomCategory::Elevator, 1, elevator->Level() + 1);
     if (!best || price < best->Price) best = Offer{Offer::What::Upgrade, price, true, 1};
   }
-  marked_ = true;
   return scan;
 }
 

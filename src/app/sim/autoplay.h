@@ -107,27 +107,10 @@ class Autoplayer {
   };
   double UpgradePrice(std::size_t slot, RoomCategory category, int floor, int level) const;
 
-  // What a scan's cheapest offer was worked out from, room by room: a turn that finds every room
-  // as it was takes that offer again and looks only at the floors being bought (which move with
-  // time). Values, never pointers, so a room rebuilt at the same address cannot pass for the old one.
-  struct RoomMark {
-    int Kind = 0;  // 0 the empty floor, -1 a room without a record, else its category + 1
-    int Floor = 0;
-    int Level = 0;
-    bool operator==(const RoomMark&) const = default;
-  };
-  // Whether the rooms and the elevator still read as marked; the floors being bought go into `scan`.
-  bool MarksHold(UpgradeScan& scan) const;
-  UpgradeScan FullScan() const;
-
   SimInputs& inputs_;
   HeadlessRunner& runner_;
   mutable std::vector<KnownPrice> knownPrices_;       // the ship's rooms in order, the elevator first
   mutable const EconomyManager* pricedBy_ = nullptr;  // the economy they came from
-  mutable std::vector<RoomMark> marks_;
-  mutable int markedElevator_ = -1;  // its level, or -1 without one
-  mutable bool marked_ = false;
-  mutable std::optional<Offer> markedCheapest_;
   Strategy strategy_;
   int floorsBought_ = 0;
   int upgradesBought_ = 0;
