@@ -21,6 +21,7 @@
 #include "game/structures/elevator.h"
 #include "game/structures/room.h"
 #include "game/ui/crate_screens.h"
+#include "game/ui/cruise_completed_popup.h"
 #include "game/ui/pp_popup.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "game/ui/room_ui.h"
@@ -141,8 +142,11 @@ void Autoplayer::StartCruiseIfIdle(Voyage voyage, bool newestArena) {
   GameScene& scene = *runner_.Scene();
   PlayerCommands& commands = *runner_.Commands();
   SceneScreens& screens = scene.Screens();
-  // The completion popup covers the port: it goes first.
-  if (commands.Query(CollectCruiseRewardAction{}).ok) inputs_.Execute(CollectCruiseRewardAction{});
+  // The completion popup covers the port: it goes first. Not shown, its refusal is sure and not asked
+  // for (its text would be built every turn).
+  if (const CruiseCompletedPopup& popup = screens.Popup;
+      popup.IsShown() && !popup.Collecting() && commands.Query(CollectCruiseRewardAction{}).ok)
+    inputs_.Execute(CollectCruiseRewardAction{});
   const PlayerProgress& progress = scene.Progress();
   const auto ship = progress.GetSelectedShipProgress();
   if (ship != nullptr && ship->CurrentCruiseProgression != nullptr) return;

@@ -77,15 +77,30 @@ float EconomyTables::Factor(int category, Growth growth, int level) {
     if (level >= per.steadyLevel) return VelloranFactor(per.steadyRules[static_cast<std::size_t>(growth)], level);
     return VelloranFactor(SelectRule(*e, growth, level), level);
   }
+  return FactorTable(per, *e, growth, level)[static_cast<std::size_t>(level)];
+}
+
+const std::vector<float>& EconomyTables::FactorTable(PerCategory& per, const RoomCategoryEconomy& e, Growth growth,
+                                                     int level) {
   auto& table = per.factors[static_cast<std::size_t>(growth)];
   if (table.size() <= static_cast<std::size_t>(level)) {
     const std::size_t want = static_cast<std::size_t>(level) + 1;
+    const VelloranRules& steady = per.steadyRules[static_cast<std::size_t>(growth)];
+    // Past the steady level the selection walk would find the same rule at every level.
     for (std::size_t l = table.size(); l < want; ++l) {
       const int lv = static_cast<int>(l);
-      table.push_back(VelloranFactor(SelectRule(*e, growth, lv), lv));
+      table.push_back(VelloranFactor(lv >= per.steadyLevel ? steady : SelectRule(e, growth, lv), lv));
     }
   }
-  return table[static_cast<std::size_t>(level)];
+  return table;
+}
+
+const std::vector<float>* EconomyTables::FactorsUpTo(int category, Growth growth, int level) {
+  if (!IsCategoryIndex(category) || level < 0 || level > kMaxLevel) return nullptr;
+  PerCategory& per = Category(category);
+  const RoomCategoryEconomy* e = Economy(per, category);
+  if (e == nullptr) return nullptr;
+  return &FactorTable(per, *e, growth, level);
 }
 
 EconomyTables::Chain::Chain(EconomyTables* tables, int category, Growth growth, double start)
@@ -97,8 +112,13 @@ double EconomyTables::Chain::At(int level) {
   const std::size_t index = static_cast<std::size_t>(stored) - 1;
   if (values_.size() <= index) {
     const std::size_t before = values_.size();
-    for (std::size_t i = before; i <= index; ++i)
-      values_.push_back(values_.back() * static_cast<double>(tables_->Factor(category_, growth_, FactorLevelOfIndex(growth_, i))));
+    const std::vector<float>* factors = tables_->FactorsUpTo(category_, growth_, FactorLevelOfIndex(growth_, index));
+    for (std::size_t i = before; i <= index; ++i) {
+      const int factorLevel = FactorLevelOfIndex(growth_, i);
+      const float factor = factors != nullptr ? (*factors)[static_cast<std::size_t>(factorLevel)]
+                                              : tables_->Factor(category_, growth_, factorLevel);
+      values_.push_back(values_.back() * static_cast<double>(factor));
+    }
     tables_->chainValues_ += values_.size() - before;
   }
   if (level == stored) return values_[index];

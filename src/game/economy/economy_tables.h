@@ -92,6 +92,10 @@ class EconomyTables {
   };
 
   PerCategory& Category(int category);
+  // The category's factors of that growth, filled up to `level` at least.
+  const std::vector<float>& FactorTable(PerCategory& per, const RoomCategoryEconomy& e, Growth growth, int level);
+  // The same from a category index; none where Factor does not read a table.
+  const std::vector<float>* FactorsUpTo(int category, Growth growth, int level);
   // The category's economy (looked up once), or none.
   const RoomCategoryEconomy* Economy(PerCategory& per, int category);
 
