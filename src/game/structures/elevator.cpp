@@ -46,7 +46,7 @@ void Elevator::Init(lido::CruiseShip* ship, float width, std::shared_ptr<Elevato
   workCycle_ = std::make_unique<lido::WorkCycle>(ctx_.Frames);
   workCycle_->Init(nullptr, elevatorProgression_.get(), false, 0.9f);
   workCycle_->SetCycleDuration(cycleDuration_);
-  workCycle_->SetOnFinished([this] { OnUnloadingFinished(); });
+  workCycle_->SetOnFinished(this);
   isActive_ = ctx_.Progress.TutorialProgress->DidBasicLoop;
   if (isActive_) StartTrip(false);
 }
@@ -237,7 +237,7 @@ double Elevator::NextLookFrame(double from, double every) const {
   return from + std::max(1.0, std::ceil((every - rounding) / step)) * step;
 }
 
-void Elevator::OnUnloadingFinished() {
+void Elevator::OnCycleFinished() {
   elevatorState_ = ElevatorStates::WaitingForUnload;
   ctx_.Events.FinishedLoadingCoins.Invoke(gatheredCoins_);
   StartTrip(false);
