@@ -38,7 +38,6 @@ void Elevator::Init(lido::CruiseShip* ship, float width, std::shared_ptr<Elevato
         WakeForCoins();
       },
       "Elevator", "OnRoomChanged");
-  coinsAdded_ = ctx_.Events.CoinsAddedInFloor.Subscribe([this](Room*) { WakeForCoins(); }, "Elevator", "OnCoinsAdded");
   heightOffsetY_ = ship_ ? ship_->WallsThickness() * 0.5f : 0.0f;
   floorHeight_ = ship_ ? ship_->FloorHeight() : 3.0f;
   SetupFromRecord();
@@ -164,6 +163,10 @@ void Elevator::OnTripDue() {
         tripStep_ = TripStep::IdleForCoins;
         lookEvery_ = 0.2;
         lookFrame_ = ctx_.Frames.FrameReaching(ctx_.Frames.Time() + lookEvery_);
+        // Only a sleeping trip hears the drops: every worker's drop would otherwise raise to it.
+        if (!coinsAdded_.Active())
+          coinsAdded_ = ctx_.Events.CoinsAddedInFloor.Subscribe([this](Room*) { WakeForCoins(); }, "Elevator",
+                                                                "OnCoinsAdded");
       } else {
         TripWait(TripStep::LookForCoins, 0.2);
       }
@@ -203,6 +206,8 @@ void Elevator::RideToNextStop() {
 
 void Elevator::WakeForCoins() {
   if (tripStep_ != TripStep::IdleForCoins) return;
+  // Awake, the trip leaves the drops; going to sleep again it listens again.
+  coinsAdded_.Reset();
   const double now = ctx_.Frames.Time();
   if (!(FrameStep() > 0.0)) {
     TripWait(TripStep::LookForCoins, lookEvery_);
