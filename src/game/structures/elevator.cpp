@@ -163,10 +163,7 @@ void Elevator::OnTripDue() {
         tripStep_ = TripStep::IdleForCoins;
         lookEvery_ = 0.2;
         lookFrame_ = ctx_.Frames.FrameReaching(ctx_.Frames.Time() + lookEvery_);
-        // Only a sleeping trip hears the drops: every worker's drop would otherwise raise to it.
-        if (!coinsAdded_.Active())
-          coinsAdded_ = ctx_.Events.CoinsAddedInFloor.Subscribe([this](Room*) { WakeForCoins(); }, "Elevator",
-                                                                "OnCoinsAdded");
+        ListenForCoins();
       } else {
         TripWait(TripStep::LookForCoins, 0.2);
       }
@@ -202,6 +199,12 @@ void Elevator::RideToNextStop() {
     return;
   }
   TripWait(up ? TripStep::LookForRideEnd : TripStep::LookForReturn, first);
+}
+
+void Elevator::ListenForCoins() {
+  // Only a sleeping trip hears the drops: every worker's drop would otherwise raise to it.
+  if (!coinsAdded_.Active())
+    coinsAdded_ = ctx_.Events.CoinsAddedInFloor.Subscribe([this](Room*) { WakeForCoins(); }, "Elevator", "OnCoinsAdded");
 }
 
 void Elevator::WakeForCoins() {

@@ -90,6 +90,8 @@ class Elevator : public IRoomWalls, public IUpgradeable, private ICycleEnd {
   void TripWait(TripStep step, double seconds);
   void RideToNextStop();
   void OnRideDue();
+  // Kept out of the trip's step: the subscription's setup would weigh on every step.
+  [[gnu::noinline]] void ListenForCoins();
   void WakeForCoins();
   // The length of a frame in game time when frames come on a grid, else 0 (every look is then made).
   double FrameStep() const;
