@@ -117,7 +117,7 @@ void Human::Arrive() {
       return;
     }
     case Arrival::Standing:
-      if (standingArrival_) standingArrival_();
+      if (standingArrival_) standingArrival_->OnArrived();
       return;
   }
 }

@@ -21,6 +21,15 @@ class Room;
 struct Occupiable;
 struct PeopleHub;
 
+// What a worker's walks lead to, all game long: called on arrival of each walk given no action of its own.
+class IStandingArrival {
+ public:
+  virtual void OnArrived() = 0;
+
+ protected:
+  ~IStandingArrival() = default;
+};
+
 // Which way a person looks; the work animations read it.
 enum class Facing { Left, Right };
 
@@ -52,7 +61,7 @@ class Human {
   // As above, with the standing arrival action: a worker's loop walks all game long, and building
   // an action for each walk would cost more than the walk itself.
   void WalkTo(brindle::Vec3 destination);
-  void SetStandingArrival(std::function<void()> onArrival) { standingArrival_ = std::move(onArrival); }
+  void SetStandingArrival(IStandingArrival* onArrival) { standingArrival_ = onArrival; }
   void StopWalking();
 
   void HoldCoins(double amount) { coinsHeld_ = amount; }
@@ -135,7 +144,7 @@ class Human {
   enum class Arrival : std::uint8_t { None, Own, Standing };
   Arrival arrival_ = Arrival::None;
   std::function<void()> onArrival_;
-  std::function<void()> standingArrival_;
+  IStandingArrival* standingArrival_ = nullptr;
   brindle::Subscription seatTrigger_;
   brindle::Subscription servedSeat_;
   brindle::RoutineHandle stroll_;

@@ -30,7 +30,10 @@ class WalkHandler {
   // On: walks go at Speed() units per second; off: a walk takes 0.5 × Speed() seconds.
   void SetAgentEnabled(bool enabled) { agent_ = enabled; }
   bool AgentEnabled() const { return agent_; }
-  void SetSpeed(double speed) { speed_ = speed; }
+  void SetSpeed(double speed) {
+    speed_ = speed;
+    timedMove_ = TimedMoveLength(speed);
+  }
   double Speed() const { return speed_; }
 
   // Starts a walk from where the person stands, replacing any other. Ignored while seated.
@@ -56,6 +59,8 @@ class WalkHandler {
   double Duration(brindle::Vec3 from, brindle::Vec3 to) const {
     return agent_ ? AgentDuration(from, to) : TimedMoveDuration();
   }
+  // From where the person stands now: a timed move needs no position, so none is worked out.
+  double DurationTo(brindle::Vec3 to) const { return agent_ ? AgentDuration(Position(), to) : TimedMoveDuration(); }
   // Distance left to the destination (the agent's view); 0 when standing.
   float RemainingDistance() const;
   // Units per second along the walk under way; 0 when standing.
@@ -65,17 +70,20 @@ class WalkHandler {
   void Arrive();
   void SetAnimatorSpeed(float speed);
   double AgentDuration(brindle::Vec3 from, brindle::Vec3 to) const;
-  // A timed move's length: any finite time >= 0 (0 for a speed that gives none).
-  double TimedMoveDuration() const {
-    const double seconds = TimedMoveSecondsPerSpeed * speed_;
+  // A timed move's length: any finite time >= 0 (0 for a speed that gives none). Kept from the
+  // speed's change, as workers walk all game long at one speed.
+  static double TimedMoveLength(double speed) {
+    const double seconds = TimedMoveSecondsPerSpeed * speed;
     return std::isfinite(seconds) && seconds > 0.0 ? seconds : 0.0;
   }
+  double TimedMoveDuration() const { return timedMove_; }
 
   brindle::FrameLoop& frames_;
   std::function<void()> onArrived_;
   CharacterAnimations* animator_ = nullptr;
   bool agent_ = false;
   double speed_ = 1.0;
+  double timedMove_ = TimedMoveLength(1.0);
   bool walking_ = false;
   bool sitting_ = false;
   brindle::Vec3 position_{};

@@ -38,7 +38,6 @@ void Elevator::Init(lido::CruiseShip* ship, float width, std::shared_ptr<Elevato
         WakeForCoins();
       },
       "Elevator", "OnRoomChanged");
-  coinsAdded_ = ctx_.Events.CoinsAddedInFloor.Subscribe([this](Room*) { WakeForCoins(); }, "Elevator", "OnCoinsAdded");
   heightOffsetY_ = ship_ ? ship_->WallsThickness() * 0.5f : 0.0f;
   floorHeight_ = ship_ ? ship_->FloorHeight() : 3.0f;
   SetupFromRecord();
@@ -46,7 +45,7 @@ void Elevator::Init(lido::CruiseShip* ship, float width, std::shared_ptr<Elevato
   workCycle_ = std::make_unique<lido::WorkCycle>(ctx_.Frames);
   workCycle_->Init(nullptr, elevatorProgression_.get(), false, 0.9f);
   workCycle_->SetCycleDuration(cycleDuration_);
-  workCycle_->SetOnFinished([this] { OnUnloadingFinished(); });
+  workCycle_->SetOnFinished(this);
   isActive_ = ctx_.Progress.TutorialProgress->DidBasicLoop;
   if (isActive_) StartTrip(false);
 }
@@ -164,6 +163,7 @@ void Elevator::OnTripDue() {
         tripStep_ = TripStep::IdleForCoins;
         lookEvery_ = 0.2;
         lookFrame_ = ctx_.Frames.FrameReaching(ctx_.Frames.Time() + lookEvery_);
+        ListenForCoins();
       } else {
         TripWait(TripStep::LookForCoins, 0.2);
       }
@@ -201,8 +201,16 @@ void Elevator::RideToNextStop() {
   TripWait(up ? TripStep::LookForRideEnd : TripStep::LookForReturn, first);
 }
 
+void Elevator::ListenForCoins() {
+  // Only a sleeping trip hears the drops: every worker's drop would otherwise raise to it.
+  if (!coinsAdded_.Active())
+    coinsAdded_ = ctx_.Events.CoinsAddedInFloor.Subscribe([this](Room*) { WakeForCoins(); }, "Elevator", "OnCoinsAdded");
+}
+
 void Elevator::WakeForCoins() {
   if (tripStep_ != TripStep::IdleForCoins) return;
+  // Awake, the trip leaves the drops; going to sleep again it listens again.
+  coinsAdded_.Reset();
   const double now = ctx_.Frames.Time();
   if (!(FrameStep() > 0.0)) {
     TripWait(TripStep::LookForCoins, lookEvery_);
@@ -237,7 +245,7 @@ double Elevator::NextLookFrame(double from, double every) const {
   return from + std::max(1.0, std::ceil((every - rounding) / step)) * step;
 }
 
-void Elevator::OnUnloadingFinished() {
+void Elevator::OnCycleFinished() {
   elevatorState_ = ElevatorStates::WaitingForUnload;
   ctx_.Events.FinishedLoadingCoins.Invoke(gatheredCoins_);
   StartTrip(false);

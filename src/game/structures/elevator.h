@@ -11,15 +11,15 @@
 #include "game/data/enums.h"
 #include "game/structures/ship_context.h"
 #include "game/structures/i_upgradeable.h"
+#include "game/structures/work_cycle.h"
 
 namespace lido {
 
 class CruiseShip;
 class ElevatorProgression;
 class Room;
-class WorkCycle;
 
-class Elevator : public IRoomWalls, public IUpgradeable {
+class Elevator : public IRoomWalls, public IUpgradeable, private ICycleEnd {
  public:
   // Before the parameters are computed.
   static constexpr float DefaultSpeed = 2.0f;
@@ -72,7 +72,7 @@ class Elevator : public IRoomWalls, public IUpgradeable {
   bool AnyRoomHasCoins() const;
   Room* NextRoomWithCoinsAbove() const;
   void CollectAtCurrentFloor();
-  void OnUnloadingFinished();
+  void OnCycleFinished() override;  // the unload at the bank
   // A trip: the looks for coins, a ride to each floor with coins above, the ride down and the unload.
   // One timer steps it, keeping the place in the frame's order that the trip's start gave it.
   void StartTrip(bool waitOneFrame);
@@ -90,6 +90,8 @@ class Elevator : public IRoomWalls, public IUpgradeable {
   void TripWait(TripStep step, double seconds);
   void RideToNextStop();
   void OnRideDue();
+  // Kept out of the trip's step: the subscription's setup would weigh on every step.
+  [[gnu::noinline]] void ListenForCoins();
   void WakeForCoins();
   // The length of a frame in game time when frames come on a grid, else 0 (every look is then made).
   double FrameStep() const;

@@ -76,20 +76,24 @@ bool WorkCycle::CancelPendingStart() {
 }
 
 void WorkCycle::FinishCycle() {
+  timer_.Disarm();
+  EndCycle();
+}
+
+void WorkCycle::EndCycle() {
   // Only a cycle under way ends in the call; the call usually starts the next cycle.
   const bool wasWorking = isWorking_;
-  timer_.Disarm();
   isWorking_ = false;
   pending_ = false;
   barShown_ = false;
-  if (wasWorking && onFinished_) onFinished_();
+  if (wasWorking && onFinished_) onFinished_->OnCycleFinished();
 }
 
 void WorkCycle::Finish() {
   // Due now: the bar is full (as ProgressFill reads it, without its checks).
   if (isWorking_ && dueTime_ != 0.0 && cycleDuration_ > 0.0f && Begun()) fill_ = 1.0f;
   WorkHandler* handler = handler_;
-  FinishCycle();
+  EndCycle();  // the timer that called this is no longer armed
   // The callback may have started the next cycle; the finished one is what gets reset.
   if (handler) handler->SaveCycleProgression(0.0f);
 }

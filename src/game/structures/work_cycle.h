@@ -1,7 +1,6 @@
 // The timer of one work cycle: one due time on the frame loop, a progress bar and a call back when done.
 #pragma once
 
-#include <functional>
 #include <utility>
 
 #include "core/brindle/event.h"
@@ -20,6 +19,15 @@ inline bool TimeReached(double now, double due) {
   return now >= due - 1e-9 * (scale > 1.0 ? scale : 1.0);
 }
 
+// Who a cycle's end goes to: the one owner of the cycle, for as long as cycles follow one another.
+class ICycleEnd {
+ public:
+  virtual void OnCycleFinished() = 0;
+
+ protected:
+  ~ICycleEnd() = default;
+};
+
 class WorkCycle {
  public:
   // The progress, when given, takes the running cycle's progress just before it is saved.
@@ -32,7 +40,7 @@ class WorkCycle {
   // A duration that is not a finite number of seconds >= 0 is refused with an error line.
   void SetCycleDuration(float cycleDuration);
   // What every cycle that runs to its end calls; given once, as cycles follow one another all game.
-  void SetOnFinished(std::function<void()> onFinished) { onFinished_ = std::move(onFinished); }
+  void SetOnFinished(ICycleEnd* onFinished) { onFinished_ = onFinished; }
   // Nothing before Init. The running cycle's end is fixed now; a later SetCycleDuration moves only the bar.
   void StartCycle();
   // The same cycle begun at the game time `start` to come, on the same one timer: until then it reads
@@ -61,6 +69,7 @@ class WorkCycle {
 
  private:
   void Finish();
+  void EndCycle();
   bool Begun() const { return !pending_ || TimeReached(frames_.Time(), startTime_); }
 
   brindle::FrameLoop& frames_;
@@ -77,7 +86,7 @@ class WorkCycle {
   bool hasBar_ = false;
   bool barShown_ = false;
   float fill_ = 0.0f;
-  std::function<void()> onFinished_;
+  ICycleEnd* onFinished_ = nullptr;
   brindle::Timer timer_;
   brindle::Subscription saving_;
 };

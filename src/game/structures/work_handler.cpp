@@ -114,7 +114,7 @@ void WorkHandler::TryLoadRoomWorkProgression() {
 void WorkHandler::CreateWorker() {
   worker_ = std::make_unique<Human>(ctx_->Frames, room_->Name() + " Worker " + std::to_string(workerIndex_));
   worker_->Init(room_, HumanTypes::Worker, behavior_, workerSpeed_);
-  worker_->SetStandingArrival([this] { OnArrived(); });
+  worker_->SetStandingArrival(this);
   worker_->WarpTo(workerStandPoint_);
   if (!room_->RoomProgression()->WorkProgressions.empty() && workProgression_->CoinsHeld > 0.0)
     worker_->HoldCoins(workProgression_->CoinsHeld);
@@ -124,7 +124,7 @@ void WorkHandler::CreateWorkCycle() {
   workCycle_ = std::make_unique<lido::WorkCycle>(ctx_->Frames, &ctx_->Progress);
   workCycle_->Init(this, room_->RoomProgression().get(), hideCycleProgression_, -0.3f);
   workCycle_->SetCycleDuration(cycleDuration_);
-  workCycle_->SetOnFinished([this] { OnCycleFinished(); });
+  workCycle_->SetOnFinished(this);
 }
 
 void WorkHandler::Init() {
@@ -230,7 +230,7 @@ void WorkHandler::AtContainer() {
 
 void WorkHandler::ArmBackAtStand() {
   walkBackTo_ = workerStandPoint_;
-  const double walk = worker_->Walker().Duration(worker_->Position(), walkBackTo_);
+  const double walk = worker_->Walker().DurationTo(walkBackTo_);
   const brindle::FrameLoop& frames = ctx_->Frames;
   const double back = frames.FrameReaching(walkBackAt_ + walk);
   // A countdown that runs out about then keeps the step on its own: fast frames hear such an end in
@@ -275,9 +275,10 @@ void WorkHandler::OnCruiseFinished() {
 }
 
 void WorkHandler::BackAtStand() {
-  // Where the walk back would have left the worker: at its stand, empty-handed, facing the way it came.
+  // Where the walk back would have left the worker: at its stand, empty-handed, facing the way it came
+  // (a worker that starts producing at once looks left).
   worker_->HoldCoins(0.0);
-  worker_->SetLookDirection(walkBackTo_.x > worker_->Position().x);
+  if (!walkBackThenProduce_) worker_->SetLookDirection(walkBackTo_.x > worker_->Position().x);
   worker_->WarpTo(walkBackTo_);
   if (walkBackThenProduce_) {
     state_ = LoopState::Producing;

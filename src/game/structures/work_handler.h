@@ -9,17 +9,18 @@
 #include "core/brindle/frame_loop.h"
 #include "game/data/enums.h"
 #include "game/entities/coins_container.h"
+#include "game/entities/human.h"
 #include "game/structures/ship_context.h"
+#include "game/structures/work_cycle.h"
 
 namespace lido {
 
 class Elevator;
-class Human;
 class Room;
-class WorkCycle;
 class WorkProgression;
 
-class WorkHandler : private ICoinsWaiter {
+// The worker's walks and its cycle call straight back here: a loop that steps all game long.
+class WorkHandler : private ICoinsWaiter, private IStandingArrival, private ICycleEnd {
  public:
   // The loop's states, for a front-end or a report.
   enum class LoopState {
@@ -101,9 +102,9 @@ class WorkHandler : private ICoinsWaiter {
   enum class Arrival : std::uint8_t { AtContainer, StartProduction, AtSafe, WaitForCoins };
   enum class Cycle : std::uint8_t { Produced, Loaded, Unloaded };
   void WalkThen(brindle::Vec3 destination, Arrival arrival);
-  void OnArrived();
+  void OnArrived() override;
   void CycleThen(Cycle next);
-  void OnCycleFinished();
+  void OnCycleFinished() override;
 
   void WaitThen(double seconds, Next next);
   void ArmBackAtStand();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -262,6 +263,21 @@ TEST(Walks, TimedMovesIgnoreTheDistanceAndAgentsWalkAtTheirSpeed) {
     EXPECT_FALSE(walker.IsWalking());
     EXPECT_LE(brindle::Vec3::Distance(walker.Position(), {c.distance, 0.0f, 0.0f}), WalkHandler::ArrivalDistance + 1e-4f);
   }
+}
+
+TEST(Walks, ATimedMoveTakesTheSpeedSetLast) {
+  brindle::FrameLoop frames;
+  WalkHandler walker(frames, [] {});
+  walker.SetSpeed(4.0);
+  walker.WalkTo({3, 0, 0});
+  walker.SetSpeed(1.0);
+  EXPECT_DOUBLE_EQ(walker.ArrivalTime(), 2.0) << "the walk under way keeps its length";
+  EXPECT_DOUBLE_EQ(walker.DurationTo({0, 0, 0}), 0.5);
+  frames.Step(1.0);
+  walker.WalkTo({0, 0, 0});
+  EXPECT_DOUBLE_EQ(walker.ArrivalTime(), frames.Time() + 0.5);
+  walker.SetSpeed(std::numeric_limits<double>::quiet_NaN());
+  EXPECT_EQ(walker.DurationTo({3, 0, 0}), 0.0);
 }
 
 TEST(Walks, StoppedReplacedOrSeatedWalksNeverArrive) {
