@@ -697,18 +697,23 @@ void AppendPoint(std::string& out, const StoredPoint& point, ProgressTextMemoSta
 }
 
 // One entry of WorkProgressions, `"index":{...}`, put together in one piece: thousands are written
-// a day. A member whose value is the one the last text holds for this worker is copied from there;
-// the others come from the tables, mostly already holding them. `floorStart` is where the floor's
-// text starts in `out`, `was` where the worker's last entry starts in the last text.
+// a day. In a worker whose last entry had values, only the members whose values changed are
+// written, between the runs of that entry around them; otherwise every member comes from the
+// tables, mostly already holding them. `floorStart` is where the floor's text starts in `out`,
+// `was` where the worker's last entry starts in the last text.
 void AppendWorkerEntry(std::string& out, int index, const WorkProgression* work, WorkerText& worker,
                        std::size_t floorStart, std::size_t was, ProgressTextMemoState& memo) {
   const std::size_t start = out.size();
-  char key[16];
-  key[0] = '"';
-  char* end = std::to_chars(key + 1, key + sizeof key - 2, index).ptr;
-  *end++ = '"';
-  *end++ = ':';
-  out.append(key, end);
+  const bool spliced = worker.whole && worker.present && work != nullptr && worker.index == index;
+  worker.whole = false;
+  if (!spliced) {
+    char key[16];
+    key[0] = '"';
+    char* end = std::to_chars(key + 1, key + sizeof key - 2, index).ptr;
+    *end++ = '"';
+    *end++ = ':';
+    out.append(key, end);
+  }
   if (work == nullptr) {
     out += "null";
     worker.Take(index, nullptr);
@@ -716,54 +721,70 @@ void AppendWorkerEntry(std::string& out, int index, const WorkProgression* work,
     worker.whole = true;
     return;
   }
-  const bool spliced = worker.whole && worker.present;
-  worker.whole = false;
   // Member by member as the table lists them, each checked as the writer checks it.
   static_assert(std::tuple_size_v<decltype(FieldsOf(static_cast<const WorkProgression*>(nullptr)))> == 3);
   std::array<std::string_view, 3> values;
+  std::array<bool, 3> changed{};
   std::size_t at = 0;
   brindle::ForEachField<WorkProgression>([&](const auto& field) {
     const auto& value = field.Of(*work);
     using T = std::decay_t<decltype(value)>;
-    const Span& kept = worker.values[at];
-    const auto keptText = [&] { return memo.Last(was + kept.at, kept.size); };
     if constexpr (std::is_same_v<T, StoredPoint>) {
-      const bool same = spliced && SameBits(value.x, worker.position.x) && SameBits(value.y, worker.position.y) &&
-                        SameBits(value.z, worker.position.z);
-      values[at++] = same ? keptText() : std::string_view(PointTextOf(value, memo));
+      if (!spliced || !SameBits(value.x, worker.position.x) || !SameBits(value.y, worker.position.y) ||
+          !SameBits(value.z, worker.position.z)) {
+        values[at] = PointTextOf(value, memo);
+        changed[at] = true;
+      }
     } else if constexpr (std::is_same_v<T, float>) {
-      if (spliced && SameBits(value, worker.cycle)) {
-        values[at++] = keptText();
-      } else {
+      if (!spliced || !SameBits(value, worker.cycle)) {
         Finite(static_cast<double>(value), field.Name);
-        values[at++] = FloatText(value, memo);
+        values[at] = FloatText(value, memo);
+        changed[at] = true;
       }
     } else if constexpr (std::is_same_v<T, double>) {
-      if (spliced && SameBits(value, worker.held)) {
-        values[at++] = keptText();
-      } else {
+      if (!spliced || !SameBits(value, worker.held)) {
         Finite(value, field.Name);
-        values[at++] = DoubleText(value, memo);
+        values[at] = DoubleText(value, memo);
+        changed[at] = true;
       }
     } else {
       static_assert(sizeof(T) == 0, "a worker member the entry writer does not know");
     }
+    ++at;
   });
-  const std::vector<std::string>& openings = MemberOpenings<WorkProgression>();
-  std::size_t size = 1;
-  for (std::size_t i = 0; i < values.size(); ++i) size += openings[i].size() + values[i].size();
-  const std::size_t valuesStart = out.size();
-  out.resize(valuesStart + size);
-  char* const base = out.data() + start;
-  char* to = out.data() + valuesStart;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    std::memcpy(to, openings[i].data(), openings[i].size());
-    to += openings[i].size();
-    std::memcpy(to, values[i].data(), values[i].size());
-    worker.values[i] = {static_cast<std::size_t>(to - base), values[i].size()};
-    to += values[i].size();
+  if (spliced) {
+    // The key, the member names and the unchanged values as the last entry holds them.
+    const std::string_view last = memo.Last(was, worker.entry.size);
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      Span& kept = worker.values[i];
+      if (!changed[i]) {
+        kept.at = out.size() - start + (kept.at - from);  // moves with the run that holds it
+        continue;
+      }
+      out += last.substr(from, kept.at - from);
+      from = kept.at + kept.size;
+      kept = {out.size() - start, values[i].size()};
+      out += values[i];
+    }
+    out += last.substr(from);
+  } else {
+    const std::vector<std::string>& openings = MemberOpenings<WorkProgression>();
+    std::size_t size = 1;
+    for (std::size_t i = 0; i < values.size(); ++i) size += openings[i].size() + values[i].size();
+    const std::size_t valuesStart = out.size();
+    out.resize(valuesStart + size);
+    char* const base = out.data() + start;
+    char* to = out.data() + valuesStart;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      std::memcpy(to, openings[i].data(), openings[i].size());
+      to += openings[i].size();
+      std::memcpy(to, values[i].data(), values[i].size());
+      worker.values[i] = {static_cast<std::size_t>(to - base), values[i].size()};
+      to += values[i].size();
+    }
+    *to = '}';
   }
-  *to = '}';
   worker.Take(index, work);
   worker.entry = {start - floorStart, out.size() - start};
   worker.whole = true;
