@@ -305,18 +305,26 @@ void StreamValue(std::string& out, const T& value, const char* name, const Field
   }
 }
 
+// `"key":` for a map's int key, in one piece: every floor and worker has one.
+void AppendIntKey(std::string& out, int key) {
+  char text[16];
+  text[0] = '"';
+  char* end = std::to_chars(text + 1, text + sizeof text - 2, key).ptr;
+  *end++ = '"';
+  *end++ = ':';
+  out.append(text, end);
+}
+
 // One entry of a map: its key, then its value.
 template <class K, class V>
 void StreamEntry(std::string& out, const K& key, const V& item, const char* name, const FieldRules& rules,
                  ProgressTextMemoState* memo) {
   if constexpr (std::is_same_v<K, int>) {
-    out += '"';
-    StreamValue(out, key, name, rules, memo);
-    out += '"';
+    AppendIntKey(out, key);
   } else {
     AppendText(out, key);
+    out += ':';
   }
-  out += ':';
   StreamValue(out, item, name, rules, memo);
 }
 
@@ -706,14 +714,7 @@ void AppendWorkerEntry(std::string& out, int index, const WorkProgression* work,
   const std::size_t start = out.size();
   const bool spliced = worker.whole && worker.present && work != nullptr && worker.index == index;
   worker.whole = false;
-  if (!spliced) {
-    char key[16];
-    key[0] = '"';
-    char* end = std::to_chars(key + 1, key + sizeof key - 2, index).ptr;
-    *end++ = '"';
-    *end++ = ':';
-    out.append(key, end);
-  }
+  if (!spliced) AppendIntKey(out, index);
   if (work == nullptr) {
     out += "null";
     worker.Take(index, nullptr);
