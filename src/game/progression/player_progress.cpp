@@ -341,20 +341,12 @@ bool SavedProgress::Write(bool onlyIfChanged) {
   std::string reason;
   try {
     static const std::string key = PlayerProgress::PrefKey;
-    // Built in the buffer of the text before last: a save allocates nothing once texts stop growing.
-    std::string text = std::move(spareText_);
-    text.clear();
-    text.reserve(lastText_.size() + 64);
-    WriteProgressText(text, *progress, *textMemo_);
-    if (onlyIfChanged && !lastFailed_ && text == lastText_) {
-      spareText_ = std::move(text);
-      return true;
-    }
+    // The memo holds the text and the one before it: the store's copy is the only one made.
+    const std::string& text = textMemo_->Write(*progress);
+    if (onlyIfChanged && !lastFailed_ && !textMemo_->Changed()) return true;
     Writing.Invoke(store_);
     store_.SetString(key, text);
     store_.Flush();
-    spareText_ = std::move(lastText_);
-    lastText_ = std::move(text);
     lastFailed_ = false;
     ++writes_;
     return true;

@@ -207,9 +207,8 @@ class SavedProgress {
   bool autosaveDue_ = false;
   int holds_ = 0;
   bool lastFailed_ = false;
-  std::string lastText_;
-  std::string spareText_;  // an old text's buffer, reused by the next write
-  std::unique_ptr<ProgressTextMemo> textMemo_;  // the floors of lastText_, copied while unchanged
+  // The last text made and what it was made from; without a failure since, it is the stored text.
+  std::unique_ptr<ProgressTextMemo> textMemo_;
   int writes_ = 0;
   int failures_ = 0;
   std::string lastFailure_;

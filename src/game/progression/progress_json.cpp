@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <system_error>
@@ -159,8 +160,39 @@ void AppendScientific(std::string& out, const char* first, const char* last) {
 
 }  // namespace
 
+namespace {
+
+// Below 2^53 (2^24 for a float) every whole number is exact and neighbours lie at most 1 apart, so
+// the shortest digits never end in zeros the integer part needs: the shortest fixed text is the
+// scientific one laid out plainly. From 1e-5 up it is also within the plain range of the stored form.
+template <class T>
+bool PlainRange(T magnitude, T limit) {
+  return magnitude == T(0) || (magnitude >= T(1e-5) && magnitude < limit);
+}
+
+// The plain stored form of a number within PlainRange: whole numbers as integer digits and ".0",
+// the others as to_chars' shortest fixed text. No scientific text to lay out again.
+template <class T>
+void AppendPlain(std::string& out, T value) {
+  char buffer[40];
+  char* end;
+  if (value == std::trunc(value)) {
+    char* at = buffer;
+    if (std::signbit(value)) *at++ = '-';  // -0.0 as well
+    end = std::to_chars(at, buffer + sizeof buffer, static_cast<std::int64_t>(std::fabs(value))).ptr;
+    *end++ = '.';
+    *end++ = '0';
+  } else {
+    end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
+  }
+  out.append(buffer, end);
+}
+
+}  // namespace
+
 void ProgressJson::AppendNumber(std::string& out, double value) {
   if (!std::isfinite(value)) throw std::domain_error("not a finite number");
+  if (PlainRange(std::fabs(value), 9007199254740992.0)) return AppendPlain(out, value);
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
   AppendScientific(out, buffer, result.ptr);
@@ -170,6 +202,7 @@ void ProgressJson::AppendFloat(std::string& out, float value) {
   if (!std::isfinite(value)) throw std::domain_error("not a finite number");
   // A float's shortest digits are also the shortest of the double nearest them (a double holds
   // them with room to spare), so the float's own digits are what FormatNumber would print.
+  if (PlainRange(std::fabs(value), 16777216.0f)) return AppendPlain(out, value);
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
   AppendScientific(out, buffer, result.ptr);

@@ -305,18 +305,26 @@ void StreamValue(std::string& out, const T& value, const char* name, const Field
   }
 }
 
+// `"key":` for a map's int key, in one piece: every floor and worker has one.
+void AppendIntKey(std::string& out, int key) {
+  char text[16];
+  text[0] = '"';
+  char* end = std::to_chars(text + 1, text + sizeof text - 2, key).ptr;
+  *end++ = '"';
+  *end++ = ':';
+  out.append(text, end);
+}
+
 // One entry of a map: its key, then its value.
 template <class K, class V>
 void StreamEntry(std::string& out, const K& key, const V& item, const char* name, const FieldRules& rules,
                  ProgressTextMemoState* memo) {
   if constexpr (std::is_same_v<K, int>) {
-    out += '"';
-    StreamValue(out, key, name, rules, memo);
-    out += '"';
+    AppendIntKey(out, key);
   } else {
     AppendText(out, key);
+    out += ':';
   }
-  out += ':';
   StreamValue(out, item, name, rules, memo);
 }
 
@@ -451,6 +459,12 @@ namespace {
 bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 
+// A run of text: where it starts (in the last text, or within the run that holds it) and its length.
+struct Span {
+  std::size_t at = 0;
+  std::size_t size = 0;
+};
+
 // A number's text as the writer made it, found by the number's bits (0.0 and -0.0 differ).
 struct NumberText {
   std::uint64_t bits = 0;
@@ -470,14 +484,17 @@ struct DateText {
   std::string text;  // quoted
 };
 
-// One entry of a floor's WorkProgressions: `"index":{...}` or `"index":null`.
+// One entry of a floor's WorkProgressions, `"index":{...}` or `"index":null`, and where it and each
+// of its members' values lie in the last text.
 struct WorkerText {
   int index = 0;
   bool present = false;
   StoredPoint position;
   float cycle = 0.0f;
   double held = 0.0;
-  std::string text;
+  bool whole = false;           // the spans below are in the last text
+  Span entry;                   // from the start of its floor's text
+  std::array<Span, 3> values;  // from the start of the entry, in the field table's order
 
   bool Same(int i, const WorkProgression* w) const {
     if (index != i || present != (w != nullptr)) return false;
@@ -497,26 +514,28 @@ struct WorkerText {
   }
 };
 
-// A floor's (or an elevator's) stored values as its text was made from them. Workers move and
-// the container's coins change on nearly every save, the rest seldom: the members before the
-// coins and those between the coins and the workers are kept as two runs of text of their own.
+// A floor's (or an elevator's) stored values as its text was made from them, and where that text
+// lies in the last text. Workers move and the container's coins change on nearly every save, the
+// rest seldom: the members before the coins and those between the coins and the workers are two
+// runs of their own. Runs inside the floor are kept from its start, so a floor copied whole only
+// moves its own start.
 struct FloorText {
   bool elevator = false;
   int inFloor = 0;
   double coins = 0.0;
   std::vector<WorkerText> workers;  // in the record's order
-  // `{"RoomName":...,"RoomCategory":...,"CoinsInContainer":`
+  // `{"RoomName":...,"RoomCategory":...,"CoinsInContainer":`, at the floor's start
   std::optional<std::string> roomName;
   std::string category;
-  std::string beforeCoins;
+  std::size_t beforeCoins = 0;
   bool beforeCoinsWhole = false;
   // `,"Level":...,"ExpertsInRoom":[...],"WorkProgressions":`
   int level = 0;
   std::vector<std::string> experts;
-  std::string beforeWorkers;
+  Span beforeWorkers;
   bool beforeWorkersWhole = false;
-  std::string text;
-  std::uint64_t used = 0;  // the write that last used the text; 0 while it is not whole
+  Span text;
+  std::uint64_t used = 0;  // the write that last made the text; 0 while it is being made
 
   bool SameBeforeCoins(const FloorProgression& f) const {
     return beforeCoinsWhole && roomName == f.RoomName && category == f.RoomCategory;
@@ -545,7 +564,7 @@ struct InventoryText {
   };
   std::vector<std::optional<CrateProgression>> crates;
   std::vector<Expert> experts;
-  std::string text;
+  Span text;
   bool whole = false;
 
   bool Same(const PlayerInventory& inventory) const {
@@ -585,6 +604,10 @@ struct InventoryText {
 }  // namespace
 
 struct ProgressTextMemoState {
+  // The text of the last write that succeeded, which every span above points into, and the one
+  // being written (the one before last once it succeeds). Swapped, so neither is copied.
+  std::string last;
+  std::string next;
   InventoryText inventory;
   std::unordered_map<const FloorProgression*, std::unique_ptr<FloorText>> floors;
   std::uint64_t generation = 0;
@@ -594,6 +617,14 @@ struct ProgressTextMemoState {
   std::array<DateText, 4> dates{};
   std::string doubleSpill;
   std::string floatSpill;
+
+  std::string_view Last(std::size_t at, std::size_t size) const { return std::string_view(last).substr(at, size); }
+  // After a write that threw, what the spans pointed at is gone. The tables of numbers, points and
+  // date-times only ever hold whole texts, and stay.
+  void Forget() {
+    floors.clear();
+    inventory.whole = false;
+  }
 };
 
 namespace {
@@ -674,69 +705,111 @@ void AppendPoint(std::string& out, const StoredPoint& point, ProgressTextMemoSta
 }
 
 // One entry of WorkProgressions, `"index":{...}`, put together in one piece: thousands are written
-// a day, each from texts the tables mostly hold already.
-void AppendWorkerEntry(std::string& out, int index, const WorkProgression* work, ProgressTextMemoState& memo) {
-  char key[16];
-  key[0] = '"';
-  char* end = std::to_chars(key + 1, key + sizeof key - 2, index).ptr;
-  *end++ = '"';
-  *end++ = ':';
-  out.append(key, end);
+// a day. In a worker whose last entry had values, only the members whose values changed are
+// written, between the runs of that entry around them; otherwise every member comes from the
+// tables, mostly already holding them. `floorStart` is where the floor's text starts in `out`,
+// `was` where the worker's last entry starts in the last text.
+void AppendWorkerEntry(std::string& out, int index, const WorkProgression* work, WorkerText& worker,
+                       std::size_t floorStart, std::size_t was, ProgressTextMemoState& memo) {
+  const std::size_t start = out.size();
+  const bool spliced = worker.whole && worker.present && work != nullptr && worker.index == index;
+  worker.whole = false;
+  if (!spliced) AppendIntKey(out, index);
   if (work == nullptr) {
     out += "null";
+    worker.Take(index, nullptr);
+    worker.entry = {start - floorStart, out.size() - start};
+    worker.whole = true;
     return;
   }
   // Member by member as the table lists them, each checked as the writer checks it.
   static_assert(std::tuple_size_v<decltype(FieldsOf(static_cast<const WorkProgression*>(nullptr)))> == 3);
   std::array<std::string_view, 3> values;
+  std::array<bool, 3> changed{};
   std::size_t at = 0;
   brindle::ForEachField<WorkProgression>([&](const auto& field) {
     const auto& value = field.Of(*work);
     using T = std::decay_t<decltype(value)>;
     if constexpr (std::is_same_v<T, StoredPoint>) {
-      values[at++] = PointTextOf(value, memo);
+      if (!spliced || !SameBits(value.x, worker.position.x) || !SameBits(value.y, worker.position.y) ||
+          !SameBits(value.z, worker.position.z)) {
+        values[at] = PointTextOf(value, memo);
+        changed[at] = true;
+      }
     } else if constexpr (std::is_same_v<T, float>) {
-      Finite(static_cast<double>(value), field.Name);
-      values[at++] = FloatText(value, memo);
+      if (!spliced || !SameBits(value, worker.cycle)) {
+        Finite(static_cast<double>(value), field.Name);
+        values[at] = FloatText(value, memo);
+        changed[at] = true;
+      }
     } else if constexpr (std::is_same_v<T, double>) {
-      Finite(value, field.Name);
-      values[at++] = DoubleText(value, memo);
+      if (!spliced || !SameBits(value, worker.held)) {
+        Finite(value, field.Name);
+        values[at] = DoubleText(value, memo);
+        changed[at] = true;
+      }
     } else {
       static_assert(sizeof(T) == 0, "a worker member the entry writer does not know");
     }
+    ++at;
   });
-  const std::vector<std::string>& openings = MemberOpenings<WorkProgression>();
-  std::size_t size = 1;
-  for (std::size_t i = 0; i < values.size(); ++i) size += openings[i].size() + values[i].size();
-  const std::size_t start = out.size();
-  out.resize(start + size);
-  char* to = out.data() + start;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    std::memcpy(to, openings[i].data(), openings[i].size());
-    to += openings[i].size();
-    std::memcpy(to, values[i].data(), values[i].size());
-    to += values[i].size();
+  if (spliced) {
+    // The key, the member names and the unchanged values as the last entry holds them.
+    const std::string_view last = memo.Last(was, worker.entry.size);
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      Span& kept = worker.values[i];
+      if (!changed[i]) {
+        kept.at = out.size() - start + (kept.at - from);  // moves with the run that holds it
+        continue;
+      }
+      out += last.substr(from, kept.at - from);
+      from = kept.at + kept.size;
+      kept = {out.size() - start, values[i].size()};
+      out += values[i];
+    }
+    out += last.substr(from);
+  } else {
+    const std::vector<std::string>& openings = MemberOpenings<WorkProgression>();
+    std::size_t size = 1;
+    for (std::size_t i = 0; i < values.size(); ++i) size += openings[i].size() + values[i].size();
+    const std::size_t valuesStart = out.size();
+    out.resize(valuesStart + size);
+    char* const base = out.data() + start;
+    char* to = out.data() + valuesStart;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      std::memcpy(to, openings[i].data(), openings[i].size());
+      to += openings[i].size();
+      std::memcpy(to, values[i].data(), values[i].size());
+      worker.values[i] = {static_cast<std::size_t>(to - base), values[i].size()};
+      to += values[i].size();
+    }
+    *to = '}';
   }
-  *to = '}';
+  worker.Take(index, work);
+  worker.entry = {start - floorStart, out.size() - start};
+  worker.whole = true;
 }
 
 void AppendInventory(std::string& out, const PlayerInventory& inventory, ProgressTextMemoState& memo) {
   InventoryText& kept = memo.inventory;
-  if (kept.Same(inventory)) {
-    out += kept.text;
-    return;
-  }
-  kept.whole = false;  // a write that throws leaves no text behind
   const std::size_t start = out.size();
-  StreamRecord(out, inventory, &memo);
-  kept.text.assign(out, start);
-  kept.Take(inventory);
-  kept.whole = true;
+  if (kept.Same(inventory)) {
+    out += memo.Last(kept.text.at, kept.text.size);
+  } else {
+    kept.whole = false;
+    StreamRecord(out, inventory, &memo);
+    kept.Take(inventory);
+    kept.whole = true;
+  }
+  kept.text = {start, out.size() - start};
 }
 
 // Inside a floor that changed: a worker whose values are those the last write made its text from
 // (the same place in the same order) is copied; any other is written and remembered in its place.
-void AppendWorkers(std::string& out, const WorkerMap& workers, FloorText& floor, ProgressTextMemoState& memo) {
+// `floorStart` is where the floor starts in `out`, `floorWas` where it started in the last text.
+void AppendWorkers(std::string& out, const WorkerMap& workers, FloorText& floor, std::size_t floorStart,
+                   std::size_t floorWas, ProgressTextMemoState& memo) {
   std::vector<WorkerText>& remembered = floor.workers;
   if (remembered.size() > workers.size()) remembered.resize(workers.size());
   out += '{';
@@ -745,13 +818,13 @@ void AppendWorkers(std::string& out, const WorkerMap& workers, FloorText& floor,
     if (at > 0) out += ',';
     if (at == remembered.size()) remembered.emplace_back();
     WorkerText& worker = remembered[at++];
-    if (worker.text.empty() || !worker.Same(index, work.get())) {
+    const std::size_t was = floorWas + worker.entry.at;
+    if (worker.whole && worker.Same(index, work.get())) {
       const std::size_t start = out.size();
-      AppendWorkerEntry(out, index, work.get(), memo);
-      worker.text.assign(out, start);
-      worker.Take(index, work.get());
+      out += memo.Last(was, worker.entry.size);
+      worker.entry.at = start - floorStart;
     } else {
-      out += worker.text;
+      AppendWorkerEntry(out, index, work.get(), worker, floorStart, was, memo);
     }
   }
   out += '}';
@@ -767,19 +840,26 @@ void AppendFloor(std::string& out, const F& floor, ProgressTextMemoState& memo) 
   auto& slot = memo.floors[&floor];
   if (!slot) slot = std::make_unique<FloorText>();
   FloorText& entry = *slot;
-  if (entry.used != 0 && entry.Same(floor, elevator)) {
-    entry.used = memo.generation;
-    out += entry.text;
+  const std::size_t start = out.size();
+  if (entry.used == memo.generation) {
+    // The same record twice in one progress: its runs now point into this text, not the last.
+    StreamRecord(out, floor, nullptr);
     return;
   }
-  entry.used = 0;  // a write that throws leaves no text behind
+  if (entry.used != 0 && entry.Same(floor, elevator)) {
+    out += memo.Last(entry.text.at, entry.text.size);
+    entry.text.at = start;
+    entry.used = memo.generation;
+    return;
+  }
+  entry.used = 0;
+  const std::size_t was = entry.text.at;
   const bool sameBeforeCoins = entry.SameBeforeCoins(floor);
   const bool sameBeforeWorkers = entry.SameBeforeWorkers(floor);
-  entry.beforeCoinsWhole = sameBeforeCoins;
-  entry.beforeWorkersWhole = sameBeforeWorkers;
-  const std::size_t start = out.size();
+  entry.beforeCoinsWhole = false;
+  entry.beforeWorkersWhole = false;
   std::size_t runStart = start;
-  if (sameBeforeCoins) out += entry.beforeCoins;
+  if (sameBeforeCoins) out += memo.Last(was, entry.beforeCoins);
   enum { BeforeCoins, BeforeWorkers, AfterWorkers } part = BeforeCoins;
   const std::string* opening = MemberOpenings<F>().data();
   brindle::ForEachField<F>([&](const auto& field) {
@@ -787,25 +867,23 @@ void AppendFloor(std::string& out, const F& floor, ProgressTextMemoState& memo) 
     if constexpr (std::is_same_v<T, double>) {
       if (!sameBeforeCoins) {
         out += *opening;
-        entry.beforeCoins.assign(out, runStart);
         entry.roomName = floor.RoomName;
         entry.category = floor.RoomCategory;
-        entry.beforeCoinsWhole = true;
       }
+      entry.beforeCoins = out.size() - start;
       StreamValue(out, field.Of(floor), field.Name, field.Rules, &memo);
       part = BeforeWorkers;
       runStart = out.size();
-      if (sameBeforeWorkers) out += entry.beforeWorkers;
+      if (sameBeforeWorkers) out += memo.Last(was + entry.beforeWorkers.at, entry.beforeWorkers.size);
     } else if constexpr (std::is_same_v<T, WorkerMap>) {
       if (!sameBeforeWorkers) {
         out += *opening;
-        entry.beforeWorkers.assign(out, runStart);
         entry.level = floor.Level;
         entry.experts = floor.ExpertsInRoom;
-        entry.beforeWorkersWhole = true;
       }
+      entry.beforeWorkers = {runStart - start, out.size() - runStart};
       part = AfterWorkers;
-      AppendWorkers(out, field.Of(floor), entry, memo);
+      AppendWorkers(out, field.Of(floor), entry, start, was, memo);
     } else if (part == AfterWorkers || (part == BeforeCoins && !sameBeforeCoins) ||
                (part == BeforeWorkers && !sameBeforeWorkers)) {
       out += *opening;
@@ -814,7 +892,9 @@ void AppendFloor(std::string& out, const F& floor, ProgressTextMemoState& memo) 
     ++opening;
   });
   out += '}';
-  entry.text.assign(out, start);
+  entry.beforeCoinsWhole = true;
+  entry.beforeWorkersWhole = true;
+  entry.text = {start, out.size() - start};
   entry.elevator = elevator != nullptr;
   entry.inFloor = elevator != nullptr ? elevator->InFloor : 0;
   entry.coins = floor.CoinsInContainer;
@@ -826,14 +906,26 @@ void AppendFloor(std::string& out, const F& floor, ProgressTextMemoState& memo) 
 ProgressTextMemo::ProgressTextMemo() : state_(std::make_unique<ProgressTextMemoState>()) {}
 ProgressTextMemo::~ProgressTextMemo() = default;
 
-std::size_t ProgressTextMemo::Floors() const { return state_->floors.size(); }
-
-void WriteProgressText(std::string& out, const PlayerProgress& value, ProgressTextMemo& memo) {
-  ProgressTextMemoState& state = *memo.state_;
+const std::string& ProgressTextMemo::Write(const PlayerProgress& value) {
+  ProgressTextMemoState& state = *state_;
+  state.next.clear();
   ++state.generation;
-  StreamRecord(out, value, &state);
+  try {
+    StreamRecord(state.next, value, &state);
+  } catch (...) {
+    state.Forget();
+    throw;
+  }
+  state.last.swap(state.next);
   std::erase_if(state.floors, [&state](const auto& entry) { return entry.second->used != state.generation; });
+  return state.last;
 }
+
+const std::string& ProgressTextMemo::Text() const { return state_->last; }
+
+bool ProgressTextMemo::Changed() const { return state_->last != state_->next; }
+
+std::size_t ProgressTextMemo::Floors() const { return state_->floors.size(); }
 
 void from_json(const Json& j, PlayerProgress& value) { ReadRecord(j, value, "", true); }
 

@@ -28,12 +28,13 @@ void WriteProgressText(std::string& out, const PlayerProgress& value);
 
 struct ProgressTextMemoState;
 
-// What the last write made, beside the values it was made from, so that a save costs in proportion
-// to what changed: a floor whose values are the same again is copied whole; in a floor that changed,
-// its members before and after the container's coins and each worker whose values are the same are
-// copied; so is the inventory while its crates and experts are the same; numbers, points and
-// date-times seen recently are copied instead of formatted anew. One per writer of the same
-// progress; holds no reference to it.
+// The last text written, beside the values it was made from, so that a save costs in proportion to
+// what changed: a floor whose values are the same again is copied whole from that text; in a floor
+// that changed, its members before and after the container's coins and each worker whose values
+// are the same are copied, and in a worker that changed, each member whose value is the same; so is
+// the inventory while its crates and experts are the same; numbers, points and date-times seen
+// recently are copied instead of formatted anew. One per writer of the same progress; holds no
+// reference to it.
 class ProgressTextMemo {
  public:
   ProgressTextMemo();
@@ -41,17 +42,22 @@ class ProgressTextMemo {
   ProgressTextMemo(const ProgressTextMemo&) = delete;
   ProgressTextMemo& operator=(const ProgressTextMemo&) = delete;
 
+  // WriteProgressText's text of value, what did not change since the last write copied from it;
+  // it holds until the next write. A write that throws keeps the last text and forgets what it was
+  // made from, so the next write is made afresh.
+  const std::string& Write(const PlayerProgress& value);
+  // The text of the last write that succeeded; empty before the first.
+  const std::string& Text() const;
+  // Whether that text differs from the one of the write that succeeded before it.
+  bool Changed() const;
+
   // Floors (the elevators among them) remembered from the last write; those the record no longer
   // holds are forgotten.
   std::size_t Floors() const;
 
  private:
-  friend void WriteProgressText(std::string& out, const PlayerProgress& value, ProgressTextMemo& memo);
   std::unique_ptr<ProgressTextMemoState> state_;
 };
-
-// The same text as above, what did not change since the memo's last write copied from it.
-void WriteProgressText(std::string& out, const PlayerProgress& value, ProgressTextMemo& memo);
 
 // Reading throws ProgressReadError naming the member's path. Missing members keep the target's values.
 // A date-time that cannot be read is logged and keeps its value, so the rest of the progress loads.

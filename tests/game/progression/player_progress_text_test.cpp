@@ -263,6 +263,17 @@ TEST(PlayerProgressText, TextsWrittenWithTheMemoAreTheTextsWrittenAfresh) {
          bank()->WorkProgressions[5] = bank()->WorkProgressions.at(2);
          bank()->WorkProgressions.erase(2);
        }},
+      {"a worker's text longer, the next one's moved", [&] { worker()->CycleProgression = 0.123456f; }},
+      {"one member of the moved worker", [&] { bank()->WorkProgressions.at(5)->CoinsHeld = 2.5; }},
+      {"each member of a worker in turn, keeping the others' texts", [&] {
+         worker()->WorkerPosition.z = 1e-7f;
+         worker()->CycleProgression = 1.0f;
+       }},
+      {"a worker's record gone again", [&] { bank()->WorkProgressions[6] = nullptr; }},
+      {"a worker's record back", [&] { bank()->WorkProgressions[6] = std::make_shared<WorkProgression>(*worker()); }},
+      {"the same floor held twice", [&] { p->Ships.at(1)->Floors[7] = bank(); }},
+      {"the floor held twice, changed", [&] { worker()->CoinsHeld = 4.0; }},
+      {"the second hold gone", [&] { p->Ships.at(1)->Floors.erase(7); }},
       {"the elevator's floor", [&] { p->Ships.at(0)->Elevator->ChangeFloor(3); }},
       {"an elevator's worker", [&] { p->Ships.at(0)->Elevator->WorkProgressions[0] = std::make_shared<WorkProgression>(); }},
       {"the elevator replaced by one with the same values", [&] {
@@ -317,10 +328,9 @@ TEST(PlayerProgressText, TextsWrittenWithTheMemoAreTheTextsWrittenAfresh) {
   ProgressTextMemo memo;
   for (const auto& c : changes) {
     c.apply();
-    std::string remembered, afresh;
-    WriteProgressText(remembered, *p, memo);
+    std::string afresh;
     WriteProgressText(afresh, *p);
-    EXPECT_EQ(remembered, afresh) << "after changing " << c.change;
+    EXPECT_EQ(memo.Write(*p), afresh) << "after changing " << c.change;
   }
   std::size_t floors = 0;
   for (const auto& [id, ship] : p->Ships) floors += ship->Floors.size() + (ship->Elevator ? 1 : 0);
@@ -350,8 +360,7 @@ TEST(PlayerProgressText, AFloorThatCannotBeWrittenIsWrittenOnceItCan) {
     auto p = FullRecord();
     bank(*p).WorkProgressions[1] = std::make_shared<WorkProgression>();
     ProgressTextMemo memo;
-    std::string text;
-    WriteProgressText(text, *p, memo);
+    const std::string before = memo.Write(*p);
     c.spoil(*p, true);
     const auto reasonOf = [&](auto write) {
       try {
@@ -361,14 +370,13 @@ TEST(PlayerProgressText, AFloorThatCannotBeWrittenIsWrittenOnceItCan) {
       }
       return std::string("no error");
     };
-    text.clear();
-    EXPECT_EQ(reasonOf([&] { WriteProgressText(text, *p, memo); }), std::string(c.member) + ": not a finite number");
+    EXPECT_EQ(reasonOf([&] { memo.Write(*p); }), std::string(c.member) + ": not a finite number");
+    EXPECT_EQ(memo.Text(), before) << c.member;  // the last whole text stays
     EXPECT_EQ(reasonOf([&] { p->ToJsonText(); }), std::string(c.member) + ": not a finite number");
     c.spoil(*p, false);  // the values of the last whole text again
-    std::string remembered, afresh;
-    WriteProgressText(remembered, *p, memo);
+    std::string afresh;
     WriteProgressText(afresh, *p);
-    EXPECT_EQ(remembered, afresh) << c.member;
+    EXPECT_EQ(memo.Write(*p), afresh) << c.member;
   }
 }
 

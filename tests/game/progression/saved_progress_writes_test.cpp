@@ -136,6 +136,17 @@ TEST_F(SavedWrites, AutosaveWritesEveryThirtySecondsOfPlayOnlyWhenSomethingChang
   frames.SetTimeScale(1.0);
   frames.Step(30.0);
   EXPECT_EQ(Writes(), 2u);
+
+  // A text that failed to reach the store is written by the next autosave, though it is the text
+  // the record gives again.
+  store.failing = true;
+  progress->ChangeCoins(5.0);
+  frames.Step(30.0);
+  EXPECT_EQ(saved.FailedWrites(), 1);
+  store.failing = false;
+  frames.Step(30.0);
+  EXPECT_EQ(Writes(), 3u);
+  EXPECT_NE(Stored().find(R"("Coins":115.0)"), std::string::npos);
 }
 
 TEST_F(SavedWrites, SavesWaitForTheHoldToEndButAQuitWritesThrough) {
