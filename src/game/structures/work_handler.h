@@ -20,7 +20,7 @@ class Room;
 class WorkProgression;
 
 // The worker's walks and its cycle call straight back here: a loop that steps all game long.
-class WorkHandler : private ICoinsWaiter, private IStandingArrival, private ICycleEnd {
+class WorkHandler final : private ICoinsWaiter, private IStandingArrival, private ICycleEnd {
  public:
   // The loop's states, for a front-end or a report.
   enum class LoopState {
