@@ -207,10 +207,9 @@ void Autoplayer::BuyFloorIfAffordable() {
   // only: when its overlay offers nothing the coins reach, the refusal is sure and is not asked for
   // (its notice text costs more than the rest of the step).
   GameScene& scene = *runner_.Scene();
-  const auto& rooms = scene.Ship().Rooms();
-  const auto empty = std::find_if(rooms.begin(), rooms.end(), [](const Room* room) { return room->IsEmptyFloor(); });
-  if (empty == rooms.end()) return;
-  const RoomUI* overlay = scene.RoomUIOf(*empty);
+  const UpgradeScan& scan = ScanUpgrades();
+  if (!scan.EmptyFloor) return;
+  const RoomUI* overlay = scan.EmptyOverlay;
   if (overlay == nullptr || !overlay->OffersPurchase(CurrencyTypes::Coins) ||
       !(overlay->CoinPrice() <= scene.Progress().Coins))
     return;
@@ -242,7 +241,39 @@ inline double Autoplayer::UpgradePrice(std::size_t slot, RoomCategory category, 
 
 std::optional<Autoplayer::Offer> Autoplayer::CheapestUpgrade() const { return ScanUpgrades().Cheapest; }
 
-Autoplayer::UpgradeScan Autoplayer::ScanUpgrades() const {
+bool Autoplayer::ScanHolds(const GameScene& scene) const {
+  const CruiseShip& ship = scene.Ship();
+  return !roomsMoved_ && scannedBy_.Scene == &scene && scannedBy_.Launch == runner_.Launches() &&
+         scannedBy_.Executions == runner_.Commands()->Executions() && pricedBy_ == &scene.Economy() &&
+         scannedBy_.Ship == &ship && scannedBy_.Elevator == ship.Elevator() && scannedBy_.Rooms == ship.Rooms().size();
+}
+
+void Autoplayer::WatchScene(GameScene& scene) const {
+  // A floor's purchase ends, and its room is furnished, in frames of their own: no input marks them.
+  watches_.clear();
+  const auto moved = [this](auto&&...) { roomsMoved_ = true; };
+  GameEvents& events = scene.Events();
+  watches_.push_back(events.FloorPurchased.Subscribe(moved, "Autoplayer", "OnFloorPurchased"));
+  watches_.push_back(events.RoomAdded.Subscribe(moved, "Autoplayer", "OnRoomAdded"));
+  watches_.push_back(events.RoomProgressionSet.Subscribe(moved, "Autoplayer", "OnRoomProgressionSet"));
+  watches_.push_back(scene.Progress().ShipSelected.Subscribe(moved, "Autoplayer", "OnShipSelected"));
+}
+
+const Autoplayer::UpgradeScan& Autoplayer::ScanUpgrades() const {
+  GameScene& scene = *runner_.Scene();
+  // Most turns find the rooms as the last scan left them: they are walked again only after a change.
+  if (ScanHolds(scene)) [[likely]]
+    return knownScan_;
+  if (scannedBy_.Scene != &scene || scannedBy_.Launch != runner_.Launches()) WatchScene(scene);
+  roomsMoved_ = false;
+  knownScan_ = WalkRooms();
+  const CruiseShip& ship = scene.Ship();
+  scannedBy_ = {&scene, runner_.Launches(), runner_.Commands()->Executions(), &ship, ship.Elevator(),
+                ship.Rooms().size()};
+  return knownScan_;
+}
+
+Autoplayer::UpgradeScan Autoplayer::WalkRooms() const {
   GameScene& scene = *runner_.Scene();
   if (const EconomyManager* economy = &scene.Economy(); economy != pricedBy_) {
     knownPrices_.clear();
@@ -257,7 +288,12 @@ Autoplayer::UpgradeScan Autoplayer::ScanUpgrades() const {
   std::size_t slot = 1;
   for (const Room* room : rooms) {
     if (room->IsEmptyFloor()) {
-      if (const RoomUI* overlay = scene.RoomUIOf(room); overlay && overlay->IsPurchasing()) scan.FloorBeingBought = true;
+      const RoomUI* overlay = scene.RoomUIOf(room);
+      if (!scan.EmptyFloor) {
+        scan.EmptyFloor = true;
+        scan.EmptyOverlay = overlay;
+      }
+      if (overlay && overlay->IsPurchasing()) scan.FloorBeingBought = true;
       continue;
     }
     const auto category = room->Category();
@@ -295,7 +331,7 @@ std::optional<Autoplayer::Offer> Autoplayer::ShipOffer() const {
 void Autoplayer::BuyCheapestUpgrades(double reserve) {
   GameScene& scene = *runner_.Scene();
   for (int turn = 0; turn < MaxUpgradesPerTurn; ++turn) {
-    const UpgradeScan scan = ScanUpgrades();
+    const UpgradeScan& scan = ScanUpgrades();
     if (scan.FloorBeingBought) return;
     const auto& best = scan.Cheapest;
     if (!best || !(best->Price + reserve < scene.Progress().Coins)) return;
@@ -307,7 +343,7 @@ void Autoplayer::BuyCheapestUpgrades(double reserve) {
 void Autoplayer::SpendCheapestFirst() {
   GameScene& scene = *runner_.Scene();
   for (int turn = 0; turn < MaxUpgradesPerTurn; ++turn) {
-    const UpgradeScan scan = ScanUpgrades();
+    const UpgradeScan& scan = ScanUpgrades();
     if (scan.FloorBeingBought) return;
     std::optional<Offer> best = scan.Cheapest;
     for (const auto& offer : {FloorOffer(), ShipOffer()})

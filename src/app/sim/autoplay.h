@@ -3,14 +3,19 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "core/brindle/event.h"
 #include "game/data/enums.h"
 
 namespace lido {
+class CruiseShip;
 class EconomyManager;
+class GameScene;
+class RoomUI;
 }  // namespace lido
 
 namespace lido::app {
@@ -91,8 +96,16 @@ class Autoplayer {
   struct UpgradeScan {
     bool FloorBeingBought = false;
     std::optional<Offer> Cheapest;
+    bool EmptyFloor = false;                // the ship has one; the first one's overlay, if it has one
+    const RoomUI* EmptyOverlay = nullptr;
   };
-  UpgradeScan ScanUpgrades() const;
+  // The last scan while nothing it read can have moved, else a new one.
+  const UpgradeScan& ScanUpgrades() const;
+  UpgradeScan WalkRooms() const;
+  // Whether the last scan still holds: no input since, no floor bought or furnished, no ship
+  // selected, the same scene, economy, ship and rooms. Levels move only through inputs.
+  bool ScanHolds(const GameScene& scene) const;
+  void WatchScene(GameScene& scene) const;
   std::optional<Offer> CheapestUpgrade() const;
   std::optional<Offer> FloorOffer() const;
   std::optional<Offer> ShipOffer() const;
@@ -111,6 +124,19 @@ class Autoplayer {
   HeadlessRunner& runner_;
   mutable std::vector<KnownPrice> knownPrices_;       // the ship's rooms in order, the elevator first
   mutable const EconomyManager* pricedBy_ = nullptr;  // the economy they came from
+  // The last scan and what it was made by.
+  struct ScanMark {
+    const GameScene* Scene = nullptr;
+    int Launch = -1;
+    std::uint64_t Executions = 0;
+    const CruiseShip* Ship = nullptr;
+    const void* Elevator = nullptr;
+    std::size_t Rooms = 0;
+  };
+  mutable UpgradeScan knownScan_;
+  mutable ScanMark scannedBy_;
+  mutable bool roomsMoved_ = true;                     // set by the scene's events below
+  mutable std::vector<brindle::Subscription> watches_;
   Strategy strategy_;
   int floorsBought_ = 0;
   int upgradesBought_ = 0;

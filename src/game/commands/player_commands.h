@@ -1,6 +1,7 @@
 // The runner of the player's actions: every front-end, script, autoplayer and test asks and acts through it.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,7 @@ class PlayerCommands {
   // Applies the action; a refusal the prompter shows is shown, exactly as the screen's tap would.
   template <class Action>
   CommandResult Execute(const Action& action) {
+    ++executions_;
     if (Executing.SubscriberCount() > 0) Executing.Invoke(PlayerAction(action));
     // A tap on the hinted button counts whether or not its action succeeds, after the action.
     std::optional<HintTarget> tap;
@@ -53,6 +55,10 @@ class PlayerCommands {
   }
   CommandResult Execute(const PlayerAction& action);
 
+  // Every Execute so far, refused or done: a reader that keeps what it saw of the game between
+  // inputs (the autoplayer) knows no input came in while this stays the same.
+  std::uint64_t Executions() const { return executions_; }
+
   // Before and after every Execute, refused or done (a recording of the player's taps listens here).
   brindle::Event<const PlayerAction&> Executing;
   brindle::Event<const PlayerAction&, const CommandResult&> Executed;
@@ -63,6 +69,7 @@ class PlayerCommands {
   void NoteTap(const HintTarget& target);
 
   GameScene& scene_;
+  std::uint64_t executions_ = 0;
   // A floor tap opens its panel, a finished cruise closes it: the same for every front-end.
   std::unique_ptr<ScreenRouter> router_;
 };

@@ -1,6 +1,9 @@
 #include "game/ui/currency_display.h"
 
+#include <cmath>
+
 #include "core/brindle/fast_tween.h"
+#include "core/brindle/frame_loop.h"
 #include "game/economy/economy_utils.h"
 #include "game/progression/player_progress.h"
 #include "game/progression/tutorial_progress.h"
@@ -14,7 +17,7 @@ std::string GemsFigure(int gems) { return EconomyUtils::FormatNumber(gems, 0); }
 }  // namespace
 
 CurrencyDisplay::CurrencyDisplay(brindle::FrameLoop& frames, PlayerProgress& progress, MainTabsController& tabs)
-    : MonoSingleton(frames), progress_(progress), tabs_(tabs), coinScaler_(frames), host_(frames) {}
+    : MonoSingleton(frames), frames_(frames), progress_(progress), tabs_(tabs), coinScaler_(frames), host_(frames) {}
 
 void CurrencyDisplay::InternalInit() {
   gold_ = progress_.GoldChanged.Subscribe([this](double previous, double current) { OnCoins(previous, current); },
@@ -45,6 +48,14 @@ void CurrencyDisplay::OnCoins(double previous, double current) {
 }
 
 brindle::Routine CurrencyDisplay::Count(double from, double to) {
+  // Headless, the tween would show the start, wait its time and show the balance: that much, without
+  // building the tween nobody draws.
+  if (const float time = gainAnimationTime; frames_.Headless() && time > 0.0f && std::isfinite(time)) {
+    shownCoins_ = from + (to - from) * 0.0;
+    co_await brindle::WaitForSecondsRealtime(time);
+    shownCoins_ = to;
+    co_return;
+  }
   co_await brindle::FastTween::Tween(0.0f, 1.0f, gainAnimationTime, true, [this, from, to](float t) {
     // The last step shows the balance itself, not a sum that rounding may leave a hair off it.
     shownCoins_ = t >= 1.0f ? to : from + (to - from) * static_cast<double>(t);

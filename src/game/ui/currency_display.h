@@ -51,6 +51,7 @@ class CurrencyDisplay : public brindle::MonoSingleton<CurrencyDisplay> {
   void OnCoins(double previous, double current);
   brindle::Routine Count(double from, double to);
 
+  brindle::FrameLoop& frames_;
   PlayerProgress& progress_;
   MainTabsController& tabs_;
   HitScaler coinScaler_;

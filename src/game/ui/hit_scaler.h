@@ -35,6 +35,7 @@ class HitScaler {
  private:
   brindle::Routine Back(float from);
 
+  brindle::FrameLoop& frames_;
   float base_;
   float scale_;
   int hits_ = 0;

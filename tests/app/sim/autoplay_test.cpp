@@ -2,6 +2,7 @@
 // another input between its turns.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <variant>
@@ -12,6 +13,10 @@
 #include "app/sim/sim_inputs.h"
 #include "core/brindle/console.h"
 #include "game/config/config_loader.h"
+#include "game/progression/player_progress.h"
+#include "game/scene/game_scene.h"
+#include "game/structures/cruise_ship.h"
+#include "game/structures/room.h"
 #include "platform/testing/memory_preference_store.h"
 
 namespace lido::app {
@@ -83,6 +88,39 @@ TEST(Autoplayer, PlaysAsAPlayerWithoutMemoryWhateverChangesBetweenTurns) {
   }
   // The steps must have given the player something to buy, or the test shows nothing.
   EXPECT_GT(player.UpgradesBought(), 0);
+}
+
+// Rich enough to buy every floor the ship holds: the last one's purchase ends in a frame of its own
+// and adds no empty floor above it, and the kept player must still see it end.
+TEST(Autoplayer, SeesAFloorPurchaseEndUpToTheShipsLastFloor) {
+  brindle::SilentConsole console;
+  brindle::Debug::SetConsole(&console);
+  Device kept, fresh;
+  Autoplayer player(kept.inputs);
+  for (Device* device : {&kept, &fresh}) {
+    device->runner.Launch();
+    device->inputs.Advance(3.0, true);
+    device->inputs.AcceptPrivacy();
+    device->inputs.Advance(3.0, true);
+    device->inputs.Execute(SkipTutorialAction{});
+    device->inputs.Advance(30.0, true);
+    for (int i = 0; i < 80; ++i) device->inputs.Execute(CheatAction{"double_coins"});
+  }
+  int freshFloors = 0;
+  for (int turn = 0; turn < 60; ++turn) {
+    player.Act();
+    Autoplayer once(fresh.inputs);
+    once.Act();
+    freshFloors += once.FloorsBought();
+    kept.inputs.Advance(1.0, true);
+    fresh.inputs.Advance(1.0, true);
+  }
+  EXPECT_EQ(kept.Hash(), fresh.Hash());
+  EXPECT_EQ(player.FloorsBought(), freshFloors);
+  EXPECT_EQ(kept.runner.Scene()->Ship().Rooms().size(), fresh.runner.Scene()->Ship().Rooms().size());
+  const CruiseShip& ship = kept.runner.Scene()->Ship();
+  EXPECT_TRUE(std::none_of(ship.Rooms().begin(), ship.Rooms().end(), [](const Room* room) { return room->IsEmptyFloor(); }))
+      << "the ship must be full, or the last floor's purchase was not played: " << player.FloorsBought() << " floors, " << player.UpgradesBought() << " upgrades, coins " << kept.runner.Scene()->Progress().Coins;
 }
 
 }  // namespace

@@ -143,6 +143,37 @@ TEST_F(CurrencyDisplayTest, HitPulsesUpAtOnceAndEasesBack) {
   EXPECT_FLOAT_EQ(custom.Scale(), 2.0f);
 }
 
+// Headless nothing draws the steps between: the figure holds the previous balance and the counter its
+// peak for the whole wait, then both land, on real and on game time respectively.
+TEST_F(CurrencyDisplayTest, HeadlessTheCountAndThePulseWaitTheirTimeThenLand) {
+  ui.frames.SetHeadless(true);
+  ui.frames.SetTimeScale(0.25);
+  ui.SetCoins(100.0);
+  Frame(1.0);
+  ui.SetCoins(500.0);
+  const double to = ui.progress->Coins;
+  for (double seconds : {0.1, 0.25}) {
+    Frame(seconds);
+    EXPECT_EQ(bar.ShownCoins(), 100.0);
+    EXPECT_TRUE(bar.IsCounting());
+    EXPECT_FLOAT_EQ(bar.CoinScaler().Scale(), 1.1f) << "0.1 s of game time is 0.4 s of real time";
+  }
+  Frame(0.1);
+  EXPECT_EQ(bar.ShownCoins(), to);
+  EXPECT_FALSE(bar.IsCounting());
+  EXPECT_FLOAT_EQ(bar.CoinScaler().Scale(), 1.0f);
+  EXPECT_FALSE(bar.CoinScaler().IsPulsing());
+  // A change during the wait starts again from its own previous balance.
+  ui.SetCoins(900.0);
+  Frame(0.2);
+  ui.SetCoins(300.0);
+  EXPECT_EQ(bar.ShownCoins(), 900.0);
+  Frame(0.3);
+  EXPECT_EQ(bar.ShownCoins(), 900.0);
+  Frame(0.2);
+  EXPECT_EQ(bar.ShownCoins(), ui.progress->Coins);
+}
+
 TEST_F(CurrencyDisplayTest, CoinAmountTextShowsItsBarOnlyAboveZeroAndPulsesOnGrowth) {
   struct Case {
     double amount;
