@@ -32,6 +32,7 @@ class CruiseController : public ICruiseState {
 
   bool IsInCruise() const override { return currentCruise_ != nullptr; }
   std::shared_ptr<CruiseProgression> CurrentCruise() const override { return currentCruise_; }
+  const CruiseProgression* CurrentCruisePtr() const override { return currentCruise_.get(); }
   const CruiseData* CurrentCruiseData() const;
   double SecondsLeft() const override { return secondsLeft_; }
   bool IsActive() const { return active_; }

@@ -81,12 +81,6 @@ void Human::ChangeSpeed(double speed) {
   walker_.RestartWalk();
 }
 
-void Human::WarpTo(brindle::Vec3 position) {
-  arrival_ = Arrival::None;
-  onArrival_ = nullptr;
-  walker_.Warp(position);
-}
-
 void Human::StopWalking() {
   arrival_ = Arrival::None;
   onArrival_ = nullptr;

@@ -55,7 +55,11 @@ class Human {
   void Init(Room* room, HumanTypes type, HumanBehaviors behavior, double speed);
 
   // Places the person at once; any walk ends without its arrival action.
-  void WarpTo(brindle::Vec3 position);
+  void WarpTo(brindle::Vec3 position) {
+    arrival_ = Arrival::None;
+    onArrival_ = nullptr;
+    walker_.Warp(position);
+  }
   // Starts a walk (ending any other without its arrival action); onArrival runs on arrival.
   void WalkTo(brindle::Vec3 destination, std::function<void()> onArrival);
   // As above, with the standing arrival action: a worker's loop walks all game long, and building

@@ -49,11 +49,6 @@ void WalkHandler::RestartWalk() {
   if (walking_) WalkTo(destination_);
 }
 
-void WalkHandler::Warp(brindle::Vec3 position) {
-  ResetWalking();
-  position_ = destination_ = stop_ = position;
-}
-
 void WalkHandler::ResetWalking() {
   // The arrival timer is armed only while walking.
   if (walking_) {

@@ -40,8 +40,12 @@ class WalkHandler {
   void WalkTo(brindle::Vec3 destination);
   // The walk under way, again from here at the current speed; nothing without one.
   void RestartWalk();
-  // Places the person at once; a walk under way ends without arriving.
-  void Warp(brindle::Vec3 position);
+  // Places the person at once; a walk under way ends without arriving. Inline: a worker is placed
+  // at its stand on every cycle, standing and with nobody animating it.
+  void Warp(brindle::Vec3 position) {
+    if (walking_ || animator_ != nullptr) ResetWalking();
+    position_ = destination_ = stop_ = position;
+  }
   // Stops where the person stands, without arriving.
   void ResetWalking();
   void SetSitting(bool sitting);

@@ -32,6 +32,8 @@ class ICruiseState {
   virtual ~ICruiseState() = default;
   virtual bool IsInCruise() const = 0;
   virtual std::shared_ptr<CruiseProgression> CurrentCruise() const = 0;
+  // The same cruise without taking a share of it (none between cruises): read on every work cycle.
+  virtual const CruiseProgression* CurrentCruisePtr() const { return CurrentCruise().get(); }
   virtual double SecondsLeft() const = 0;  // of the cruise's countdown, as of this frame
   virtual void AddHappiness(const HappinessEventMeta* meta, float happiness) = 0;
 };

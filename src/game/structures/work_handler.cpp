@@ -51,7 +51,7 @@ void WorkHandler::Dismiss() {
 }
 
 float WorkHandler::CoinsHappinessMultiplier(const ICruiseState& cruises, const EconomyManager& economy) {
-  auto cruise = cruises.CurrentCruise();
+  const CruiseProgression* cruise = cruises.CurrentCruisePtr();
   if (!cruise || cruise->HappinessGathered >= cruise->HappinessCoinPentalyThreshold) return 1.0f;
   const float reduction = economy.GetBoostableUpgradeTypeForCurrentShip(BoostableUpgradeTypes::CoinPenaltyReduction, false);
   return 0.75f + reduction;
