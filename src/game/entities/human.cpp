@@ -94,13 +94,6 @@ void Human::WalkTo(brindle::Vec3 destination, std::function<void()> onArrival) {
   facing_ = destination.x > walker_.StartPosition().x ? Facing::Right : Facing::Left;
 }
 
-void Human::WalkTo(brindle::Vec3 destination) {
-  onArrival_ = nullptr;
-  arrival_ = Arrival::Standing;
-  walker_.WalkTo(destination);
-  facing_ = destination.x > walker_.StartPosition().x ? Facing::Right : Facing::Left;
-}
-
 void Human::Arrive() {
   switch (std::exchange(arrival_, Arrival::None)) {
     case Arrival::None: return;

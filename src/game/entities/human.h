@@ -64,7 +64,12 @@ class Human {
   void WalkTo(brindle::Vec3 destination, std::function<void()> onArrival);
   // As above, with the standing arrival action: a worker's loop walks all game long, and building
   // an action for each walk would cost more than the walk itself.
-  void WalkTo(brindle::Vec3 destination);
+  void WalkTo(brindle::Vec3 destination) {
+    onArrival_ = nullptr;
+    arrival_ = Arrival::Standing;
+    walker_.WalkTo(destination);
+    facing_ = destination.x > walker_.StartPosition().x ? Facing::Right : Facing::Left;
+  }
   void SetStandingArrival(IStandingArrival* onArrival) { standingArrival_ = onArrival; }
   void StopWalking();
 

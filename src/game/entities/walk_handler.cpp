@@ -22,7 +22,7 @@ double WalkHandler::AgentDuration(brindle::Vec3 from, brindle::Vec3 to) const {
   return Finite(walk / speed);
 }
 
-void WalkHandler::WalkTo(brindle::Vec3 destination) {
+void WalkHandler::StartWalk(brindle::Vec3 destination) {
   if (sitting_) return;
   const brindle::Vec3 here = walking_ ? Position() : position_;
   position_ = start_ = here;
