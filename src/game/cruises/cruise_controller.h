@@ -35,6 +35,7 @@ class CruiseController : public ICruiseState {
   const CruiseProgression* CurrentCruisePtr() const override { return currentCruise_.get(); }
   const CruiseData* CurrentCruiseData() const;
   double SecondsLeft() const override { return secondsLeft_; }
+  Countdown CruiseCountdown() const override { return {currentCruise_ != nullptr, secondsLeft_}; }
   bool IsActive() const { return active_; }
   // True once the stored cruise has been checked after the ship was built.
   bool HasResumed() const { return resumed_; }

@@ -86,6 +86,7 @@ class WorkHandler : private ICoinsWaiter, private IStandingArrival, private ICyc
   void StartProduction();
   void ProduceCycleFinished();
   void AtContainer();
+  [[gnu::noinline]] void RaiseCoinsAdded();
   void AfterDeposit();
 
   void StartDepositLoop();
