@@ -45,7 +45,7 @@ void CoinsContainer::AddCoins(double amount) {
   if (!waiters_.empty()) TellWaiters();
 }
 
-// Out of line, so a drop where nobody draws builds no texts and needs no frame for them.
+// Out of line: a drop that nobody draws then sets up no texts, not even the stack room for them.
 void CoinsContainer::RefuseToAdd() const {
   brindle::Debug::LogError("CoinsContainer " + owner_ + ": refused to add a non-finite amount of coins");
 }
