@@ -32,8 +32,10 @@ class CruiseController : public ICruiseState {
 
   bool IsInCruise() const override { return currentCruise_ != nullptr; }
   std::shared_ptr<CruiseProgression> CurrentCruise() const override { return currentCruise_; }
+  const CruiseProgression* CurrentCruisePtr() const override { return currentCruise_.get(); }
   const CruiseData* CurrentCruiseData() const;
   double SecondsLeft() const override { return secondsLeft_; }
+  Countdown CruiseCountdown() const override { return {currentCruise_ != nullptr, secondsLeft_}; }
   bool IsActive() const { return active_; }
   // True once the stored cruise has been checked after the ship was built.
   bool HasResumed() const { return resumed_; }

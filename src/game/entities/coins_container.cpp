@@ -35,17 +35,24 @@ CoinsContainer::CoinsContainer(brindle::FrameLoop& frames, PresentationQueue& pr
 void CoinsContainer::Init() { initialized_ = true; }
 
 void CoinsContainer::AddCoins(double amount) {
-  if (!std::isfinite(amount)) {
-    brindle::Debug::LogError("CoinsContainer " + owner_ + ": refused to add a non-finite amount of coins");
+  if (!std::isfinite(amount)) [[unlikely]] {
+    RefuseToAdd();
     return;
   }
   currentAmount_ += amount;
   const bool pooled = display_.AddSack();
-  if (presentation_.Enabled()) {
-    if (pooled) Present("coin_sack_pooled", 1);
-    Present("coin_sack_added", currentAmount_);
-  }
+  if (presentation_.Enabled()) PresentAdded(pooled);
   if (!waiters_.empty()) TellWaiters();
+}
+
+// Out of line: a drop that nobody draws then sets up no texts, not even the stack room for them.
+void CoinsContainer::RefuseToAdd() const {
+  brindle::Debug::LogError("CoinsContainer " + owner_ + ": refused to add a non-finite amount of coins");
+}
+
+void CoinsContainer::PresentAdded(bool pooled) const {
+  if (pooled) Present("coin_sack_pooled", 1);
+  Present("coin_sack_added", currentAmount_);
 }
 
 double CoinsContainer::PullCoins(double pullAmount, std::string_view puller) {

@@ -83,6 +83,8 @@ class CoinsContainer {
  private:
   brindle::Routine ShowSacks(int sacks);
   void Present(const char* kind, double value) const;
+  [[gnu::cold, gnu::noinline]] void RefuseToAdd() const;
+  [[gnu::noinline]] void PresentAdded(bool pooled) const;
   void TellWaiters();
 
   PresentationQueue& presentation_;

@@ -81,12 +81,6 @@ void Human::ChangeSpeed(double speed) {
   walker_.RestartWalk();
 }
 
-void Human::WarpTo(brindle::Vec3 position) {
-  arrival_ = Arrival::None;
-  onArrival_ = nullptr;
-  walker_.Warp(position);
-}
-
 void Human::StopWalking() {
   arrival_ = Arrival::None;
   onArrival_ = nullptr;
@@ -96,13 +90,6 @@ void Human::StopWalking() {
 void Human::WalkTo(brindle::Vec3 destination, std::function<void()> onArrival) {
   onArrival_ = std::move(onArrival);
   arrival_ = Arrival::Own;
-  walker_.WalkTo(destination);
-  facing_ = destination.x > walker_.StartPosition().x ? Facing::Right : Facing::Left;
-}
-
-void Human::WalkTo(brindle::Vec3 destination) {
-  onArrival_ = nullptr;
-  arrival_ = Arrival::Standing;
   walker_.WalkTo(destination);
   facing_ = destination.x > walker_.StartPosition().x ? Facing::Right : Facing::Left;
 }

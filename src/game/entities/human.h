@@ -55,12 +55,21 @@ class Human {
   void Init(Room* room, HumanTypes type, HumanBehaviors behavior, double speed);
 
   // Places the person at once; any walk ends without its arrival action.
-  void WarpTo(brindle::Vec3 position);
+  void WarpTo(brindle::Vec3 position) {
+    arrival_ = Arrival::None;
+    onArrival_ = nullptr;
+    walker_.Warp(position);
+  }
   // Starts a walk (ending any other without its arrival action); onArrival runs on arrival.
   void WalkTo(brindle::Vec3 destination, std::function<void()> onArrival);
   // As above, with the standing arrival action: a worker's loop walks all game long, and building
   // an action for each walk would cost more than the walk itself.
-  void WalkTo(brindle::Vec3 destination);
+  void WalkTo(brindle::Vec3 destination) {
+    onArrival_ = nullptr;
+    arrival_ = Arrival::Standing;
+    walker_.WalkTo(destination);
+    facing_ = destination.x > walker_.StartPosition().x ? Facing::Right : Facing::Left;
+  }
   void SetStandingArrival(IStandingArrival* onArrival) { standingArrival_ = onArrival; }
   void StopWalking();
 

@@ -22,7 +22,7 @@ double WalkHandler::AgentDuration(brindle::Vec3 from, brindle::Vec3 to) const {
   return Finite(walk / speed);
 }
 
-void WalkHandler::WalkTo(brindle::Vec3 destination) {
+void WalkHandler::StartWalk(brindle::Vec3 destination) {
   if (sitting_) return;
   const brindle::Vec3 here = walking_ ? Position() : position_;
   position_ = start_ = here;
@@ -47,11 +47,6 @@ void WalkHandler::WalkTo(brindle::Vec3 destination) {
 
 void WalkHandler::RestartWalk() {
   if (walking_) WalkTo(destination_);
-}
-
-void WalkHandler::Warp(brindle::Vec3 position) {
-  ResetWalking();
-  position_ = destination_ = stop_ = position;
 }
 
 void WalkHandler::ResetWalking() {

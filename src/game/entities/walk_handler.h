@@ -37,11 +37,24 @@ class WalkHandler {
   double Speed() const { return speed_; }
 
   // Starts a walk from where the person stands, replacing any other. Ignored while seated.
-  void WalkTo(brindle::Vec3 destination);
+  // Inline for a standing timed mover nobody animates (a headless worker): its fields and the timer.
+  void WalkTo(brindle::Vec3 destination) {
+    if (agent_ || walking_ || sitting_ || animator_ != nullptr) return StartWalk(destination);
+    start_ = position_;
+    destination_ = stop_ = destination;
+    begin_ = frames_.Time();
+    end_ = begin_ + timedMove_;
+    walking_ = true;
+    arrival_.ArmIn(timedMove_);
+  }
   // The walk under way, again from here at the current speed; nothing without one.
   void RestartWalk();
-  // Places the person at once; a walk under way ends without arriving.
-  void Warp(brindle::Vec3 position);
+  // Places the person at once; a walk under way ends without arriving. Inline: a worker is placed
+  // at its stand on every cycle, standing and with nobody animating it.
+  void Warp(brindle::Vec3 position) {
+    if (walking_ || animator_ != nullptr) ResetWalking();
+    position_ = destination_ = stop_ = position;
+  }
   // Stops where the person stands, without arriving.
   void ResetWalking();
   void SetSitting(bool sitting);
@@ -67,6 +80,7 @@ class WalkHandler {
   float CurrentSpeed() const;
 
  private:
+  void StartWalk(brindle::Vec3 destination);
   void Arrive();
   void SetAnimatorSpeed(float speed);
   double AgentDuration(brindle::Vec3 from, brindle::Vec3 to) const;

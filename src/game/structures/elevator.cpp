@@ -300,8 +300,9 @@ void Elevator::OnRideDue() {
           while (TimeReached(now, look)) look = NextLookFrame(look, lookEvery_);
         else
           look = now;
+        // The frame after the look is one frame step on (what a look 0 s later comes to).
         if (destinationFloor_ != 1)
-          TripWait(TripStep::NextFloor, (grid ? NextLookFrame(look, 0.0) : look) - now);
+          TripWait(TripStep::NextFloor, (grid ? look + FrameStep() : look) - now);
         else
           TripWait(TripStep::LookForReturn, look - now);
       }

@@ -32,7 +32,15 @@ class ICruiseState {
   virtual ~ICruiseState() = default;
   virtual bool IsInCruise() const = 0;
   virtual std::shared_ptr<CruiseProgression> CurrentCruise() const = 0;
+  // The same cruise without taking a share of it (none between cruises): read on every work cycle.
+  virtual const CruiseProgression* CurrentCruisePtr() const = 0;
   virtual double SecondsLeft() const = 0;  // of the cruise's countdown, as of this frame
+  // IsInCruise and SecondsLeft in one read, for a worker that asks both on every cycle.
+  struct Countdown {
+    bool InCruise;
+    double SecondsLeft;
+  };
+  virtual Countdown CruiseCountdown() const = 0;
   virtual void AddHappiness(const HappinessEventMeta* meta, float happiness) = 0;
 };
 

@@ -51,7 +51,7 @@ void WorkHandler::Dismiss() {
 }
 
 float WorkHandler::CoinsHappinessMultiplier(const ICruiseState& cruises, const EconomyManager& economy) {
-  auto cruise = cruises.CurrentCruise();
+  const CruiseProgression* cruise = cruises.CurrentCruisePtr();
   if (!cruise || cruise->HappinessGathered >= cruise->HappinessCoinPentalyThreshold) return 1.0f;
   const float reduction = economy.GetBoostableUpgradeTypeForCurrentShip(BoostableUpgradeTypes::CoinPenaltyReduction, false);
   return 0.75f + reduction;
@@ -215,7 +215,8 @@ void WorkHandler::AtContainer() {
     room_->RoomProgression()->SetCoinsInContainer(container->CurrentAmount());
   }
   workProgression_->CoinsHeld = 0.0;
-  ctx_->Events.CoinsAddedInFloor.Invoke(room_);
+  // Mostly nobody listens (the elevator does only while it sleeps): the raise stays out of line.
+  if (ctx_->Events.CoinsAddedInFloor.HasSubscribers()) RaiseCoinsAdded();
   state_ = LoopState::Unloading;
   // Headless, with frames of a known length, nothing reads the worker between the unload wait and
   // the walk back: one timer for both, due when the walk would end.
@@ -228,6 +229,8 @@ void WorkHandler::AtContainer() {
   WaitThen(UnloadSeconds, Next::ReturnFromContainer);
 }
 
+void WorkHandler::RaiseCoinsAdded() { ctx_->Events.CoinsAddedInFloor.Invoke(room_); }
+
 void WorkHandler::ArmBackAtStand() {
   walkBackTo_ = workerStandPoint_;
   const double walk = worker_->Walker().DurationTo(walkBackTo_);
@@ -236,7 +239,8 @@ void WorkHandler::ArmBackAtStand() {
   // A countdown that runs out about then keeps the step on its own: fast frames hear such an end in
   // their first frame after it, and only a frame of the walk's end tells whether it came first.
   const double frame = frames.FrameStep();
-  if (!InCruise() || frames.Time() + ctx_->Cruise.SecondsLeft() <= back + 2.0 * frame) {
+  const ICruiseState::Countdown cruise = ctx_->Cruise.CruiseCountdown();
+  if (!cruise.InCruise || frames.Time() + cruise.SecondsLeft <= back + 2.0 * frame) {
     walkBackThenProduce_ = false;
     workCycle_->CancelPendingStart();
     next_ = Next::BackAtStand;

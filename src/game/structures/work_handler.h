@@ -86,6 +86,7 @@ class WorkHandler final : private ICoinsWaiter, private IStandingArrival, privat
   void StartProduction();
   void ProduceCycleFinished();
   void AtContainer();
+  [[gnu::noinline]] void RaiseCoinsAdded();
   void AfterDeposit();
 
   void StartDepositLoop();
