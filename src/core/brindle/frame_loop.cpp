@@ -277,11 +277,18 @@ void FrameLoop::PopReached(TimedWaits& waits, double now) {
   });
 }
 
-void FrameLoop::SortReady() {
+// Inlined: every frame sorts its few ready ones, most often one or two.
+[[gnu::always_inline]] inline void FrameLoop::SortReady() {
   // Seqs are unique, so any sort gives the one order; a frame's few are often filed in it already.
+  const std::size_t n = ready_.size();
+  if (n < 2) return;
+  Ready* const r = ready_.begin();
+  if (n == 2) {
+    if (r[1].seq < r[0].seq) std::swap(r[0], r[1]);
+    return;
+  }
   const auto bySeq = [](const Ready& a, const Ready& b) { return a.seq < b.seq; };
-  if (ready_.size() > 1 && !std::is_sorted(ready_.begin(), ready_.end(), bySeq))
-    std::sort(ready_.begin(), ready_.end(), bySeq);
+  if (!std::is_sorted(r, r + n, bySeq)) std::sort(r, r + n, bySeq);
 }
 
 void FrameLoop::RunRoutines() {
