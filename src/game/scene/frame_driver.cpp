@@ -25,15 +25,6 @@ brindle::Milliseconds ToMilliseconds(double seconds) {
   return brindle::Milliseconds(whole);
 }
 
-// max(1, ceil(frames)) without the library call: this runs once a fast frame.
-double AtLeastOneFrame(double frames) {
-  if (!(frames > 1.0)) return 1.0;  // NaN too, as std::max(1.0, NaN) gives
-  if (!(frames < 4.0e15)) return std::ceil(frames);
-  // Below 2^52 the truncation is exact, so one up from it is the ceiling of a fraction.
-  const auto whole = static_cast<std::int64_t>(frames);
-  return static_cast<double>(whole) < frames ? static_cast<double>(whole + 1) : static_cast<double>(whole);
-}
-
 }  // namespace
 
 FrameDriver::FrameDriver(brindle::FrameLoop& frames, platform::ManualClock& clock)
@@ -84,7 +75,7 @@ void FrameDriver::Advance(double seconds, bool fast) {
       const auto next = frames_.NextDueTime();
       const double wait = next ? std::min(*next, end) - now : left;
       const double rounding = next ? 1e-9 * std::max(1.0, std::abs(*next)) : 0.0;
-      step = AtLeastOneFrame((wait - rounding) / FixedFrame) * FixedFrame;
+      step = brindle::detail::FramesAtLeastOne((wait - rounding) / FixedFrame) * FixedFrame;
     }
     if (step > left) step = left;
     // The last frame lands exactly on the end, so spans add up without rounding drift.
