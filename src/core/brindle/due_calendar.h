@@ -36,12 +36,14 @@ class DueCalendar {
       PushElsewhere(e, key);
   }
 
+  // Reached() lets a due time exceed now by a rounding margin; this covers it.
+  static double Reach(double now) { return now + 4e-9 * std::max(1.0, now); }
+
   // Hands visit(entry) every entry that may be due by `now` (and some later ones); visit returns
   // true to keep the entry, false when it is taken or stale. Nothing may be pushed during the call.
+  // reach: Reach(now), worked out once for the calendars of one clock.
   template <class Visit>
-  void Take(double now, Visit&& visit) {
-    // Reached() lets a due time exceed now by a rounding margin; this covers it.
-    const double reach = now + 4e-9 * std::max(1.0, now);
+  void Take(double now, double reach, Visit&& visit) {
     // Most frames reach nothing: the wheel may stay where it is until one does.
     if (reach >= soonest_) TakeFrom(now, reach, visit);
   }

@@ -281,12 +281,12 @@ class FrameLoop {
   void ReleaseTimer(std::uint32_t slot);
   void FireTimer(std::uint32_t slot);
   bool TimerWaiting(const TimerEntry& e) const;
-  void PopReachedTimers(TimerCalendar& timers, double now);
+  void PopReachedTimers(TimerCalendar& timers, double now, double reach);
   void SortReady();
   void RunRoutines();
   void RunEndOfFrame();
   void RunDestructions();
-  void PopReached(TimedWaits& waits, double now);
+  void PopReached(TimedWaits& waits, double now, double reach);
   std::optional<double> ToRealTime(DueTime due) const;
 
   double time_ = 0.0;

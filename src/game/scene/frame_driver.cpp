@@ -12,7 +12,7 @@ namespace lido {
 namespace {
 // Whole milliseconds of a span, halves away from zero (as std::round, without its call: this runs
 // twice a frame); far inside the integer range.
-brindle::Milliseconds ToMilliseconds(double seconds) {
+[[gnu::always_inline]] inline brindle::Milliseconds ToMilliseconds(double seconds) {
   constexpr double limit = 9.0e15;
   double ms = seconds * 1000.0;
   if (!std::isfinite(ms)) return brindle::Milliseconds(0);
