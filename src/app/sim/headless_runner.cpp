@@ -85,10 +85,17 @@ void HeadlessRunner::Launch() {
                                                           "HeadlessRunner", "OnSaveFailed");
       },
       "HeadlessRunner", "OnSceneLoaded");
-  driver_->SetAfterFrame([this] {
-    ++framesStepped_;
-    if (afterFrame_) afterFrame_();
-  });
+  // Handed to the driver itself: a fast run steps a frame for every few events.
+  driver_->SetAfterFrame(afterFrame_);
+}
+
+void HeadlessRunner::SetAfterFrame(std::function<void()> afterFrame) {
+  afterFrame_ = std::move(afterFrame);
+  if (driver_ != nullptr) driver_->SetAfterFrame(afterFrame_);
+}
+
+std::int64_t HeadlessRunner::FramesStepped() const {
+  return framesStepped_ + (driver_ != nullptr ? driver_->FramesStepped() : 0);
 }
 
 void HeadlessRunner::Relaunch() { Launch(); }
@@ -98,6 +105,7 @@ void HeadlessRunner::EndProcess() {
   saveFailed_ = {};
   cruiseFinished_ = {};
   sceneLoaded_ = {};
+  if (driver_ != nullptr) framesStepped_ += driver_->FramesStepped();
   driver_.reset();
   process_.reset();
 }

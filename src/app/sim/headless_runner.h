@@ -69,7 +69,7 @@ class HeadlessRunner {
   // The quit notice, then the process ends; only Relaunch starts another.
   void Quit();
   // Called after every frame of every process, once the frame count has moved on.
-  void SetAfterFrame(std::function<void()> afterFrame) { afterFrame_ = std::move(afterFrame); }
+  void SetAfterFrame(std::function<void()> afterFrame);
   // Stores the device time (see DeviceClockKey). Every save of the progress stores it too, in the
   // same commit, so a killed run's clock never goes back behind its progress.
   void RememberDeviceClock();
@@ -92,7 +92,7 @@ class HeadlessRunner {
   // Counted over the whole device life, all processes.
   int CruisesCompleted() const { return cruisesCompleted_; }
   double SimulatedSeconds() const { return simulatedSeconds_; }
-  std::int64_t FramesStepped() const { return framesStepped_; }
+  std::int64_t FramesStepped() const;
   int Launches() const { return launches_; }
 
  private:
@@ -118,7 +118,7 @@ class HeadlessRunner {
   int failedSaves_ = 0;
   int cruisesCompleted_ = 0;
   double simulatedSeconds_ = 0.0;
-  std::int64_t framesStepped_ = 0;
+  std::int64_t framesStepped_ = 0;  // by the processes before this one; the driver counts its own
 };
 
 }  // namespace lido::app

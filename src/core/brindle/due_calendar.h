@@ -36,12 +36,14 @@ class DueCalendar {
       PushElsewhere(e, key);
   }
 
+  // Reached() lets a due time exceed now by a rounding margin; this covers it.
+  static double Reach(double now) { return now + 4e-9 * std::max(1.0, now); }
+
   // Hands visit(entry) every entry that may be due by `now` (and some later ones); visit returns
   // true to keep the entry, false when it is taken or stale. Nothing may be pushed during the call.
+  // reach: Reach(now), worked out once for the calendars of one clock.
   template <class Visit>
-  void Take(double now, Visit&& visit) {
-    // Reached() lets a due time exceed now by a rounding margin; this covers it.
-    const double reach = now + 4e-9 * std::max(1.0, now);
+  void Take(double now, double reach, Visit&& visit) {
     // Most frames reach nothing: the wheel may stay where it is until one does.
     if (reach >= soonest_) TakeFrom(now, reach, visit);
   }
@@ -57,13 +59,34 @@ class DueCalendar {
     auto consider = [&](const Entry& e) {
       if (e.due < soonest) soonest = (first = e).due;
     };
-    const std::int64_t last = std::min(limit, base_ + static_cast<std::int64_t>(Slots) - 1);
-    for (std::int64_t key = NextSet(base_, last); key >= 0; key = NextSet(key + 1, last)) {
-      if (!VisitSlot(key, visit, consider)) continue;
-      lowestKept = std::min(lowestKept, key);
-    }
+    const std::int64_t end = base_ + static_cast<std::int64_t>(Slots) - 1;
+    const std::int64_t last = std::min(limit, end);
+    // One search per slot: the one that ends the walk is the first slot left, looked at below.
+    std::int64_t key = NextSet(base_, end);
+    for (; key >= 0 && key <= last; key = NextSet(key + 1, end))
+      if (VisitSlot(key, visit, consider)) lowestKept = std::min(lowestKept, key);
     base_ = std::max(base_, lowestKept);
     // The wheel has turned: what it now reaches leaves the heap, and may itself be due.
+    if (!far_.empty()) [[unlikely]]
+      TakeFar(limit, visit, consider);
+    soonest_ = soonest;
+    firstKnown_ = soonest < Never;
+    first_ = first;
+    // What was not visited is in later slots: the earliest of the first of them is what a look for
+    // the next due time would find (unless it goes stale first, which that look tests). Entries the
+    // heap gave the wheel just now were considered, and any slot they fill before it is earlier.
+    if (const std::int64_t next = key; next >= 0) {
+      const double start = static_cast<double>(next) / PerSecond;
+      if (start < soonest_) {
+        const std::size_t slot = static_cast<std::size_t>(next) & Mask;
+        const Entry& best = wheel_->slots[slot][wheel_->least[slot]];
+        if (best.due < soonest_) First(best);
+      }
+    }
+  }
+
+  template <class Visit, class Consider>
+  [[gnu::noinline]] void TakeFar(std::int64_t limit, Visit& visit, Consider& consider) {
     while (!far_.empty() && Key(far_.front().due) < base_ + static_cast<std::int64_t>(Slots)) {
       std::pop_heap(far_.begin(), far_.end(), LaterFirst{});
       const Entry e = far_.back();
@@ -74,19 +97,6 @@ class DueCalendar {
       Push(e);
     }
     if (!far_.empty()) consider(far_.front());
-    soonest_ = soonest;
-    firstKnown_ = soonest < Never;
-    first_ = first;
-    // What was not visited is in later slots: the earliest of the first of them is what a look for
-    // the next due time would find (unless it goes stale first, which that look tests).
-    if (const std::int64_t next = NextSet(last + 1, base_ + static_cast<std::int64_t>(Slots) - 1); next >= 0) {
-      const double start = static_cast<double>(next) / PerSecond;
-      if (start < soonest_) {
-        const std::size_t slot = static_cast<std::size_t>(next) & Mask;
-        const Entry& best = wheel_->slots[slot][wheel_->least[slot]];
-        if (best.due < soonest_) First(best);
-      }
-    }
   }
 
  public:

@@ -198,8 +198,8 @@ bool FrameLoop::TimerWaiting(const TimerEntry& e) const {
   return t.armed && t.armId == e.armId;
 }
 
-void FrameLoop::PopReachedTimers(TimerCalendar& timers, double now) {
-  timers.Take(now, [this, now](const TimerEntry& item) {
+void FrameLoop::PopReachedTimers(TimerCalendar& timers, double now, double reach) {
+  timers.Take(now, reach, [this, now](const TimerEntry& item) {
     if (!TimerWaiting(item)) return false;
     if (!Reached(now, item.due)) return true;
     const TimerSlot& t = timers_[item.slot - 1];
@@ -258,8 +258,8 @@ void FrameLoop::AddWait(std::shared_ptr<detail::RoutineTask> task) {
   }
 }
 
-void FrameLoop::PopReached(TimedWaits& waits, double now) {
-  waits.Take(now, [this, now](const TimedWait& item) {
+void FrameLoop::PopReached(TimedWaits& waits, double now, double reach) {
+  waits.Take(now, reach, [this, now](const TimedWait& item) {
     if (!Reached(now, item.due)) return true;
     // The entry pins its task; a stale one is let go with the ready ones, after the phase.
     std::shared_ptr<detail::RoutineTask> task = std::move(item.task->filed);
@@ -277,20 +277,28 @@ void FrameLoop::PopReached(TimedWaits& waits, double now) {
   });
 }
 
-void FrameLoop::SortReady() {
+// Inlined: every frame sorts its few ready ones, most often one or two.
+[[gnu::always_inline]] inline void FrameLoop::SortReady() {
   // Seqs are unique, so any sort gives the one order; a frame's few are often filed in it already.
+  const std::size_t n = ready_.size();
+  if (n < 2) return;
+  Ready* const r = ready_.begin();
+  if (n == 2) {
+    if (r[1].seq < r[0].seq) std::swap(r[0], r[1]);
+    return;
+  }
   const auto bySeq = [](const Ready& a, const Ready& b) { return a.seq < b.seq; };
-  if (ready_.size() > 1 && !std::is_sorted(ready_.begin(), ready_.end(), bySeq))
-    std::sort(ready_.begin(), ready_.end(), bySeq);
+  if (!std::is_sorted(r, r + n, bySeq)) std::sort(r, r + n, bySeq);
 }
 
 void FrameLoop::RunRoutines() {
   ready_.clear();
   runningSeq_ = 0;
-  PopReached(scaledWaits_, time_);
-  PopReached(realWaits_, realTime_);
-  PopReachedTimers(scaledTimers_, time_);
-  PopReachedTimers(realTimers_, realTime_);
+  const double scaledReach = TimedWaits::Reach(time_), realReach = TimedWaits::Reach(realTime_);
+  PopReached(scaledWaits_, time_, scaledReach);
+  PopReached(realWaits_, realTime_, realReach);
+  PopReachedTimers(scaledTimers_, time_, scaledReach);
+  PopReachedTimers(realTimers_, realTime_, realReach);
   for (const auto& w : frameWaits_)
     if (Waiting(*w.task, w.waitId) && w.task->frame < frameCount_) ready_.push_back({w.task->seq, w.task.get(), 0});
   SortReady();

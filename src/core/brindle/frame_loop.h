@@ -281,12 +281,12 @@ class FrameLoop {
   void ReleaseTimer(std::uint32_t slot);
   void FireTimer(std::uint32_t slot);
   bool TimerWaiting(const TimerEntry& e) const;
-  void PopReachedTimers(TimerCalendar& timers, double now);
+  void PopReachedTimers(TimerCalendar& timers, double now, double reach);
   void SortReady();
   void RunRoutines();
   void RunEndOfFrame();
   void RunDestructions();
-  void PopReached(TimedWaits& waits, double now);
+  void PopReached(TimedWaits& waits, double now, double reach);
   std::optional<double> ToRealTime(DueTime due) const;
 
   double time_ = 0.0;
@@ -333,12 +333,23 @@ class FrameLoop {
 
 // Inlined: timers are armed and their state read millions of times in a long fast run.
 
+namespace detail {
+// max(1, ceil(frames)) without the library call: fast runs count frames for every step they take.
+inline double FramesAtLeastOne(double frames) {
+  if (!(frames > 1.0)) return 1.0;  // NaN too, as std::max(1.0, NaN) gives
+  if (!(frames < 4.0e15)) return std::ceil(frames);
+  // Below 2^52 the truncation is exact, so one up from it is the ceiling of a fraction.
+  const auto whole = static_cast<std::int64_t>(frames);
+  return static_cast<double>(whole) < frames ? static_cast<double>(whole + 1) : static_cast<double>(whole);
+}
+}  // namespace detail
+
 inline double FrameLoop::FrameReaching(double due) const {
   const double frame = FrameStep();
   if (!(frame > 0.0) || !std::isfinite(due)) return due;
   // As a driver stepping to a due time counts its frames: a moment within rounding of one is on it.
   const double rounding = 1e-9 * std::max(1.0, std::abs(due));
-  const double frames = std::max(1.0, std::ceil((due - time_ - rounding) / frame));
+  const double frames = detail::FramesAtLeastOne((due - time_ - rounding) / frame);
   return time_ + frames * frame;
 }
 
@@ -362,11 +373,12 @@ inline void FrameLoop::DisarmTimer(std::uint32_t slot) {
   ++t.armId;  // its filed entry goes stale
 }
 
-inline void Timer::ArmIn(double seconds) {
+// Always inlined: called out of line, saving and restoring registers cost as much as the arming.
+[[gnu::always_inline]] inline void Timer::ArmIn(double seconds) {
   if (loop_) loop_->ArmTimer(slot_, seconds);
 }
 
-inline void Timer::ArmInKeepingOrder(double seconds) {
+[[gnu::always_inline]] inline void Timer::ArmInKeepingOrder(double seconds) {
   if (!loop_) return;
   const std::uint64_t seq = loop_->timers_[slot_ - 1].seq;
   loop_->ArmTimer(slot_, seconds);

@@ -12,7 +12,7 @@ namespace lido {
 namespace {
 // Whole milliseconds of a span, halves away from zero (as std::round, without its call: this runs
 // twice a frame); far inside the integer range.
-brindle::Milliseconds ToMilliseconds(double seconds) {
+[[gnu::always_inline]] inline brindle::Milliseconds ToMilliseconds(double seconds) {
   constexpr double limit = 9.0e15;
   double ms = seconds * 1000.0;
   if (!std::isfinite(ms)) return brindle::Milliseconds(0);
@@ -37,6 +37,11 @@ void FrameDriver::SyncClock() { clock_.Set(clockAtZero_ + ToMilliseconds(frames_
 
 void FrameDriver::Step(double seconds) {
   if (!std::isfinite(seconds) || seconds < 0.0) seconds = 0.0;
+  StepFrame(seconds);
+}
+
+// Inlined into Advance, which steps every frame of a run through it.
+[[gnu::always_inline]] inline void FrameDriver::StepFrame(double seconds) {
   // The clock moves first: what a frame reads from it is the frame's own moment.
   const double target = frames_.RealtimeSinceStartup() + seconds;
   const brindle::DateTime at = clockAtZero_ + ToMilliseconds(target);
@@ -70,12 +75,12 @@ void FrameDriver::Advance(double seconds, bool fast) {
       const auto next = frames_.NextDueTime();
       const double wait = next ? std::min(*next, end) - now : left;
       const double rounding = next ? 1e-9 * std::max(1.0, std::abs(*next)) : 0.0;
-      step = std::max(1.0, std::ceil((wait - rounding) / FixedFrame)) * FixedFrame;
+      step = brindle::detail::FramesAtLeastOne((wait - rounding) / FixedFrame) * FixedFrame;
     }
     if (step > left) step = left;
     // The last frame lands exactly on the end, so spans add up without rounding drift.
     if (left - step <= 1e-9) step = left;
-    Step(step);
+    StepFrame(step);
   }
 }
 

@@ -39,6 +39,7 @@ class FrameDriver {
 
  private:
   void SyncClock();
+  void StepFrame(double seconds);  // a length already checked
 
   brindle::FrameLoop& frames_;
   platform::ManualClock& clock_;
