@@ -605,9 +605,11 @@ struct InventoryText {
 
 struct ProgressTextMemoState {
   // The text of the last write that succeeded, which every span above points into, and the one
-  // being written (the one before last once it succeeds). Swapped, so neither is copied.
-  std::string last;
-  std::string next;
+  // being written (the one before last once it succeeds). Swapped, so neither is copied. The last
+  // may be shared with a store that keeps it, so it is never written again: the one being written
+  // is a buffer of its own, the one before last again once nobody else holds it.
+  std::shared_ptr<std::string> last = std::make_shared<std::string>();
+  std::shared_ptr<std::string> next = std::make_shared<std::string>();
   InventoryText inventory;
   std::unordered_map<const FloorProgression*, std::unique_ptr<FloorText>> floors;
   std::uint64_t generation = 0;
@@ -618,7 +620,7 @@ struct ProgressTextMemoState {
   std::string doubleSpill;
   std::string floatSpill;
 
-  std::string_view Last(std::size_t at, std::size_t size) const { return std::string_view(last).substr(at, size); }
+  std::string_view Last(std::size_t at, std::size_t size) const { return std::string_view(*last).substr(at, size); }
   // After a write that threw, what the spans pointed at is gone. The tables of numbers, points and
   // date-times only ever hold whole texts, and stay.
   void Forget() {
@@ -908,22 +910,28 @@ ProgressTextMemo::~ProgressTextMemo() = default;
 
 const std::string& ProgressTextMemo::Write(const PlayerProgress& value) {
   ProgressTextMemoState& state = *state_;
-  state.next.clear();
+  if (state.next.use_count() != 1) {
+    state.next = std::make_shared<std::string>();
+    state.next->reserve(state.last->size());
+  }
+  state.next->clear();
   ++state.generation;
   try {
-    StreamRecord(state.next, value, &state);
+    StreamRecord(*state.next, value, &state);
   } catch (...) {
     state.Forget();
     throw;
   }
   state.last.swap(state.next);
   std::erase_if(state.floors, [&state](const auto& entry) { return entry.second->used != state.generation; });
-  return state.last;
+  return *state.last;
 }
 
-const std::string& ProgressTextMemo::Text() const { return state_->last; }
+const std::string& ProgressTextMemo::Text() const { return *state_->last; }
 
-bool ProgressTextMemo::Changed() const { return state_->last != state_->next; }
+std::shared_ptr<const std::string> ProgressTextMemo::SharedText() const { return state_->last; }
+
+bool ProgressTextMemo::Changed() const { return *state_->last != *state_->next; }
 
 std::size_t ProgressTextMemo::Floors() const { return state_->floors.size(); }
 
