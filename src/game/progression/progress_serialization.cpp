@@ -219,6 +219,17 @@ void AppendMemberName(std::string& out, const char* name) {
 
 using WorkerMap = std::map<int, std::shared_ptr<WorkProgression>>;
 
+// An int's decimal text at `to` (room for 11 characters), its end returned. Most stored ints are
+// small (levels, indices, counts), written here without to_chars' own digit count.
+char* IntText(char* to, int value) {
+  if (value >= 0 && value < 100) {
+    if (value >= 10) *to++ = static_cast<char>('0' + value / 10);
+    *to++ = static_cast<char>('0' + value % 10);
+    return to;
+  }
+  return std::to_chars(to, to + 11, value).ptr;
+}
+
 template <brindle::HasFields T>
 void StreamRecord(std::string& out, const T& value, ProgressTextMemoState* memo);
 template <class M>
@@ -250,8 +261,7 @@ void StreamValue(std::string& out, const T& value, const char* name, const Field
     out += value ? "true" : "false";
   } else if constexpr (std::is_same_v<T, int>) {
     char buffer[16];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    out.append(buffer, end);
+    out.append(buffer, IntText(buffer, value));
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (rules.EmptyIsNone && value.empty())
       out += "null";
@@ -309,7 +319,7 @@ void StreamValue(std::string& out, const T& value, const char* name, const Field
 void AppendIntKey(std::string& out, int key) {
   char text[16];
   text[0] = '"';
-  char* end = std::to_chars(text + 1, text + sizeof text - 2, key).ptr;
+  char* end = IntText(text + 1, key);
   *end++ = '"';
   *end++ = ':';
   out.append(text, end);
@@ -616,7 +626,7 @@ struct ProgressTextMemoState {
   std::array<PointText, 256> points{};
   std::array<NumberText, 1024> doubles{};
   std::array<NumberText, 256> floats{};
-  std::array<DateText, 4> dates{};
+  std::array<DateText, 16> dates{};
   std::string doubleSpill;
   std::string floatSpill;
 
@@ -676,7 +686,7 @@ void AppendDateTime(std::string& out, brindle::DateTime value, ProgressTextMemoS
     return;
   }
   const auto count = static_cast<std::uint64_t>(value.time_since_epoch().count());
-  DateText& slot = memo.dates[static_cast<std::size_t>((count * 0x9E3779B97F4A7C15ull) >> 62)];
+  DateText& slot = memo.dates[static_cast<std::size_t>((count * 0x9E3779B97F4A7C15ull) >> 60)];
   if (!slot.used || slot.value != value) {
     slot.used = false;
     slot.text.clear();
