@@ -261,7 +261,7 @@ void StreamValue(std::string& out, const T& value, const char* name, const Field
     out += value ? "true" : "false";
   } else if constexpr (std::is_same_v<T, int>) {
     char buffer[16];
-    out.append(buffer, IntText(buffer, value));
+    out.append(buffer, static_cast<std::size_t>(IntText(buffer, value) - buffer));
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (rules.EmptyIsNone && value.empty())
       out += "null";
@@ -322,7 +322,7 @@ void AppendIntKey(std::string& out, int key) {
   char* end = IntText(text + 1, key);
   *end++ = '"';
   *end++ = ':';
-  out.append(text, end);
+  out.append(text, static_cast<std::size_t>(end - text));  // (pointer, size): no generic replace
 }
 
 // One entry of a map: its key, then its value.
