@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "platform/preference_store.h"
@@ -82,7 +83,27 @@ TYPED_TEST_P(PreferenceStoreContract, MissingAndDeletedKeysAreAbsent) {
   EXPECT_EQ(s.GetInt("a"), 4);
 }
 
+// A text handed over to keep reads and is replaced as any string is; no text at all is refused.
+TYPED_TEST_P(PreferenceStoreContract, KeptTextsReadAndAreReplacedAsStrings) {
+  auto& s = *this->store;
+  const auto text = std::make_shared<const std::string>(std::string("{\"Coins\":1.5}\0tail", 17));
+  s.SetSharedString("k", text);
+  EXPECT_EQ(s.GetString("k"), *text);
+  EXPECT_EQ(s.GetInt("k"), std::nullopt);
+  EXPECT_THROW(s.SetSharedString("k", nullptr), std::invalid_argument);
+  EXPECT_EQ(s.GetString("k"), *text);  // a refused write keeps what was stored
+  s.SetInt("k", 7);
+  EXPECT_EQ(s.GetString("k"), std::nullopt);
+  s.SetSharedString("k", text);
+  EXPECT_EQ(s.GetInt("k"), std::nullopt);
+  s.SetString("k", "plain");
+  EXPECT_EQ(s.GetString("k"), "plain");
+  s.Flush();
+  EXPECT_EQ(s.GetString("k"), "plain");
+}
+
 REGISTER_TYPED_TEST_SUITE_P(PreferenceStoreContract, StringsRoundTripByteForByte, IntsRoundTripIncludingExtremes,
-                            OverwriteReplacesValueAndKind, MissingAndDeletedKeysAreAbsent);
+                            OverwriteReplacesValueAndKind, MissingAndDeletedKeysAreAbsent,
+                            KeptTextsReadAndAreReplacedAsStrings);
 
 }  // namespace lido::platform

@@ -26,8 +26,10 @@ class StatementReset {
   sqlite3_stmt* stmt_;
 };
 
+// Every binding is made under a StatementReset, which clears it before the call returns and so
+// while the caller's text still lives: SQLite can read the text where it is instead of copying it.
 void BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
-  sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
 }  // namespace

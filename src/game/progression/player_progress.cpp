@@ -341,11 +341,11 @@ bool SavedProgress::Write(bool onlyIfChanged) {
   std::string reason;
   try {
     static const std::string key = PlayerProgress::PrefKey;
-    // The memo holds the text and the one before it: the store's copy is the only one made.
-    const std::string& text = textMemo_->Write(*progress);
+    // The memo holds the text and the one before it; a store that can keeps the memo's text as it is.
+    textMemo_->Write(*progress);
     if (onlyIfChanged && !lastFailed_ && !textMemo_->Changed()) return true;
     Writing.Invoke(store_);
-    store_.SetString(key, text);
+    store_.SetSharedString(key, textMemo_->SharedText());
     store_.Flush();
     lastFailed_ = false;
     ++writes_;

@@ -155,7 +155,7 @@ void AppendScientific(std::string& out, const char* first, const char* last) {
     put(exponent < 0 ? "e-" : "e+", 2);
     o = std::to_chars(o, text + sizeof text, exponent < 0 ? -exponent : exponent).ptr;
   }
-  out.append(text, o);
+  out.append(text, static_cast<std::size_t>(o - text));
 }
 
 }  // namespace
@@ -185,7 +185,7 @@ void AppendPlain(std::string& out, T value) {
   } else {
     end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
   }
-  out.append(buffer, end);
+  out.append(buffer, static_cast<std::size_t>(end - buffer));  // (pointer, size): no generic replace
 }
 
 }  // namespace

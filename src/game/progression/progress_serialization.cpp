@@ -219,6 +219,17 @@ void AppendMemberName(std::string& out, const char* name) {
 
 using WorkerMap = std::map<int, std::shared_ptr<WorkProgression>>;
 
+// An int's decimal text at `to` (room for 11 characters), its end returned. Most stored ints are
+// small (levels, indices, counts), written here without to_chars' own digit count.
+char* IntText(char* to, int value) {
+  if (value >= 0 && value < 100) {
+    if (value >= 10) *to++ = static_cast<char>('0' + value / 10);
+    *to++ = static_cast<char>('0' + value % 10);
+    return to;
+  }
+  return std::to_chars(to, to + 11, value).ptr;
+}
+
 template <brindle::HasFields T>
 void StreamRecord(std::string& out, const T& value, ProgressTextMemoState* memo);
 template <class M>
@@ -250,8 +261,7 @@ void StreamValue(std::string& out, const T& value, const char* name, const Field
     out += value ? "true" : "false";
   } else if constexpr (std::is_same_v<T, int>) {
     char buffer[16];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    out.append(buffer, end);
+    out.append(buffer, static_cast<std::size_t>(IntText(buffer, value) - buffer));
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (rules.EmptyIsNone && value.empty())
       out += "null";
@@ -309,10 +319,10 @@ void StreamValue(std::string& out, const T& value, const char* name, const Field
 void AppendIntKey(std::string& out, int key) {
   char text[16];
   text[0] = '"';
-  char* end = std::to_chars(text + 1, text + sizeof text - 2, key).ptr;
+  char* end = IntText(text + 1, key);
   *end++ = '"';
   *end++ = ':';
-  out.append(text, end);
+  out.append(text, static_cast<std::size_t>(end - text));  // (pointer, size): no generic replace
 }
 
 // One entry of a map: its key, then its value.
@@ -605,20 +615,22 @@ struct InventoryText {
 
 struct ProgressTextMemoState {
   // The text of the last write that succeeded, which every span above points into, and the one
-  // being written (the one before last once it succeeds). Swapped, so neither is copied.
-  std::string last;
-  std::string next;
+  // being written (the one before last once it succeeds). Swapped, so neither is copied. The last
+  // may be shared with a store that keeps it, so it is never written again: the one being written
+  // is a buffer of its own, the one before last again once nobody else holds it.
+  std::shared_ptr<std::string> last = std::make_shared<std::string>();
+  std::shared_ptr<std::string> next = std::make_shared<std::string>();
   InventoryText inventory;
   std::unordered_map<const FloorProgression*, std::unique_ptr<FloorText>> floors;
   std::uint64_t generation = 0;
   std::array<PointText, 256> points{};
   std::array<NumberText, 1024> doubles{};
   std::array<NumberText, 256> floats{};
-  std::array<DateText, 4> dates{};
+  std::array<DateText, 16> dates{};
   std::string doubleSpill;
   std::string floatSpill;
 
-  std::string_view Last(std::size_t at, std::size_t size) const { return std::string_view(last).substr(at, size); }
+  std::string_view Last(std::size_t at, std::size_t size) const { return std::string_view(*last).substr(at, size); }
   // After a write that threw, what the spans pointed at is gone. The tables of numbers, points and
   // date-times only ever hold whole texts, and stay.
   void Forget() {
@@ -674,7 +686,7 @@ void AppendDateTime(std::string& out, brindle::DateTime value, ProgressTextMemoS
     return;
   }
   const auto count = static_cast<std::uint64_t>(value.time_since_epoch().count());
-  DateText& slot = memo.dates[static_cast<std::size_t>((count * 0x9E3779B97F4A7C15ull) >> 62)];
+  DateText& slot = memo.dates[static_cast<std::size_t>((count * 0x9E3779B97F4A7C15ull) >> 60)];
   if (!slot.used || slot.value != value) {
     slot.used = false;
     slot.text.clear();
@@ -908,22 +920,28 @@ ProgressTextMemo::~ProgressTextMemo() = default;
 
 const std::string& ProgressTextMemo::Write(const PlayerProgress& value) {
   ProgressTextMemoState& state = *state_;
-  state.next.clear();
+  if (state.next.use_count() != 1) {
+    state.next = std::make_shared<std::string>();
+    state.next->reserve(state.last->size());
+  }
+  state.next->clear();
   ++state.generation;
   try {
-    StreamRecord(state.next, value, &state);
+    StreamRecord(*state.next, value, &state);
   } catch (...) {
     state.Forget();
     throw;
   }
   state.last.swap(state.next);
   std::erase_if(state.floors, [&state](const auto& entry) { return entry.second->used != state.generation; });
-  return state.last;
+  return *state.last;
 }
 
-const std::string& ProgressTextMemo::Text() const { return state_->last; }
+const std::string& ProgressTextMemo::Text() const { return *state_->last; }
 
-bool ProgressTextMemo::Changed() const { return state_->last != state_->next; }
+std::shared_ptr<const std::string> ProgressTextMemo::SharedText() const { return state_->last; }
+
+bool ProgressTextMemo::Changed() const { return *state_->last != *state_->next; }
 
 std::size_t ProgressTextMemo::Floors() const { return state_->floors.size(); }
 

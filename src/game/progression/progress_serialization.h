@@ -48,6 +48,8 @@ class ProgressTextMemo {
   const std::string& Write(const PlayerProgress& value);
   // The text of the last write that succeeded; empty before the first.
   const std::string& Text() const;
+  // The same text, for a store to keep without copying it: the memo never changes it again.
+  std::shared_ptr<const std::string> SharedText() const;
   // Whether that text differs from the one of the write that succeeded before it.
   bool Changed() const;
 

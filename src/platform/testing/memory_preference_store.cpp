@@ -1,5 +1,8 @@
 #include "platform/testing/memory_preference_store.h"
 
+#include <stdexcept>
+#include <utility>
+
 namespace lido::platform {
 
 bool MemoryPreferenceStore::HasKey(const std::string& key) const {
@@ -12,12 +15,19 @@ std::optional<std::string> MemoryPreferenceStore::GetString(const std::string& k
   auto it = values_.find(key);
   if (it == values_.end()) return std::nullopt;
   if (const auto* text = std::get_if<std::string>(&it->second)) return *text;
+  if (const auto* kept = std::get_if<std::shared_ptr<const std::string>>(&it->second)) return **kept;
   return std::nullopt;
 }
 
 void MemoryPreferenceStore::SetString(const std::string& key, const std::string& value) {
   ++writes_[key];
   values_[key] = value;
+}
+
+void MemoryPreferenceStore::SetSharedString(const std::string& key, std::shared_ptr<const std::string> value) {
+  if (!value) throw std::invalid_argument("no text to store under '" + key + "'");
+  ++writes_[key];
+  values_[key] = std::move(value);
 }
 
 std::optional<int> MemoryPreferenceStore::GetInt(const std::string& key) const {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -16,6 +17,8 @@ class MemoryPreferenceStore final : public IPreferenceStore {
   bool HasKey(const std::string& key) const override;
   std::optional<std::string> GetString(const std::string& key) const override;
   void SetString(const std::string& key, const std::string& value) override;
+  // Keeps the text itself, not a copy.
+  void SetSharedString(const std::string& key, std::shared_ptr<const std::string> value) override;
   // A key holding a string reads as absent, as in the durable store.
   std::optional<int> GetInt(const std::string& key) const override;
   void SetInt(const std::string& key, int value) override;
@@ -32,7 +35,7 @@ class MemoryPreferenceStore final : public IPreferenceStore {
   std::size_t Size() const { return values_.size(); }
 
  private:
-  std::map<std::string, std::variant<std::string, int>> values_;
+  std::map<std::string, std::variant<std::string, std::shared_ptr<const std::string>, int>> values_;
   mutable std::map<std::string, std::size_t> reads_;
   std::map<std::string, std::size_t> writes_;
   std::size_t flushes_ = 0;

@@ -244,6 +244,17 @@ TEST(PlayerProgressText, TextsWrittenWithTheMemoAreTheTextsWrittenAfresh) {
     std::function<void()> apply;
   } changes[] = {
       {"nothing", [] {}},
+      {"a number whose text keeps its length", [&] { p->Coins = 7654321.198; }},
+      {"one text longer, the next shorter", [&] {
+         p->Coins = 7654321.1985;
+         p->Gems = 3;
+       }},
+      {"the text longer near its end", [&] { p->HighestArena = 12; }},
+      {"the text shorter near its end", [&] { p->HighestArena = 2; }},
+      {"a text of the same length, then a longer one further on", [&] {
+         p->Coins = 7654321.1986;
+         bank()->SetCoinsInContainer(99.5);
+       }},
       {"a cycle's progress", [&] { worker()->CycleProgression = 0.55f; }},
       {"coins held to 0", [&] { worker()->CoinsHeld = 0.0; }},
       {"coins held from 0 to -0", [&] { worker()->CoinsHeld = -0.0; }},
@@ -264,6 +275,10 @@ TEST(PlayerProgressText, TextsWrittenWithTheMemoAreTheTextsWrittenAfresh) {
          bank()->WorkProgressions.erase(2);
        }},
       {"a worker's text longer, the next one's moved", [&] { worker()->CycleProgression = 0.123456f; }},
+      {"a worker's member shorter, the next longer", [&] {
+         worker()->CycleProgression = 0.5f;
+         worker()->CoinsHeld = 1234.5;
+       }},
       {"one member of the moved worker", [&] { bank()->WorkProgressions.at(5)->CoinsHeld = 2.5; }},
       {"each member of a worker in turn, keeping the others' texts", [&] {
          worker()->WorkerPosition.z = 1e-7f;
@@ -326,15 +341,36 @@ TEST(PlayerProgressText, TextsWrittenWithTheMemoAreTheTextsWrittenAfresh) {
       {"a floor removed", [&] { p->Ships.at(1)->Floors.erase(2); }},
   };
   ProgressTextMemo memo;
+  std::string before;
   for (const auto& c : changes) {
     c.apply();
     std::string afresh;
     WriteProgressText(afresh, *p);
     EXPECT_EQ(memo.Write(*p), afresh) << "after changing " << c.change;
+    EXPECT_EQ(memo.Changed(), afresh != before) << "after changing " << c.change;
+    before = afresh;
   }
   std::size_t floors = 0;
   for (const auto& [id, ship] : p->Ships) floors += ship->Floors.size() + (ship->Elevator ? 1 : 0);
   EXPECT_EQ(memo.Floors(), floors);  // floors gone are forgotten
+}
+
+// A text handed to a store to keep stays as it was while the memo goes on writing: the memo writes
+// each new text in a buffer nobody else holds.
+TEST(PlayerProgressText, ATextTheMemoHandedOnStaysAsItWas) {
+  auto p = FullRecord();
+  ProgressTextMemo memo;
+  memo.Write(*p);
+  const std::shared_ptr<const std::string> kept = memo.SharedText();
+  const std::string text = *kept;
+  for (const double coins : {1.0, 2.0, 3.0}) {
+    p->Ships.at(0)->Floors.at(1)->WorkProgressions.at(0)->CoinsHeld = coins;
+    std::string afresh;
+    WriteProgressText(afresh, *p);
+    EXPECT_EQ(memo.Write(*p), afresh);
+    EXPECT_EQ(*memo.SharedText(), afresh);
+  }
+  EXPECT_EQ(*kept, text);
 }
 
 // A write that throws part way leaves nothing wrong behind: once the number is back to what the
@@ -361,6 +397,7 @@ TEST(PlayerProgressText, AFloorThatCannotBeWrittenIsWrittenOnceItCan) {
     bank(*p).WorkProgressions[1] = std::make_shared<WorkProgression>();
     ProgressTextMemo memo;
     const std::string before = memo.Write(*p);
+    p->Coins = 7654321.198;  // a change before the member that fails, of the same length
     c.spoil(*p, true);
     const auto reasonOf = [&](auto write) {
       try {

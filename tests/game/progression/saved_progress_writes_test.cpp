@@ -172,6 +172,13 @@ TEST_F(SavedWrites, SavesWaitForTheHoldToEndButAQuitWritesThrough) {
 TEST(ProgressText, WrittenMemberByMemberItIsTheTreeDumpedByteForByte) {
   auto p = PlayerProgress::CreateDefault(platform::ManualClock::At(2024, 5, 1, 9, 30));
   p->Coins = 1234.5678e30;
+  // Ints around where their writing changes: one digit, two, three, negative, the extremes.
+  p->Gems = 9;
+  p->Science = 99;
+  p->Level = 100;
+  p->XP = std::numeric_limits<int>::min();
+  p->HighestFloor = std::numeric_limits<int>::max();
+  p->HighestArena = -10;
   for (int id : {0, 2}) {
     auto ship = p->CreateNewShipProgress(id);
     for (int floor = 1; floor <= 11; ++floor) {
@@ -179,6 +186,7 @@ TEST(ProgressText, WrittenMemberByMemberItIsTheTreeDumpedByteForByte) {
       record->RoomName = floor == 1 ? std::nullopt : std::optional<std::string>("Caf\u00e9 \"No. " + std::to_string(floor) + "\"\n");
       record->RoomCategory = floor == 1 ? "" : "Commercial";
       record->CoinsInContainer = 0.1 * floor;
+      record->Level = floor * 11 - 12;  // -1, 10, 21 ... 98, 109
       record->ExpertsInRoom = {"Ann", "B\\ob"};
       auto worker = std::make_shared<WorkProgression>();
       worker->WorkerPosition = {1.5f, -0.1f, 3e-7f};
