@@ -52,6 +52,8 @@ class ExpertProfile : public PopupBase {
   brindle::Event<> CloseTapped;
 
  private:
+  // Shown only for its floor or expert; the plain base Show stays out of reach.
+  using PopupBase::Show;
   const MetaModel& meta_;
   const EconomyManager& economy_;
   PlayerProgress& progress_;

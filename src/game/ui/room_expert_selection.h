@@ -56,6 +56,8 @@ class RoomExpertSelection : public PopupBase {
   brindle::Event<> CloseTapped;
 
  private:
+  // Shown only for its floor or expert; the plain base Show stays out of reach.
+  using PopupBase::Show;
   const MetaModel& meta_;
   const EconomyManager& economy_;
   PlayerProgress& progress_;
