@@ -273,7 +273,8 @@ class FrameLoop {
   void RemoveUpdate(detail::UpdateEntry& entry);
   void CompactUpdates();
   void CallUpdate(detail::UpdateEntry& entry);
-  void RunUpdates();
+  // Both inlined into Step: they run once a frame, and a fast run is mostly frames.
+  [[gnu::always_inline]] inline void RunUpdates();
   std::uint32_t AddTimer(std::function<void()> onDue, std::string label, TimeKind kind);
   void ArmTimer(std::uint32_t slot, double seconds);
   [[gnu::noinline, gnu::cold]] double NoDelay(std::uint32_t slot, double seconds) const;
@@ -283,7 +284,7 @@ class FrameLoop {
   bool TimerWaiting(const TimerEntry& e) const;
   void PopReachedTimers(TimerCalendar& timers, double now, double reach);
   void SortReady();
-  void RunRoutines();
+  [[gnu::always_inline]] inline void RunRoutines();
   void RunEndOfFrame();
   void RunDestructions();
   void PopReached(TimedWaits& waits, double now, double reach);
