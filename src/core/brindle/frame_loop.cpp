@@ -14,7 +14,8 @@ namespace brindle {
 namespace {
 
 // Stepping by NextDueTime() − now lands on a due time up to rounding; such a wait counts as reached.
-bool Reached(double now, double due) { return now >= due - 1e-9 * std::max(1.0, std::abs(due)); }
+// Nearly every due time a frame meets is behind it: that test alone settles those.
+bool Reached(double now, double due) { return due <= now || now >= due - 1e-9 * std::max(1.0, std::abs(due)); }
 
 }  // namespace
 
