@@ -340,8 +340,8 @@ inline double FramesAtLeastOne(double frames) {
   if (!(frames > 1.0)) return 1.0;  // NaN too, as std::max(1.0, NaN) gives
   if (!(frames < 4.0e15)) return std::ceil(frames);
   // Below 2^52 the truncation is exact, so one up from it is the ceiling of a fraction.
-  const auto whole = static_cast<std::int64_t>(frames);
-  return static_cast<double>(whole) < frames ? static_cast<double>(whole + 1) : static_cast<double>(whole);
+  const double whole = static_cast<double>(static_cast<std::int64_t>(frames));
+  return whole < frames ? whole + 1.0 : whole;  // exact: whole is below 2^52
 }
 }  // namespace detail
 
