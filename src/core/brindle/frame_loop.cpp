@@ -408,11 +408,16 @@ inline std::optional<double> FrameLoop::ToRealTime(DueTime due) const {
   return realTime_ + std::max(0.0, due.at - time_) / timeScale_;
 }
 
-std::optional<double> FrameLoop::NextDueTime() const {
+bool FrameLoop::NextFramePending() const {
   for (const auto& w : endWaits_)
-    if (Waiting(*w.task, w.waitId)) return realTime_;
+    if (Waiting(*w.task, w.waitId)) return true;
   for (const auto& w : frameWaits_)
-    if (Waiting(*w.task, w.waitId) && w.task->wait == detail::WaitKind::NextFrame) return realTime_;
+    if (Waiting(*w.task, w.waitId) && w.task->wait == detail::WaitKind::NextFrame) return true;
+  return false;
+}
+
+std::optional<double> FrameLoop::NextDueTime() const {
+  if ((!endWaits_.empty() || !frameWaits_.empty()) && NextFramePending()) return realTime_;
 
   double best = 0.0;
   bool any = false;
@@ -442,6 +447,12 @@ std::optional<double> FrameLoop::NextDueTime() const {
       if (auto at = ToRealTime(*due)) consider(*at);
   }
   if (any && best <= realTime_) return best;
+  if (!frameWaits_.empty() && AnyConditionHolds()) return realTime_;
+  if (!any) return std::nullopt;
+  return best;
+}
+
+bool FrameLoop::AnyConditionHolds() const {
   for (const auto& w : frameWaits_) {
     if (!Waiting(*w.task, w.waitId) || w.task->wait != detail::WaitKind::Until) continue;
     // Conditions follow state, which only frames change: one that holds now is due now,
@@ -452,10 +463,9 @@ std::optional<double> FrameLoop::NextDueTime() const {
     } catch (...) {
       // due now, so the frame reports and ends the routine
     }
-    if (holds) return realTime_;
+    if (holds) return true;
   }
-  if (!any) return std::nullopt;
-  return best;
+  return false;
 }
 
 }  // namespace brindle

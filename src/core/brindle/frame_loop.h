@@ -289,6 +289,9 @@ class FrameLoop {
   void RunDestructions();
   void PopReached(TimedWaits& waits, double now, double reach);
   std::optional<double> ToRealTime(DueTime due) const;
+  // Out of line: most looks for the next due time meet no per-frame wait.
+  [[gnu::noinline]] bool NextFramePending() const;  // a NextFrame or EndOfFrame wait
+  [[gnu::noinline]] bool AnyConditionHolds() const;  // a WaitUntil whose condition holds
 
   double time_ = 0.0;
   double realTime_ = 0.0;
