@@ -231,6 +231,16 @@ void WorkHandler::AtContainer() {
 
 void WorkHandler::RaiseCoinsAdded() { ctx_->Events.CoinsAddedInFloor.Invoke(room_); }
 
+// Back at the stand, empty-handed, producing at once (looking left). In line: every cycle of a
+// headless run comes this way.
+[[gnu::always_inline]] inline void WorkHandler::ProduceAtStand() {
+  worker_->HoldCoins(0.0);
+  worker_->WarpTo(walkBackTo_);
+  state_ = LoopState::Producing;
+  worker_->LookLeft();
+  worker_->SetWorking(true);
+}
+
 void WorkHandler::ArmBackAtStand() {
   walkBackTo_ = workerStandPoint_;
   const double walk = worker_->Walker().DurationTo(walkBackTo_);
@@ -252,7 +262,7 @@ void WorkHandler::ArmBackAtStand() {
   // The wait is armed only with a next step to take.
   if (std::exchange(next_, Next::None) != Next::None) wait_.Disarm();
   walkBackThenProduce_ = true;
-  BackAtStand();
+  ProduceAtStand();
   cycleNext_ = Cycle::Produced;
   workCycle_->StartCycleAt(back);
 }
@@ -279,17 +289,14 @@ void WorkHandler::OnCruiseFinished() {
 }
 
 void WorkHandler::BackAtStand() {
-  // Where the walk back would have left the worker: at its stand, empty-handed, facing the way it came
-  // (a worker that starts producing at once looks left).
-  worker_->HoldCoins(0.0);
-  if (!walkBackThenProduce_) worker_->SetLookDirection(walkBackTo_.x > worker_->Position().x);
-  worker_->WarpTo(walkBackTo_);
   if (walkBackThenProduce_) {
-    state_ = LoopState::Producing;
-    worker_->LookLeft();
-    worker_->SetWorking(true);
+    ProduceAtStand();
     return;
   }
+  // Where the walk back would have left the worker: at its stand, empty-handed, facing the way it came.
+  worker_->HoldCoins(0.0);
+  worker_->SetLookDirection(walkBackTo_.x > worker_->Position().x);
+  worker_->WarpTo(walkBackTo_);
   StartProduction();
 }
 
