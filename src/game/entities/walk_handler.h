@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cmath>
-#include <functional>
 
 #include "core/brindle/frame_loop.h"
 #include "core/brindle/math.h"
@@ -12,6 +11,15 @@ namespace lido {
 
 class CharacterAnimations;
 
+// Who a walk's end goes to: the one person the handler moves, for as long as it walks.
+class IWalkEnd {
+ public:
+  virtual void OnWalkEnded() = 0;
+
+ protected:
+  ~IWalkEnd() = default;
+};
+
 class WalkHandler {
  public:
   // A timed move takes this many seconds per unit of the speed value.
@@ -19,8 +27,8 @@ class WalkHandler {
   // The agent counts as arrived this close to its destination, and stops there.
   static constexpr float ArrivalDistance = 0.6f;
 
-  // onArrived runs when a walk ends by itself (not when it is stopped or replaced).
-  WalkHandler(brindle::FrameLoop& frames, std::function<void()> onArrived);
+  // onArrived (may be none) is told when a walk ends by itself (not when it is stopped or replaced).
+  WalkHandler(brindle::FrameLoop& frames, IWalkEnd* onArrived);
   WalkHandler(const WalkHandler&) = delete;
   WalkHandler& operator=(const WalkHandler&) = delete;
 
@@ -93,7 +101,7 @@ class WalkHandler {
   double TimedMoveDuration() const { return timedMove_; }
 
   brindle::FrameLoop& frames_;
-  std::function<void()> onArrived_;
+  IWalkEnd* onArrived_;
   CharacterAnimations* animator_ = nullptr;
   bool agent_ = false;
   double speed_ = 1.0;
