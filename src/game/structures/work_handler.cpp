@@ -50,11 +50,18 @@ void WorkHandler::Dismiss() {
   dismissed_ = true;
 }
 
-float WorkHandler::CoinsHappinessMultiplier(const ICruiseState& cruises, const EconomyManager& economy) {
+namespace {
+// In line in every produce cycle's end.
+[[gnu::always_inline]] inline float HappinessMultiplier(const ICruiseState& cruises, const EconomyManager& economy) {
   const CruiseProgression* cruise = cruises.CurrentCruisePtr();
   if (!cruise || cruise->HappinessGathered >= cruise->HappinessCoinPentalyThreshold) return 1.0f;
   const float reduction = economy.GetBoostableUpgradeTypeForCurrentShip(BoostableUpgradeTypes::CoinPenaltyReduction, false);
   return 0.75f + reduction;
+}
+}  // namespace
+
+float WorkHandler::CoinsHappinessMultiplier(const ICruiseState& cruises, const EconomyManager& economy) {
+  return HappinessMultiplier(cruises, economy);
 }
 
 bool WorkHandler::InCruise() const { return ctx_->Cruise.IsInCruise(); }
@@ -202,7 +209,7 @@ void WorkHandler::StartProduction() {
 void WorkHandler::ProduceCycleFinished() {
   walkBackThenProduce_ = false;
   worker_->SetWorking(false);
-  worker_->HoldCoins(coinsPerService_ * static_cast<double>(CoinsHappinessMultiplier(ctx_->Cruise, ctx_->Economy)));
+  worker_->HoldCoins(coinsPerService_ * static_cast<double>(HappinessMultiplier(ctx_->Cruise, ctx_->Economy)));
   workProgression_->CoinsHeld = worker_->CoinsHeld();
   state_ = LoopState::Carrying;
   WalkThen(destinationStandPoint_, Arrival::AtContainer);
