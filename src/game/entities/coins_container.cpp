@@ -47,10 +47,14 @@ double CoinsContainer::PullCoins(double pullAmount, std::string_view puller) {
   currentAmount_ -= pull;
   const int flown = display_.RemoveSacks(currentAmount_ > 0.0 ? 1 : -1);
   // Headless with nobody listening, the event's texts are not even built.
-  if (flown > 0 && (presentation_.Enabled() || presentation_.Pushed.HasSubscribers()))
-    presentation_.Push({"coin_sacks_fly", puller.empty() ? owner_ : std::string(puller), static_cast<double>(flown)});
+  if (flown > 0 && (presentation_.Enabled() || presentation_.Pushed.HasSubscribers())) PresentFlown(puller, flown);
   CoinsPulled.Invoke();
   return pull;
+}
+
+// Out of line: a pull that nobody draws then sets up no texts.
+void CoinsContainer::PresentFlown(std::string_view puller, int flown) const {
+  presentation_.Push({"coin_sacks_fly", puller.empty() ? owner_ : std::string(puller), static_cast<double>(flown)});
 }
 
 void CoinsContainer::PreCreateCoins(double amount, int sacks) {

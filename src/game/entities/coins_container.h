@@ -84,6 +84,7 @@ class CoinsContainer {
   void Present(const char* kind, double value) const;
   [[gnu::cold, gnu::noinline]] void RefuseToAdd() const;
   [[gnu::noinline]] void PresentAdded(bool pooled) const;
+  [[gnu::noinline]] void PresentFlown(std::string_view puller, int flown) const;
   [[gnu::noinline]] void TellWaiters();
 
   PresentationQueue& presentation_;
