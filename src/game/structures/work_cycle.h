@@ -91,8 +91,9 @@ class WorkCycle {
   brindle::Subscription saving_;
 };
 
-// In line: a headless worker's every cycle starts here, on its walk back.
-inline void WorkCycle::StartCycleAt(double start) {
+// Always in line: a headless worker's every cycle starts here, on its walk back, and called out of
+// line the register saves cost about as much as the start.
+[[gnu::always_inline]] inline void WorkCycle::StartCycleAt(double start) {
   if (!isInitialized_) return;
   if (!StartPending()) previousDue_ = DueTime();
   isWorking_ = true;
