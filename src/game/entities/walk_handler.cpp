@@ -63,6 +63,7 @@ void WalkHandler::SetSitting(bool sitting) {
   if (sitting == sitting_) return;
   if (sitting) ResetWalking();
   sitting_ = sitting;
+  KeepPlain();
 }
 
 void WalkHandler::SetSitting(bool sitting, brindle::Vec3 position) {

@@ -33,10 +33,16 @@ class WalkHandler {
   WalkHandler& operator=(const WalkHandler&) = delete;
 
   // The animator whose "Speed" and "Moving" follow the walks (may be none).
-  void Init(CharacterAnimations* animator) { animator_ = animator; }
+  void Init(CharacterAnimations* animator) {
+    animator_ = animator;
+    KeepPlain();
+  }
 
   // On: walks go at Speed() units per second; off: a walk takes 0.5 × Speed() seconds.
-  void SetAgentEnabled(bool enabled) { agent_ = enabled; }
+  void SetAgentEnabled(bool enabled) {
+    agent_ = enabled;
+    KeepPlain();
+  }
   bool AgentEnabled() const { return agent_; }
   void SetSpeed(double speed) {
     speed_ = speed;
@@ -47,7 +53,7 @@ class WalkHandler {
   // Starts a walk from where the person stands, replacing any other. Ignored while seated.
   // Inline for a standing timed mover nobody animates (a headless worker): its fields and the timer.
   void WalkTo(brindle::Vec3 destination) {
-    if (agent_ || walking_ || sitting_ || animator_ != nullptr) return StartWalk(destination);
+    if (walking_ || !plain_) return StartWalk(destination);
     start_ = position_;
     destination_ = stop_ = destination;
     begin_ = frames_.Time();
@@ -89,6 +95,8 @@ class WalkHandler {
 
  private:
   void StartWalk(brindle::Vec3 destination);
+  // A timed mover, standing up, that nobody animates: one test for the walk's short way.
+  void KeepPlain() { plain_ = !agent_ && !sitting_ && animator_ == nullptr; }
   void Arrive();
   void SetAnimatorSpeed(float speed);
   double AgentDuration(brindle::Vec3 from, brindle::Vec3 to) const;
@@ -108,6 +116,7 @@ class WalkHandler {
   double timedMove_ = TimedMoveLength(1.0);
   bool walking_ = false;
   bool sitting_ = false;
+  bool plain_ = true;
   brindle::Vec3 position_{};
   brindle::Vec3 start_{};
   brindle::Vec3 stop_{};  // where the walk ends: the destination, or short of it for the agent
