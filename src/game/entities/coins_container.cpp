@@ -9,15 +9,6 @@
 
 namespace lido {
 
-bool FloorCoinContainerDisplay::AddSack() {
-  ++sacks_;
-  if (sacks_ > maxSacks_) {
-    sacks_ = maxSacks_;
-    return true;
-  }
-  return false;
-}
-
 int FloorCoinContainerDisplay::RemoveSacks(int sacks) {
   const int removed = sacks == -1 ? sacks_ : std::clamp(sacks, 0, sacks_);
   sacks_ -= removed;
@@ -33,17 +24,6 @@ CoinsContainer::CoinsContainer(brindle::FrameLoop& frames, PresentationQueue& pr
       host_(frames) {}
 
 void CoinsContainer::Init() { initialized_ = true; }
-
-void CoinsContainer::AddCoins(double amount) {
-  if (!std::isfinite(amount)) [[unlikely]] {
-    RefuseToAdd();
-    return;
-  }
-  currentAmount_ += amount;
-  const bool pooled = display_.AddSack();
-  if (presentation_.Enabled()) PresentAdded(pooled);
-  if (!waiters_.empty()) TellWaiters();
-}
 
 // Out of line: a drop that nobody draws then sets up no texts, not even the stack room for them.
 void CoinsContainer::RefuseToAdd() const {
@@ -67,10 +47,14 @@ double CoinsContainer::PullCoins(double pullAmount, std::string_view puller) {
   currentAmount_ -= pull;
   const int flown = display_.RemoveSacks(currentAmount_ > 0.0 ? 1 : -1);
   // Headless with nobody listening, the event's texts are not even built.
-  if (flown > 0 && (presentation_.Enabled() || presentation_.Pushed.HasSubscribers()))
-    presentation_.Push({"coin_sacks_fly", puller.empty() ? owner_ : std::string(puller), static_cast<double>(flown)});
+  if (flown > 0 && (presentation_.Enabled() || presentation_.Pushed.HasSubscribers())) PresentFlown(puller, flown);
   CoinsPulled.Invoke();
   return pull;
+}
+
+// Out of line: a pull that nobody draws then sets up no texts.
+void CoinsContainer::PresentFlown(std::string_view puller, int flown) const {
+  presentation_.Push({"coin_sacks_fly", puller.empty() ? owner_ : std::string(puller), static_cast<double>(flown)});
 }
 
 void CoinsContainer::PreCreateCoins(double amount, int sacks) {

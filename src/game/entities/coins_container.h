@@ -1,6 +1,7 @@
 // A store of coins on a floor or in the bank, with the row of sacks that shows it.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,11 +9,9 @@
 #include "core/brindle/event.h"
 #include "core/brindle/math.h"
 #include "core/brindle/routine.h"
-
+#include "game/shared/presentation_queue.h"
 
 namespace lido {
-
-class PresentationQueue;
 
 // The sacks shown beside a container: only their number is state; the throws and flights are
 // presentation events.
@@ -85,7 +84,8 @@ class CoinsContainer {
   void Present(const char* kind, double value) const;
   [[gnu::cold, gnu::noinline]] void RefuseToAdd() const;
   [[gnu::noinline]] void PresentAdded(bool pooled) const;
-  void TellWaiters();
+  [[gnu::noinline]] void PresentFlown(std::string_view puller, int flown) const;
+  [[gnu::noinline]] void TellWaiters();
 
   PresentationQueue& presentation_;
   bool isBank_;
@@ -103,5 +103,26 @@ class CoinsContainer {
   brindle::RoutineHandle sackShow_;
   brindle::RoutineHost host_;  // last: its routines go before the state they touch
 };
+
+inline bool FloorCoinContainerDisplay::AddSack() {
+  ++sacks_;
+  if (sacks_ > maxSacks_) {
+    sacks_ = maxSacks_;
+    return true;
+  }
+  return false;
+}
+
+// In line: every worker's drop comes here; the rare paths stay out of line.
+inline void CoinsContainer::AddCoins(double amount) {
+  if (!std::isfinite(amount)) [[unlikely]] {
+    RefuseToAdd();
+    return;
+  }
+  currentAmount_ += amount;
+  const bool pooled = display_.AddSack();
+  if (presentation_.Enabled()) PresentAdded(pooled);
+  if (!waiters_.empty()) TellWaiters();
+}
 
 }  // namespace lido

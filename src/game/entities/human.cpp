@@ -27,7 +27,7 @@ bool IsResidential(const Room* room) {
 }  // namespace
 
 Human::Human(brindle::FrameLoop& frames, std::string name)
-    : frames_(frames), name_(std::move(name)), walker_(frames, [this] { Arrive(); }), host_(frames) {}
+    : frames_(frames), name_(std::move(name)), walker_(frames, this), host_(frames) {}
 
 Human::~Human() {
   host_.StopAll();
@@ -94,7 +94,7 @@ void Human::WalkTo(brindle::Vec3 destination, std::function<void()> onArrival) {
   facing_ = destination.x > walker_.StartPosition().x ? Facing::Right : Facing::Left;
 }
 
-void Human::Arrive() {
+void Human::OnWalkEnded() {
   switch (std::exchange(arrival_, Arrival::None)) {
     case Arrival::None: return;
     case Arrival::Own: {

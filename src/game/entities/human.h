@@ -37,7 +37,7 @@ enum class Facing { Left, Right };
 // outside residential rooms and experts walk as agents at their speed. A guest's and an expert's
 // own behaviour (strolling, seats, dances, room changes) runs only while the scene's people are
 // drawn; otherwise they stand where they were placed.
-class Human {
+class Human final : private IWalkEnd {
  public:
   // Seconds a guest stays in a room, and the speed it takes after changing rooms.
   static constexpr double MinTimeInRoom = 20.0;
@@ -116,7 +116,8 @@ class Human {
   void ReportHit() { Hit.Invoke(); }
 
  private:
-  void Arrive();
+  // The walker tells the person straight: a worker's walks end all game long.
+  void OnWalkEnded() override;
   void AnimateWorking();
   void StartBehavior();
   void StartGuestBehavior();

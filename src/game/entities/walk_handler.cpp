@@ -12,8 +12,8 @@ namespace {
 double Finite(double seconds) { return std::isfinite(seconds) && seconds > 0.0 ? seconds : 0.0; }
 }  // namespace
 
-WalkHandler::WalkHandler(brindle::FrameLoop& frames, std::function<void()> onArrived)
-    : frames_(frames), onArrived_(std::move(onArrived)), arrival_(frames, [this] { Arrive(); }, "Human.Walk") {}
+WalkHandler::WalkHandler(brindle::FrameLoop& frames, IWalkEnd* onArrived)
+    : frames_(frames), onArrived_(onArrived), arrival_(frames, [this] { Arrive(); }, "Human.Walk") {}
 
 double WalkHandler::AgentDuration(brindle::Vec3 from, brindle::Vec3 to) const {
   // An agent that cannot move would never arrive: it takes its steps at the least sensible speed.
@@ -63,6 +63,7 @@ void WalkHandler::SetSitting(bool sitting) {
   if (sitting == sitting_) return;
   if (sitting) ResetWalking();
   sitting_ = sitting;
+  KeepPlain();
 }
 
 void WalkHandler::SetSitting(bool sitting, brindle::Vec3 position) {
@@ -104,7 +105,7 @@ void WalkHandler::Arrive() {
   position_ = stop_;
   walking_ = false;
   SetAnimatorSpeed(0.0f);
-  if (onArrived_) onArrived_();
+  if (onArrived_) onArrived_->OnWalkEnded();
 }
 
 void WalkHandler::SetAnimatorSpeed(float speed) {

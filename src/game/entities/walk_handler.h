@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cmath>
-#include <functional>
 
 #include "core/brindle/frame_loop.h"
 #include "core/brindle/math.h"
@@ -12,6 +11,15 @@ namespace lido {
 
 class CharacterAnimations;
 
+// Who a walk's end goes to: the one person the handler moves, for as long as it walks.
+class IWalkEnd {
+ public:
+  virtual void OnWalkEnded() = 0;
+
+ protected:
+  ~IWalkEnd() = default;
+};
+
 class WalkHandler {
  public:
   // A timed move takes this many seconds per unit of the speed value.
@@ -19,16 +27,22 @@ class WalkHandler {
   // The agent counts as arrived this close to its destination, and stops there.
   static constexpr float ArrivalDistance = 0.6f;
 
-  // onArrived runs when a walk ends by itself (not when it is stopped or replaced).
-  WalkHandler(brindle::FrameLoop& frames, std::function<void()> onArrived);
+  // onArrived (may be none) is told when a walk ends by itself (not when it is stopped or replaced).
+  WalkHandler(brindle::FrameLoop& frames, IWalkEnd* onArrived);
   WalkHandler(const WalkHandler&) = delete;
   WalkHandler& operator=(const WalkHandler&) = delete;
 
   // The animator whose "Speed" and "Moving" follow the walks (may be none).
-  void Init(CharacterAnimations* animator) { animator_ = animator; }
+  void Init(CharacterAnimations* animator) {
+    animator_ = animator;
+    KeepPlain();
+  }
 
   // On: walks go at Speed() units per second; off: a walk takes 0.5 × Speed() seconds.
-  void SetAgentEnabled(bool enabled) { agent_ = enabled; }
+  void SetAgentEnabled(bool enabled) {
+    agent_ = enabled;
+    KeepPlain();
+  }
   bool AgentEnabled() const { return agent_; }
   void SetSpeed(double speed) {
     speed_ = speed;
@@ -39,7 +53,7 @@ class WalkHandler {
   // Starts a walk from where the person stands, replacing any other. Ignored while seated.
   // Inline for a standing timed mover nobody animates (a headless worker): its fields and the timer.
   void WalkTo(brindle::Vec3 destination) {
-    if (agent_ || walking_ || sitting_ || animator_ != nullptr) return StartWalk(destination);
+    if (walking_ || !plain_) return StartWalk(destination);
     start_ = position_;
     destination_ = stop_ = destination;
     begin_ = frames_.Time();
@@ -81,6 +95,8 @@ class WalkHandler {
 
  private:
   void StartWalk(brindle::Vec3 destination);
+  // A timed mover, standing up, that nobody animates: one test for the walk's short way.
+  void KeepPlain() { plain_ = !agent_ && !sitting_ && animator_ == nullptr; }
   void Arrive();
   void SetAnimatorSpeed(float speed);
   double AgentDuration(brindle::Vec3 from, brindle::Vec3 to) const;
@@ -93,13 +109,14 @@ class WalkHandler {
   double TimedMoveDuration() const { return timedMove_; }
 
   brindle::FrameLoop& frames_;
-  std::function<void()> onArrived_;
+  IWalkEnd* onArrived_;
   CharacterAnimations* animator_ = nullptr;
   bool agent_ = false;
   double speed_ = 1.0;
   double timedMove_ = TimedMoveLength(1.0);
   bool walking_ = false;
   bool sitting_ = false;
+  bool plain_ = true;
   brindle::Vec3 position_{};
   brindle::Vec3 start_{};
   brindle::Vec3 stop_{};  // where the walk ends: the destination, or short of it for the agent

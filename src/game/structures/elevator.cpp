@@ -97,6 +97,7 @@ int Elevator::InFloor() const {
 
 void Elevator::BuildContainerList() {
   roomsWithContainers_.clear();
+  skip_ = 0;
   if (!ship_) return;
   for (Room* room : ship_->Rooms())
     if (room->Category() == RoomCategory::Commercial && room->CoinsContainer()) roomsWithContainers_.push_back(room);
@@ -124,9 +125,21 @@ bool Elevator::AnyRoomHasCoins() const {
                      [](const Room* r) { return r->CoinsContainer()->CurrentAmount() > 0.0; });
 }
 
-Room* Elevator::NextRoomWithCoinsAbove() const {
-  for (Room* room : roomsWithContainers_)
-    if (room->Floor() > currentFloor_ && room->CoinsContainer()->CurrentAmount() > 0.0) return room;
+std::size_t Elevator::FirstToLookAt(int floor) const {
+  // Floors only grow along the list, and a room with a container keeps its floor (only the roof moves
+  // up): the rooms below the last floor looked above stay below any floor from it up.
+  return skipFloor_ <= floor ? skip_ : 0;
+}
+
+Room* Elevator::NextRoomWithCoinsAbove() {
+  const std::size_t count = roomsWithContainers_.size();
+  std::size_t i = FirstToLookAt(currentFloor_);
+  for (; i < count && roomsWithContainers_[i]->Floor() <= currentFloor_; ++i) {
+  }
+  skip_ = i;
+  skipFloor_ = currentFloor_;
+  for (; i < count; ++i)
+    if (roomsWithContainers_[i]->CoinsContainer()->CurrentAmount() > 0.0) return roomsWithContainers_[i];
   return nullptr;
 }
 
@@ -331,7 +344,9 @@ float Elevator::PlatformHeight() const {
 }
 
 void Elevator::CollectAtCurrentFloor() {
-  auto it = std::find_if(roomsWithContainers_.begin(), roomsWithContainers_.end(),
+  // The rooms before the first one looked at are below: the floor looked above lies under this one.
+  const std::size_t from = skipFloor_ < currentFloor_ ? skip_ : 0;
+  auto it = std::find_if(roomsWithContainers_.begin() + static_cast<std::ptrdiff_t>(from), roomsWithContainers_.end(),
                          [this](const Room* r) { return r->Floor() == currentFloor_; });
   if (it == roomsWithContainers_.end()) return;
   Room* room = *it;

@@ -70,7 +70,9 @@ class Elevator : public IRoomWalls, public IUpgradeable, private ICycleEnd {
   void GetUpgradeableParams();
   void BuildContainerList();
   bool AnyRoomHasCoins() const;
-  Room* NextRoomWithCoinsAbove() const;
+  Room* NextRoomWithCoinsAbove();
+  // Where in the list a look for rooms at or above `floor` may begin.
+  std::size_t FirstToLookAt(int floor) const;
   void CollectAtCurrentFloor();
   void OnCycleFinished() override;  // the unload at the bank
   // A trip: the looks for coins, a ride to each floor with coins above, the ride down and the unload.
@@ -138,6 +140,9 @@ class Elevator : public IRoomWalls, public IUpgradeable, private ICycleEnd {
   double lookEvery_ = 0.0;
   RideStep rideStep_ = RideStep::None;
   std::vector<Room*> roomsWithContainers_;
+  // The rooms before skip_ in the list are at or below skipFloor_ (the last floor looked above).
+  std::size_t skip_ = 0;
+  int skipFloor_ = 0;
   std::unique_ptr<lido::WorkCycle> workCycle_;
   brindle::Subscription roomChanged_;
   brindle::Subscription coinsAdded_;

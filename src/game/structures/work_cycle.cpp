@@ -54,17 +54,6 @@ void WorkCycle::StartCycle() {
   timer_.ArmIn(static_cast<double>(cycleDuration_));
 }
 
-void WorkCycle::StartCycleAt(double start) {
-  if (!isInitialized_) return;
-  if (!StartPending()) previousDue_ = DueTime();
-  isWorking_ = true;
-  pending_ = true;
-  startTime_ = start;
-  dueTime_ = startTime_ + static_cast<double>(cycleDuration_);
-  barShown_ = true;
-  timer_.ArmIn(dueTime_ - frames_.Time());
-}
-
 bool WorkCycle::CancelPendingStart() {
   if (!isWorking_ || !pending_) return false;
   timer_.Disarm();

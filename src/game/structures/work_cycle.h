@@ -91,4 +91,17 @@ class WorkCycle {
   brindle::Subscription saving_;
 };
 
+// Always in line: a headless worker's every cycle starts here, on its walk back, and called out of
+// line the register saves cost about as much as the start.
+[[gnu::always_inline]] inline void WorkCycle::StartCycleAt(double start) {
+  if (!isInitialized_) return;
+  if (!StartPending()) previousDue_ = DueTime();
+  isWorking_ = true;
+  pending_ = true;
+  startTime_ = start;
+  dueTime_ = startTime_ + static_cast<double>(cycleDuration_);
+  barShown_ = true;
+  timer_.ArmIn(dueTime_ - frames_.Time());
+}
+
 }  // namespace lido

@@ -50,11 +50,18 @@ void WorkHandler::Dismiss() {
   dismissed_ = true;
 }
 
-float WorkHandler::CoinsHappinessMultiplier(const ICruiseState& cruises, const EconomyManager& economy) {
+namespace {
+// In line in every produce cycle's end.
+[[gnu::always_inline]] inline float HappinessMultiplier(const ICruiseState& cruises, const EconomyManager& economy) {
   const CruiseProgression* cruise = cruises.CurrentCruisePtr();
   if (!cruise || cruise->HappinessGathered >= cruise->HappinessCoinPentalyThreshold) return 1.0f;
   const float reduction = economy.GetBoostableUpgradeTypeForCurrentShip(BoostableUpgradeTypes::CoinPenaltyReduction, false);
   return 0.75f + reduction;
+}
+}  // namespace
+
+float WorkHandler::CoinsHappinessMultiplier(const ICruiseState& cruises, const EconomyManager& economy) {
+  return HappinessMultiplier(cruises, economy);
 }
 
 bool WorkHandler::InCruise() const { return ctx_->Cruise.IsInCruise(); }
@@ -202,7 +209,7 @@ void WorkHandler::StartProduction() {
 void WorkHandler::ProduceCycleFinished() {
   walkBackThenProduce_ = false;
   worker_->SetWorking(false);
-  worker_->HoldCoins(coinsPerService_ * static_cast<double>(CoinsHappinessMultiplier(ctx_->Cruise, ctx_->Economy)));
+  worker_->HoldCoins(coinsPerService_ * static_cast<double>(HappinessMultiplier(ctx_->Cruise, ctx_->Economy)));
   workProgression_->CoinsHeld = worker_->CoinsHeld();
   state_ = LoopState::Carrying;
   WalkThen(destinationStandPoint_, Arrival::AtContainer);
@@ -231,6 +238,16 @@ void WorkHandler::AtContainer() {
 
 void WorkHandler::RaiseCoinsAdded() { ctx_->Events.CoinsAddedInFloor.Invoke(room_); }
 
+// Back at the stand, empty-handed, producing at once (looking left). In line: every cycle of a
+// headless run comes this way.
+[[gnu::always_inline]] inline void WorkHandler::ProduceAtStand() {
+  worker_->HoldCoins(0.0);
+  worker_->WarpTo(walkBackTo_);
+  state_ = LoopState::Producing;
+  worker_->LookLeft();
+  worker_->SetWorking(true);
+}
+
 void WorkHandler::ArmBackAtStand() {
   walkBackTo_ = workerStandPoint_;
   const double walk = worker_->Walker().DurationTo(walkBackTo_);
@@ -252,7 +269,7 @@ void WorkHandler::ArmBackAtStand() {
   // The wait is armed only with a next step to take.
   if (std::exchange(next_, Next::None) != Next::None) wait_.Disarm();
   walkBackThenProduce_ = true;
-  BackAtStand();
+  ProduceAtStand();
   cycleNext_ = Cycle::Produced;
   workCycle_->StartCycleAt(back);
 }
@@ -279,17 +296,14 @@ void WorkHandler::OnCruiseFinished() {
 }
 
 void WorkHandler::BackAtStand() {
-  // Where the walk back would have left the worker: at its stand, empty-handed, facing the way it came
-  // (a worker that starts producing at once looks left).
-  worker_->HoldCoins(0.0);
-  if (!walkBackThenProduce_) worker_->SetLookDirection(walkBackTo_.x > worker_->Position().x);
-  worker_->WarpTo(walkBackTo_);
   if (walkBackThenProduce_) {
-    state_ = LoopState::Producing;
-    worker_->LookLeft();
-    worker_->SetWorking(true);
+    ProduceAtStand();
     return;
   }
+  // Where the walk back would have left the worker: at its stand, empty-handed, facing the way it came.
+  worker_->HoldCoins(0.0);
+  worker_->SetLookDirection(walkBackTo_.x > worker_->Position().x);
+  worker_->WarpTo(walkBackTo_);
   StartProduction();
 }
 

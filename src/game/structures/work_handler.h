@@ -110,6 +110,7 @@ class WorkHandler final : private ICoinsWaiter, private IStandingArrival, privat
   void WaitThen(double seconds, Next next);
   void ArmBackAtStand();
   void BackAtStand();
+  void ProduceAtStand();
   bool ProducingBegun() const;
   void OnCruiseFinished();
   void OnWaitOver();

@@ -230,6 +230,11 @@ TEST(Guests, ASeatReactsToItsOperatorsHitsByItsType) {
   }
 }
 
+struct Arrivals final : IWalkEnd {
+  int count = 0;
+  void OnWalkEnded() override { ++count; }
+};
+
 TEST(Walks, TimedMovesIgnoreTheDistanceAndAgentsWalkAtTheirSpeed) {
   const struct {
     bool agent;
@@ -246,20 +251,20 @@ TEST(Walks, TimedMovesIgnoreTheDistanceAndAgentsWalkAtTheirSpeed) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.agent ? "agent " : "timed ") + std::to_string(c.distance));
     brindle::FrameLoop frames;
-    int arrivals = 0;
-    WalkHandler walker(frames, [&arrivals] { ++arrivals; });
+    Arrivals arrivals;
+    WalkHandler walker(frames, &arrivals);
     walker.SetAgentEnabled(c.agent);
     walker.SetSpeed(c.speed);
     walker.WalkTo({c.distance, 0.0f, 0.0f});
     EXPECT_NEAR(walker.ArrivalTime(), c.seconds, 1e-5);
     if (c.seconds > 0.0) {
       frames.Step(c.seconds / 2.0);
-      EXPECT_EQ(arrivals, 0);
+      EXPECT_EQ(arrivals.count, 0);
       EXPECT_NEAR(walker.RemainingDistance(), c.agent ? 0.3f + c.distance / 2.0f : c.distance / 2.0f, 1e-4f);
     }
     frames.Step(c.seconds / 2.0 + 0.01);
     frames.Step(0.01);
-    EXPECT_EQ(arrivals, 1);
+    EXPECT_EQ(arrivals.count, 1);
     EXPECT_FALSE(walker.IsWalking());
     EXPECT_LE(brindle::Vec3::Distance(walker.Position(), {c.distance, 0.0f, 0.0f}), WalkHandler::ArrivalDistance + 1e-4f);
   }
@@ -267,7 +272,7 @@ TEST(Walks, TimedMovesIgnoreTheDistanceAndAgentsWalkAtTheirSpeed) {
 
 TEST(Walks, ATimedMoveTakesTheSpeedSetLast) {
   brindle::FrameLoop frames;
-  WalkHandler walker(frames, [] {});
+  WalkHandler walker(frames, nullptr);
   walker.SetSpeed(4.0);
   walker.WalkTo({3, 0, 0});
   walker.SetSpeed(1.0);
@@ -282,8 +287,8 @@ TEST(Walks, ATimedMoveTakesTheSpeedSetLast) {
 
 TEST(Walks, StoppedReplacedOrSeatedWalksNeverArrive) {
   brindle::FrameLoop frames;
-  int arrivals = 0;
-  WalkHandler walker(frames, [&arrivals] { ++arrivals; });
+  Arrivals arrivals;
+  WalkHandler walker(frames, &arrivals);
   walker.SetSpeed(2.0);
   walker.WalkTo({4, 0, 0});
   frames.Step(0.5);
@@ -293,14 +298,14 @@ TEST(Walks, StoppedReplacedOrSeatedWalksNeverArrive) {
   walker.SetSitting(true, {1, 0, 0});
   walker.WalkTo({9, 0, 0});
   frames.Step(5.0);
-  EXPECT_EQ(arrivals, 0);
+  EXPECT_EQ(arrivals.count, 0);
   EXPECT_FALSE(walker.IsWalking());
   walker.SetSitting(false);
   walker.WalkTo({9, 0, 0});
   walker.WalkTo({-9, 0, 0});  // replaces the first
   frames.Step(1.0);
   frames.Step(0.01);
-  EXPECT_EQ(arrivals, 1);
+  EXPECT_EQ(arrivals.count, 1);
   EXPECT_EQ(walker.Position(), (brindle::Vec3{-9, 0, 0}));
 }
 
