@@ -553,13 +553,17 @@ struct FloorText {
   bool SameBeforeWorkers(const FloorProgression& f) const {
     return beforeWorkersWhole && level == f.Level && experts == f.ExpertsInRoom;
   }
-  bool Same(const FloorProgression& f, const ElevatorProgression* e) const {
-    if (elevator != (e != nullptr) || (e != nullptr && inFloor != e->InFloor) || !SameBits(coins, f.CoinsInContainer) ||
+  // Every member but the coins and the workers' values is the same, and the same workers are
+  // present in the same order: the last text holds everything but those values.
+  bool SameShape(const FloorProgression& f, const ElevatorProgression* e) const {
+    if (elevator != (e != nullptr) || (e != nullptr && inFloor != e->InFloor) ||
         workers.size() != f.WorkProgressions.size() || !SameBeforeCoins(f) || !SameBeforeWorkers(f))
       return false;
     auto w = workers.begin();
-    for (const auto& [index, work] : f.WorkProgressions)
-      if (!(w++)->Same(index, work.get())) return false;
+    for (const auto& [index, work] : f.WorkProgressions) {
+      const WorkerText& kept = *w++;
+      if (!kept.whole || kept.index != index || kept.present != (work != nullptr)) return false;
+    }
     return true;
   }
 };
@@ -842,6 +846,81 @@ void AppendWorkers(std::string& out, const WorkerMap& workers, FloorText& floor,
   out += '}';
 }
 
+// A floor of the same shape as at the last write: its last text with each value that changed
+// written in its place, in text order, so each change costs one copy of the run before it and its
+// own text. Spans after a change move by what the texts' lengths differ. Written straight into
+// room made once for the floor (grown should a text not fit), then cut to what was written.
+void PatchFloor(std::string& out, const FloorProgression& floor, FloorText& entry, ProgressTextMemoState& memo) {
+  entry.used = 0;
+  const std::size_t start = out.size();
+  const char* const last = memo.last->data() + entry.text.at;
+  const std::size_t lastSize = entry.text.size;
+  out.resize(start + lastSize + 32 + 64 * floor.WorkProgressions.size());
+  char* to = out.data() + start;
+  std::size_t from = 0;      // the first byte of the last floor text not copied yet
+  std::ptrdiff_t shift = 0;  // where a byte of the last text lies now, less where it lay
+  // The value whose last text lies at `at` (from the floor's start), `size` long, is now `text`.
+  const auto put = [&](std::size_t at, std::size_t& size, std::string_view text) {
+    const std::size_t gap = at - from;
+    if (static_cast<std::size_t>(out.data() + out.size() - to) < gap + text.size()) {
+      const std::size_t written = static_cast<std::size_t>(to - out.data());
+      out.resize(written + gap + text.size() + (lastSize - at) + 64 * floor.WorkProgressions.size());
+      to = out.data() + written;
+    }
+    std::memcpy(to, last + from, gap);
+    to += gap;
+    std::memcpy(to, text.data(), text.size());
+    to += text.size();
+    from = at + size;
+    shift += static_cast<std::ptrdiff_t>(text.size()) - static_cast<std::ptrdiff_t>(size);
+    size = text.size();
+  };
+  const auto moved = [&](std::size_t at) { return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(at) + shift); };
+
+  if (!SameBits(floor.CoinsInContainer, entry.coins)) {
+    Finite(floor.CoinsInContainer, "CoinsInContainer");
+    std::size_t size = entry.beforeWorkers.at - entry.beforeCoins;
+    put(entry.beforeCoins, size, DoubleText(floor.CoinsInContainer, memo));
+    entry.beforeWorkers.at = moved(entry.beforeWorkers.at);
+  }
+  auto kept = entry.workers.begin();
+  for (const auto& [index, work] : floor.WorkProgressions) {
+    WorkerText& worker = *kept++;
+    const std::size_t was = worker.entry.at;
+    worker.entry.at = moved(was);
+    if (work == nullptr) continue;
+    const std::ptrdiff_t before = shift;
+    // Each member's span, from the entry's start, moves by what the members before it in the entry
+    // grew; its last text lies at `was` plus its old start.
+    const auto member = [&](Span& span, bool changed, auto text) {
+      const std::ptrdiff_t grown = shift - before;
+      if (changed) put(was + span.at, span.size, text());
+      span.at = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(span.at) + grown);
+    };
+    const StoredPoint& position = work->WorkerPosition;
+    member(worker.values[0],
+           !SameBits(position.x, worker.position.x) || !SameBits(position.y, worker.position.y) ||
+               !SameBits(position.z, worker.position.z),
+           [&] { return std::string_view(PointTextOf(position, memo)); });
+    member(worker.values[1], !SameBits(work->CycleProgression, worker.cycle), [&] {
+      Finite(static_cast<double>(work->CycleProgression), "CycleProgression");
+      return FloatText(work->CycleProgression, memo);
+    });
+    member(worker.values[2], !SameBits(work->CoinsHeld, worker.held), [&] {
+      Finite(work->CoinsHeld, "CoinsHeld");
+      return DoubleText(work->CoinsHeld, memo);
+    });
+    worker.entry.size = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(worker.entry.size) + shift - before);
+    worker.Take(index, work.get());
+  }
+  std::size_t none = 0;
+  if (from < lastSize) put(lastSize, none, std::string_view());  // the run after the last change
+  out.resize(static_cast<std::size_t>(to - out.data()));
+  entry.text = {start, out.size() - start};
+  entry.coins = floor.CoinsInContainer;
+  entry.used = memo.generation;
+}
+
 // A floor the same as at the last write is copied whole; in one that changed, each run of members
 // that is the same is copied, the coins written, and each worker as above. The field table holds
 // one double (the coins), before the workers.
@@ -858,10 +937,8 @@ void AppendFloor(std::string& out, const F& floor, ProgressTextMemoState& memo) 
     StreamRecord(out, floor, nullptr);
     return;
   }
-  if (entry.used != 0 && entry.Same(floor, elevator)) {
-    out += memo.Last(entry.text.at, entry.text.size);
-    entry.text.at = start;
-    entry.used = memo.generation;
+  if (entry.used != 0 && entry.SameShape(floor, elevator)) {
+    PatchFloor(out, floor, entry, memo);
     return;
   }
   entry.used = 0;

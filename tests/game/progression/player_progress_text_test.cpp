@@ -280,6 +280,14 @@ TEST(PlayerProgressText, TextsWrittenWithTheMemoAreTheTextsWrittenAfresh) {
          worker()->CoinsHeld = 1234.5;
        }},
       {"one member of the moved worker", [&] { bank()->WorkProgressions.at(5)->CoinsHeld = 2.5; }},
+      {"the coins and two workers at once, each text of another length", [&] {
+         bank()->SetCoinsInContainer(123456.75);
+         worker()->CycleProgression = 0.0625f;
+         worker()->CoinsHeld = 0.5;
+         bank()->WorkProgressions.at(5)->WorkerPosition.x = 2.125f;
+         bank()->WorkProgressions.at(5)->CoinsHeld = 31.0;
+       }},
+      {"the later worker's last member alone after that", [&] { bank()->WorkProgressions.at(5)->CoinsHeld = 3.0; }},
       {"each member of a worker in turn, keeping the others' texts", [&] {
          worker()->WorkerPosition.z = 1e-7f;
          worker()->CycleProgression = 1.0f;
