@@ -505,6 +505,9 @@ struct WorkerText {
   bool whole = false;           // the spans below are in the last text
   Span entry;                   // from the start of its floor's text
   std::array<Span, 3> values;  // from the start of the entry, in the field table's order
+  // Found before a floor is patched: the record, and which of its members differ (bit i: values[i]).
+  const WorkProgression* record = nullptr;
+  unsigned changes = 0;
 
   bool Same(int i, const WorkProgression* w) const {
     if (index != i || present != (w != nullptr)) return false;
@@ -553,18 +556,11 @@ struct FloorText {
   bool SameBeforeWorkers(const FloorProgression& f) const {
     return beforeWorkersWhole && level == f.Level && experts == f.ExpertsInRoom;
   }
-  // Every member but the coins and the workers' values is the same, and the same workers are
-  // present in the same order: the last text holds everything but those values.
-  bool SameShape(const FloorProgression& f, const ElevatorProgression* e) const {
-    if (elevator != (e != nullptr) || (e != nullptr && inFloor != e->InFloor) ||
-        workers.size() != f.WorkProgressions.size() || !SameBeforeCoins(f) || !SameBeforeWorkers(f))
-      return false;
-    auto w = workers.begin();
-    for (const auto& [index, work] : f.WorkProgressions) {
-      const WorkerText& kept = *w++;
-      if (!kept.whole || kept.index != index || kept.present != (work != nullptr)) return false;
-    }
-    return true;
+  // Every member but the coins and the workers is the same (the workers are checked as the floor
+  // is patched).
+  bool SameBesideWorkers(const FloorProgression& f, const ElevatorProgression* e) const {
+    return elevator == (e != nullptr) && (e == nullptr || inFloor == e->InFloor) &&
+           workers.size() == f.WorkProgressions.size() && SameBeforeCoins(f) && SameBeforeWorkers(f);
   }
 };
 
@@ -846,25 +842,50 @@ void AppendWorkers(std::string& out, const WorkerMap& workers, FloorText& floor,
   out += '}';
 }
 
-// A floor of the same shape as at the last write: its last text with each value that changed
-// written in its place, in text order, so each change costs one copy of the run before it and its
-// own text. Spans after a change move by what the texts' lengths differ. Written straight into
-// room made once for the floor (grown should a text not fit), then cut to what was written.
-void PatchFloor(std::string& out, const FloorProgression& floor, FloorText& entry, ProgressTextMemoState& memo) {
-  entry.used = 0;
+// A floor whose members beside the coins and the workers' values are those of the last write, with
+// the same workers present in the same order, is its last text with each value that changed
+// written in its place, in text order: each change costs one copy of the run before it and its own
+// text, and spans after it move by what the texts' lengths differ. From the first change on, the
+// text is written straight into room made once for the floor (grown should a text not fit), then
+// cut to what was written; a floor without a change is one copy. False, leaving everything as it
+// was, when the workers are not the same ones.
+bool PatchFloor(std::string& out, const FloorProgression& floor, FloorText& entry, ProgressTextMemoState& memo) {
+  // First the workers, in one walk of the record: what each one's members changed.
+  bool any = !SameBits(floor.CoinsInContainer, entry.coins);
+  auto check = entry.workers.begin();
+  for (const auto& [index, work] : floor.WorkProgressions) {
+    WorkerText& worker = *check++;
+    if (!worker.whole || worker.index != index || worker.present != (work != nullptr)) return false;
+    worker.record = work.get();
+    if (work == nullptr) continue;
+    const StoredPoint& position = work->WorkerPosition;
+    worker.changes = (!SameBits(position.x, worker.position.x) || !SameBits(position.y, worker.position.y) ||
+                              !SameBits(position.z, worker.position.z)
+                          ? 1u
+                          : 0u) |
+                     (!SameBits(work->CycleProgression, worker.cycle) ? 2u : 0u) |
+                     (!SameBits(work->CoinsHeld, worker.held) ? 4u : 0u);
+    any = any || worker.changes != 0;
+  }
   const std::size_t start = out.size();
   const char* const last = memo.last->data() + entry.text.at;
   const std::size_t lastSize = entry.text.size;
-  out.resize(start + lastSize + 32 + 64 * floor.WorkProgressions.size());
-  char* to = out.data() + start;
-  std::size_t from = 0;      // the first byte of the last floor text not copied yet
-  std::ptrdiff_t shift = 0;  // where a byte of the last text lies now, less where it lay
+  entry.used = memo.generation;
+  entry.text.at = start;
+  if (!any) {
+    out.append(last, lastSize);
+    return true;
+  }
+  entry.used = 0;
+  char* to = out.data() + start;  // no room beyond the text until the first change
+  std::size_t from = 0;           // the first byte of the last floor text not copied yet
+  std::ptrdiff_t shift = 0;       // where a byte of the last text lies now, less where it lay
   // The value whose last text lies at `at` (from the floor's start), `size` long, is now `text`.
   const auto put = [&](std::size_t at, std::size_t& size, std::string_view text) {
     const std::size_t gap = at - from;
     if (static_cast<std::size_t>(out.data() + out.size() - to) < gap + text.size()) {
       const std::size_t written = static_cast<std::size_t>(to - out.data());
-      out.resize(written + gap + text.size() + (lastSize - at) + 64 * floor.WorkProgressions.size());
+      out.resize(written + gap + text.size() + (lastSize - at) + 32 + 64 * floor.WorkProgressions.size());
       to = out.data() + written;
     }
     std::memcpy(to, last + from, gap);
@@ -883,42 +904,39 @@ void PatchFloor(std::string& out, const FloorProgression& floor, FloorText& entr
     put(entry.beforeCoins, size, DoubleText(floor.CoinsInContainer, memo));
     entry.beforeWorkers.at = moved(entry.beforeWorkers.at);
   }
-  auto kept = entry.workers.begin();
-  for (const auto& [index, work] : floor.WorkProgressions) {
-    WorkerText& worker = *kept++;
+  for (WorkerText& worker : entry.workers) {
     const std::size_t was = worker.entry.at;
     worker.entry.at = moved(was);
-    if (work == nullptr) continue;
+    const WorkProgression* work = worker.record;
+    if (work == nullptr || worker.changes == 0) continue;  // the entry only moves, its members with it
     const std::ptrdiff_t before = shift;
     // Each member's span, from the entry's start, moves by what the members before it in the entry
     // grew; its last text lies at `was` plus its old start.
-    const auto member = [&](Span& span, bool changed, auto text) {
+    const auto member = [&](std::size_t i, auto text) {
+      Span& span = worker.values[i];
       const std::ptrdiff_t grown = shift - before;
-      if (changed) put(was + span.at, span.size, text());
+      if ((worker.changes >> i) & 1u) put(was + span.at, span.size, text());
       span.at = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(span.at) + grown);
     };
-    const StoredPoint& position = work->WorkerPosition;
-    member(worker.values[0],
-           !SameBits(position.x, worker.position.x) || !SameBits(position.y, worker.position.y) ||
-               !SameBits(position.z, worker.position.z),
-           [&] { return std::string_view(PointTextOf(position, memo)); });
-    member(worker.values[1], !SameBits(work->CycleProgression, worker.cycle), [&] {
+    member(0, [&] { return std::string_view(PointTextOf(work->WorkerPosition, memo)); });
+    member(1, [&] {
       Finite(static_cast<double>(work->CycleProgression), "CycleProgression");
       return FloatText(work->CycleProgression, memo);
     });
-    member(worker.values[2], !SameBits(work->CoinsHeld, worker.held), [&] {
+    member(2, [&] {
       Finite(work->CoinsHeld, "CoinsHeld");
       return DoubleText(work->CoinsHeld, memo);
     });
     worker.entry.size = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(worker.entry.size) + shift - before);
-    worker.Take(index, work.get());
+    worker.Take(worker.index, work);
   }
   std::size_t none = 0;
-  if (from < lastSize) put(lastSize, none, std::string_view());  // the run after the last change
+  put(lastSize, none, std::string_view());  // the run after the last change
   out.resize(static_cast<std::size_t>(to - out.data()));
   entry.text = {start, out.size() - start};
   entry.coins = floor.CoinsInContainer;
   entry.used = memo.generation;
+  return true;
 }
 
 // A floor the same as at the last write is copied whole; in one that changed, each run of members
@@ -937,10 +955,7 @@ void AppendFloor(std::string& out, const F& floor, ProgressTextMemoState& memo) 
     StreamRecord(out, floor, nullptr);
     return;
   }
-  if (entry.used != 0 && entry.SameShape(floor, elevator)) {
-    PatchFloor(out, floor, entry, memo);
-    return;
-  }
+  if (entry.used != 0 && entry.SameBesideWorkers(floor, elevator) && PatchFloor(out, floor, entry, memo)) return;
   entry.used = 0;
   const std::size_t was = entry.text.at;
   const bool sameBeforeCoins = entry.SameBeforeCoins(floor);
