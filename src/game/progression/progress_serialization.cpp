@@ -878,15 +878,18 @@ bool PatchFloor(std::string& out, const FloorProgression& floor, FloorText& entr
   }
   entry.used = 0;
   char* to = out.data() + start;  // no room beyond the text until the first change
+  char* end = to;
   std::size_t from = 0;           // the first byte of the last floor text not copied yet
   std::ptrdiff_t shift = 0;       // where a byte of the last text lies now, less where it lay
   // The value whose last text lies at `at` (from the floor's start), `size` long, is now `text`.
-  const auto put = [&](std::size_t at, std::size_t& size, std::string_view text) {
+  // Inlined, so that where the text goes stays in registers through the floor.
+  const auto put = [&](std::size_t at, std::size_t& size, std::string_view text) __attribute__((always_inline)) {
     const std::size_t gap = at - from;
-    if (static_cast<std::size_t>(out.data() + out.size() - to) < gap + text.size()) {
+    if (static_cast<std::size_t>(end - to) < gap + text.size()) {
       const std::size_t written = static_cast<std::size_t>(to - out.data());
       out.resize(written + gap + text.size() + (lastSize - at) + 32 + 64 * floor.WorkProgressions.size());
       to = out.data() + written;
+      end = out.data() + out.size();
     }
     std::memcpy(to, last + from, gap);
     to += gap;
