@@ -238,6 +238,7 @@ template <class F>
 void AppendFloor(std::string& out, const F& floor, ProgressTextMemoState& memo);
 void AppendPoint(std::string& out, const StoredPoint& point, ProgressTextMemoState& memo);
 void AppendInventory(std::string& out, const PlayerInventory& inventory, ProgressTextMemoState& memo);
+void AppendCruise(std::string& out, const CruiseProgression& cruise, ProgressTextMemoState& memo);
 void AppendDouble(std::string& out, double value, ProgressTextMemoState& memo);
 void AppendFloat(std::string& out, float value, ProgressTextMemoState& memo);
 void AppendDateTime(std::string& out, brindle::DateTime value, ProgressTextMemoState& memo);
@@ -290,6 +291,11 @@ void StreamValue(std::string& out, const T& value, const char* name, const Field
   } else if constexpr (std::is_same_v<T, PlayerInventory>) {
     if (memo != nullptr)
       AppendInventory(out, value, *memo);
+    else
+      StreamRecord(out, value, nullptr);
+  } else if constexpr (std::is_same_v<T, CruiseProgression>) {
+    if (memo != nullptr)
+      AppendCruise(out, value, *memo);
     else
       StreamRecord(out, value, nullptr);
   } else if constexpr (std::is_same_v<T, StoredPoint>) {
@@ -611,6 +617,37 @@ struct InventoryText {
   }
 };
 
+// A record's values as its text was made from them, compared member by member (numbers by their
+// bits, as the text tells 0.0 from -0.0).
+template <class T>
+bool SameValue(const T& a, const T& b) {
+  if constexpr (std::is_floating_point_v<T>) {
+    return SameBits(a, b);
+  } else if constexpr (std::is_same_v<T, std::vector<double>>) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (!SameBits(a[i], b[i])) return false;
+    return true;
+  } else {
+    return a == b;
+  }
+}
+
+template <brindle::HasFields T>
+bool SameFields(const T& a, const T& b) {
+  bool same = true;
+  brindle::ForEachField<T>([&](const auto& field) { same = same && SameValue(field.Of(a), field.Of(b)); });
+  return same;
+}
+
+// The cruise of one ship, the n-th written, as its text was made: it changes with an event or some
+// happiness, seldom next to the workers' every save.
+struct CruiseText {
+  CruiseProgression values;
+  Span text;
+  std::uint64_t used = 0;  // the write that made the text; 0 while it is being made
+};
+
 }  // namespace
 
 struct ProgressTextMemoState {
@@ -629,6 +666,8 @@ struct ProgressTextMemoState {
   std::array<DateText, 16> dates{};
   std::string doubleSpill;
   std::string floatSpill;
+  std::vector<CruiseText> cruises;  // in the order they are written
+  std::size_t cruisesWritten = 0;    // by the write under way
 
   std::string_view Last(std::size_t at, std::size_t size) const { return std::string_view(*last).substr(at, size); }
   // After a write that threw, what the spans pointed at is gone. The tables of numbers, points and
@@ -636,6 +675,7 @@ struct ProgressTextMemoState {
   void Forget() {
     floors.clear();
     inventory.whole = false;
+    cruises.clear();
   }
 };
 
@@ -815,6 +855,25 @@ void AppendInventory(std::string& out, const PlayerInventory& inventory, Progres
     kept.whole = true;
   }
   kept.text = {start, out.size() - start};
+}
+
+void AppendCruise(std::string& out, const CruiseProgression& cruise, ProgressTextMemoState& memo) {
+  // A due time outside the text form is written with an error line every time, so never copied.
+  static const brindle::DateTime earliest = brindle::DateTimeText::Earliest();
+  static const brindle::DateTime latest = brindle::DateTimeText::Latest();
+  if (memo.cruisesWritten == memo.cruises.size()) memo.cruises.emplace_back();
+  CruiseText& kept = memo.cruises[memo.cruisesWritten++];
+  const std::size_t start = out.size();
+  if (kept.used != 0 && kept.used + 1 == memo.generation && cruise.DueTime >= earliest && cruise.DueTime <= latest &&
+      SameFields(kept.values, cruise)) {
+    out += memo.Last(kept.text.at, kept.text.size);
+  } else {
+    kept.used = 0;
+    StreamRecord(out, cruise, &memo);
+    kept.values = cruise;
+  }
+  kept.text = {start, out.size() - start};
+  kept.used = memo.generation;
 }
 
 // Inside a floor that changed: a worker whose values are those the last write made its text from
@@ -1021,6 +1080,7 @@ const std::string& ProgressTextMemo::Write(const PlayerProgress& value) {
   }
   state.next->clear();
   ++state.generation;
+  state.cruisesWritten = 0;
   try {
     StreamRecord(*state.next, value, &state);
   } catch (...) {
