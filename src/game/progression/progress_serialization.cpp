@@ -238,6 +238,7 @@ template <class F>
 void AppendFloor(std::string& out, const F& floor, ProgressTextMemoState& memo);
 void AppendPoint(std::string& out, const StoredPoint& point, ProgressTextMemoState& memo);
 void AppendInventory(std::string& out, const PlayerInventory& inventory, ProgressTextMemoState& memo);
+void AppendCruise(std::string& out, const CruiseProgression& cruise, ProgressTextMemoState& memo);
 void AppendDouble(std::string& out, double value, ProgressTextMemoState& memo);
 void AppendFloat(std::string& out, float value, ProgressTextMemoState& memo);
 void AppendDateTime(std::string& out, brindle::DateTime value, ProgressTextMemoState& memo);
@@ -290,6 +291,11 @@ void StreamValue(std::string& out, const T& value, const char* name, const Field
   } else if constexpr (std::is_same_v<T, PlayerInventory>) {
     if (memo != nullptr)
       AppendInventory(out, value, *memo);
+    else
+      StreamRecord(out, value, nullptr);
+  } else if constexpr (std::is_same_v<T, CruiseProgression>) {
+    if (memo != nullptr)
+      AppendCruise(out, value, *memo);
     else
       StreamRecord(out, value, nullptr);
   } else if constexpr (std::is_same_v<T, StoredPoint>) {
@@ -505,6 +511,9 @@ struct WorkerText {
   bool whole = false;           // the spans below are in the last text
   Span entry;                   // from the start of its floor's text
   std::array<Span, 3> values;  // from the start of the entry, in the field table's order
+  // Found before a floor is patched: the record, and which of its members differ (bit i: values[i]).
+  const WorkProgression* record = nullptr;
+  unsigned changes = 0;
 
   bool Same(int i, const WorkProgression* w) const {
     if (index != i || present != (w != nullptr)) return false;
@@ -553,14 +562,11 @@ struct FloorText {
   bool SameBeforeWorkers(const FloorProgression& f) const {
     return beforeWorkersWhole && level == f.Level && experts == f.ExpertsInRoom;
   }
-  bool Same(const FloorProgression& f, const ElevatorProgression* e) const {
-    if (elevator != (e != nullptr) || (e != nullptr && inFloor != e->InFloor) || !SameBits(coins, f.CoinsInContainer) ||
-        workers.size() != f.WorkProgressions.size() || !SameBeforeCoins(f) || !SameBeforeWorkers(f))
-      return false;
-    auto w = workers.begin();
-    for (const auto& [index, work] : f.WorkProgressions)
-      if (!(w++)->Same(index, work.get())) return false;
-    return true;
+  // Every member but the coins and the workers is the same (the workers are checked as the floor
+  // is patched).
+  bool SameBesideWorkers(const FloorProgression& f, const ElevatorProgression* e) const {
+    return elevator == (e != nullptr) && (e == nullptr || inFloor == e->InFloor) &&
+           workers.size() == f.WorkProgressions.size() && SameBeforeCoins(f) && SameBeforeWorkers(f);
   }
 };
 
@@ -611,6 +617,37 @@ struct InventoryText {
   }
 };
 
+// A record's values as its text was made from them, compared member by member (numbers by their
+// bits, as the text tells 0.0 from -0.0).
+template <class T>
+bool SameValue(const T& a, const T& b) {
+  if constexpr (std::is_floating_point_v<T>) {
+    return SameBits(a, b);
+  } else if constexpr (std::is_same_v<T, std::vector<double>>) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (!SameBits(a[i], b[i])) return false;
+    return true;
+  } else {
+    return a == b;
+  }
+}
+
+template <brindle::HasFields T>
+bool SameFields(const T& a, const T& b) {
+  bool same = true;
+  brindle::ForEachField<T>([&](const auto& field) { same = same && SameValue(field.Of(a), field.Of(b)); });
+  return same;
+}
+
+// The cruise of one ship, the n-th written, as its text was made: it changes with an event or some
+// happiness, seldom next to the workers' every save.
+struct CruiseText {
+  CruiseProgression values;
+  Span text;
+  std::uint64_t used = 0;  // the write that made the text; 0 while it is being made
+};
+
 }  // namespace
 
 struct ProgressTextMemoState {
@@ -629,6 +666,8 @@ struct ProgressTextMemoState {
   std::array<DateText, 16> dates{};
   std::string doubleSpill;
   std::string floatSpill;
+  std::vector<CruiseText> cruises;  // in the order they are written
+  std::size_t cruisesWritten = 0;    // by the write under way
 
   std::string_view Last(std::size_t at, std::size_t size) const { return std::string_view(*last).substr(at, size); }
   // After a write that threw, what the spans pointed at is gone. The tables of numbers, points and
@@ -636,6 +675,7 @@ struct ProgressTextMemoState {
   void Forget() {
     floors.clear();
     inventory.whole = false;
+    cruises.clear();
   }
 };
 
@@ -817,6 +857,25 @@ void AppendInventory(std::string& out, const PlayerInventory& inventory, Progres
   kept.text = {start, out.size() - start};
 }
 
+void AppendCruise(std::string& out, const CruiseProgression& cruise, ProgressTextMemoState& memo) {
+  // A due time outside the text form is written with an error line every time, so never copied.
+  static const brindle::DateTime earliest = brindle::DateTimeText::Earliest();
+  static const brindle::DateTime latest = brindle::DateTimeText::Latest();
+  if (memo.cruisesWritten == memo.cruises.size()) memo.cruises.emplace_back();
+  CruiseText& kept = memo.cruises[memo.cruisesWritten++];
+  const std::size_t start = out.size();
+  if (kept.used != 0 && kept.used + 1 == memo.generation && cruise.DueTime >= earliest && cruise.DueTime <= latest &&
+      SameFields(kept.values, cruise)) {
+    out += memo.Last(kept.text.at, kept.text.size);
+  } else {
+    kept.used = 0;
+    StreamRecord(out, cruise, &memo);
+    kept.values = cruise;
+  }
+  kept.text = {start, out.size() - start};
+  kept.used = memo.generation;
+}
+
 // Inside a floor that changed: a worker whose values are those the last write made its text from
 // (the same place in the same order) is copied; any other is written and remembered in its place.
 // `floorStart` is where the floor starts in `out`, `floorWas` where it started in the last text.
@@ -842,6 +901,106 @@ void AppendWorkers(std::string& out, const WorkerMap& workers, FloorText& floor,
   out += '}';
 }
 
+// A floor whose members beside the coins and the workers' values are those of the last write, with
+// the same workers present in the same order, is its last text with each value that changed
+// written in its place, in text order: each change costs one copy of the run before it and its own
+// text, and spans after it move by what the texts' lengths differ. From the first change on, the
+// text is written straight into room made once for the floor (grown should a text not fit), then
+// cut to what was written; a floor without a change is one copy. False, leaving everything as it
+// was, when the workers are not the same ones.
+bool PatchFloor(std::string& out, const FloorProgression& floor, FloorText& entry, ProgressTextMemoState& memo) {
+  // First the workers, in one walk of the record: what each one's members changed.
+  bool any = !SameBits(floor.CoinsInContainer, entry.coins);
+  auto check = entry.workers.begin();
+  for (const auto& [index, work] : floor.WorkProgressions) {
+    WorkerText& worker = *check++;
+    if (!worker.whole || worker.index != index || worker.present != (work != nullptr)) return false;
+    worker.record = work.get();
+    if (work == nullptr) continue;
+    const StoredPoint& position = work->WorkerPosition;
+    worker.changes = (!SameBits(position.x, worker.position.x) || !SameBits(position.y, worker.position.y) ||
+                              !SameBits(position.z, worker.position.z)
+                          ? 1u
+                          : 0u) |
+                     (!SameBits(work->CycleProgression, worker.cycle) ? 2u : 0u) |
+                     (!SameBits(work->CoinsHeld, worker.held) ? 4u : 0u);
+    any = any || worker.changes != 0;
+  }
+  const std::size_t start = out.size();
+  const char* const last = memo.last->data() + entry.text.at;
+  const std::size_t lastSize = entry.text.size;
+  entry.used = memo.generation;
+  entry.text.at = start;
+  if (!any) {
+    out.append(last, lastSize);
+    return true;
+  }
+  entry.used = 0;
+  char* to = out.data() + start;  // no room beyond the text until the first change
+  char* end = to;
+  std::size_t from = 0;           // the first byte of the last floor text not copied yet
+  std::ptrdiff_t shift = 0;       // where a byte of the last text lies now, less where it lay
+  // The value whose last text lies at `at` (from the floor's start), `size` long, is now `text`.
+  // Inlined, so that where the text goes stays in registers through the floor.
+  const auto put = [&](std::size_t at, std::size_t& size, std::string_view text) __attribute__((always_inline)) {
+    const std::size_t gap = at - from;
+    if (static_cast<std::size_t>(end - to) < gap + text.size()) {
+      const std::size_t written = static_cast<std::size_t>(to - out.data());
+      out.resize(written + gap + text.size() + (lastSize - at) + 32 + 64 * floor.WorkProgressions.size());
+      to = out.data() + written;
+      end = out.data() + out.size();
+    }
+    std::memcpy(to, last + from, gap);
+    to += gap;
+    std::memcpy(to, text.data(), text.size());
+    to += text.size();
+    from = at + size;
+    shift += static_cast<std::ptrdiff_t>(text.size()) - static_cast<std::ptrdiff_t>(size);
+    size = text.size();
+  };
+  const auto moved = [&](std::size_t at) { return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(at) + shift); };
+
+  if (!SameBits(floor.CoinsInContainer, entry.coins)) {
+    Finite(floor.CoinsInContainer, "CoinsInContainer");
+    std::size_t size = entry.beforeWorkers.at - entry.beforeCoins;
+    put(entry.beforeCoins, size, DoubleText(floor.CoinsInContainer, memo));
+    entry.beforeWorkers.at = moved(entry.beforeWorkers.at);
+  }
+  for (WorkerText& worker : entry.workers) {
+    const std::size_t was = worker.entry.at;
+    worker.entry.at = moved(was);
+    const WorkProgression* work = worker.record;
+    if (work == nullptr || worker.changes == 0) continue;  // the entry only moves, its members with it
+    const std::ptrdiff_t before = shift;
+    // Each member's span, from the entry's start, moves by what the members before it in the entry
+    // grew; its last text lies at `was` plus its old start.
+    const auto member = [&](std::size_t i, auto text) {
+      Span& span = worker.values[i];
+      const std::ptrdiff_t grown = shift - before;
+      if ((worker.changes >> i) & 1u) put(was + span.at, span.size, text());
+      span.at = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(span.at) + grown);
+    };
+    member(0, [&] { return std::string_view(PointTextOf(work->WorkerPosition, memo)); });
+    member(1, [&] {
+      Finite(static_cast<double>(work->CycleProgression), "CycleProgression");
+      return FloatText(work->CycleProgression, memo);
+    });
+    member(2, [&] {
+      Finite(work->CoinsHeld, "CoinsHeld");
+      return DoubleText(work->CoinsHeld, memo);
+    });
+    worker.entry.size = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(worker.entry.size) + shift - before);
+    worker.Take(worker.index, work);
+  }
+  std::size_t none = 0;
+  put(lastSize, none, std::string_view());  // the run after the last change
+  out.resize(static_cast<std::size_t>(to - out.data()));
+  entry.text = {start, out.size() - start};
+  entry.coins = floor.CoinsInContainer;
+  entry.used = memo.generation;
+  return true;
+}
+
 // A floor the same as at the last write is copied whole; in one that changed, each run of members
 // that is the same is copied, the coins written, and each worker as above. The field table holds
 // one double (the coins), before the workers.
@@ -858,12 +1017,7 @@ void AppendFloor(std::string& out, const F& floor, ProgressTextMemoState& memo) 
     StreamRecord(out, floor, nullptr);
     return;
   }
-  if (entry.used != 0 && entry.Same(floor, elevator)) {
-    out += memo.Last(entry.text.at, entry.text.size);
-    entry.text.at = start;
-    entry.used = memo.generation;
-    return;
-  }
+  if (entry.used != 0 && entry.SameBesideWorkers(floor, elevator) && PatchFloor(out, floor, entry, memo)) return;
   entry.used = 0;
   const std::size_t was = entry.text.at;
   const bool sameBeforeCoins = entry.SameBeforeCoins(floor);
@@ -926,6 +1080,7 @@ const std::string& ProgressTextMemo::Write(const PlayerProgress& value) {
   }
   state.next->clear();
   ++state.generation;
+  state.cruisesWritten = 0;
   try {
     StreamRecord(*state.next, value, &state);
   } catch (...) {

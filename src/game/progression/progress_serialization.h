@@ -32,9 +32,9 @@ struct ProgressTextMemoState;
 // what changed: a floor whose values are the same again is copied whole from that text; in a floor
 // that changed, its members before and after the container's coins and each worker whose values
 // are the same are copied, and in a worker that changed, each member whose value is the same; so is
-// the inventory while its crates and experts are the same; numbers, points and date-times seen
-// recently are copied instead of formatted anew. One per writer of the same progress; holds no
-// reference to it.
+// the inventory while its crates and experts are the same, and a cruise while its values are;
+// numbers, points and date-times seen recently are copied instead of formatted anew. One per writer
+// of the same progress; holds no reference to it.
 class ProgressTextMemo {
  public:
   ProgressTextMemo();

@@ -239,6 +239,7 @@ TEST(PlayerProgressText, TextsWrittenWithTheMemoAreTheTextsWrittenAfresh) {
   auto p = FullRecord();
   const auto bank = [&] { return p->Ships.at(0)->Floors.at(1); };
   const auto worker = [&] { return bank()->WorkProgressions.at(0); };
+  const auto cruise = [&] { return p->Ships.at(1)->CurrentCruiseProgression; };
   const struct {
     const char* change;
     std::function<void()> apply;
@@ -280,6 +281,14 @@ TEST(PlayerProgressText, TextsWrittenWithTheMemoAreTheTextsWrittenAfresh) {
          worker()->CoinsHeld = 1234.5;
        }},
       {"one member of the moved worker", [&] { bank()->WorkProgressions.at(5)->CoinsHeld = 2.5; }},
+      {"the coins and two workers at once, each text of another length", [&] {
+         bank()->SetCoinsInContainer(123456.75);
+         worker()->CycleProgression = 0.0625f;
+         worker()->CoinsHeld = 0.5;
+         bank()->WorkProgressions.at(5)->WorkerPosition.x = 2.125f;
+         bank()->WorkProgressions.at(5)->CoinsHeld = 31.0;
+       }},
+      {"the later worker's last member alone after that", [&] { bank()->WorkProgressions.at(5)->CoinsHeld = 3.0; }},
       {"each member of a worker in turn, keeping the others' texts", [&] {
          worker()->WorkerPosition.z = 1e-7f;
          worker()->CycleProgression = 1.0f;
@@ -296,6 +305,15 @@ TEST(PlayerProgressText, TextsWrittenWithTheMemoAreTheTextsWrittenAfresh) {
          elevator->InFloor = 3;
          p->Ships.at(0)->Elevator = elevator;
        }},
+      {"a cruise's happiness", [&] { cruise()->AddHappiness(1.5f); }},
+      {"a cruise's event made", [&] { cruise()->IncreaseEventsMade(); }},
+      {"a cruise's price to 0", [&] { cruise()->EventCosts.front() = 0.0; }},
+      {"a cruise's price from 0 to -0", [&] { cruise()->EventCosts.front() = -0.0; }},
+      {"a cruise's due time", [&] { cruise()->ReduceDueTime(brindle::Milliseconds(1500)); }},
+      {"the cruise over", [&] { p->Ships.at(1)->CurrentCruiseProgression = nullptr; }},
+      {"a cruise again", [&] { p->Ships.at(1)->CurrentCruiseProgression = std::make_shared<CruiseProgression>(); }},
+      {"cruises on both ships", [&] { p->Ships.at(0)->CurrentCruiseProgression = std::make_shared<CruiseProgression>(); }},
+      {"the first of them", [&] { p->Ships.at(0)->CurrentCruiseProgression->EventsMade = 4; }},
       {"the log-out time", [&] { p->LogOutTime = ManualClock::At(2024, 3, 1); }},
       {"a crate's rarity", [&] { p->Inventory->Crates.back()->Rarity = 2; }},
       {"a crate opened", [&] { p->Inventory->ConsumeLastCrate(); }},
