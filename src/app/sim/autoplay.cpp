@@ -189,7 +189,7 @@ void Autoplayer::PressAffordableEvents(bool all) {
   const HappinessEvents& events = runner_.Scene()->Happiness();
   // What the query is sure to refuse is not asked: building its refusal text every turn costs more
   // than the rest of an idle turn.
-  const auto cruise = events.Cruise();
+  const CruiseProgression* cruise = events.CruisePtr();
   if (cruise == nullptr || !(cruise->HappinessGathered < cruise->HappinessRequirement)) return;
   const int bars = static_cast<int>(events.Bars().size());
   for (int index = 0; index < bars; ++index) {
