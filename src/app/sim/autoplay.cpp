@@ -77,13 +77,17 @@ void Autoplayer::SimpleTurn() {
   BuyCheapestUpgrades();
 }
 
-bool Autoplayer::FollowTutorialHints() {
+inline bool Autoplayer::FollowTutorialHints() {
+  const TutorialStage stage = runner_.Scene()->Tutorial().Stage();
+  return stage != TutorialStage::None && stage != TutorialStage::Done && FollowHints();
+}
+
+[[gnu::noinline]] bool Autoplayer::FollowHints() {
   // Until the first happiness event the tutorial leads: tap what the hand points at, buy the second
   // floor it waits for, and otherwise wait. The expert stage waits for an expert, so play goes on
   // until its hints show.
   const TutorialManager& tutorial = runner_.Scene()->Tutorial();
   const TutorialStage stage = tutorial.Stage();
-  if (stage == TutorialStage::None || stage == TutorialStage::Done) return false;
   PlayerCommands& commands = *runner_.Commands();
   // A tap the game answers with a notice (not enough coins) still moves the hint on.
   const CommandResult hint = commands.Query(TapHintAction{});
@@ -138,7 +142,14 @@ void Autoplayer::CollectWaitingCoins() {
   if (runner_.Commands()->Query(CollectOfflineAction{}).ok) inputs_.Execute(CollectOfflineAction{});
 }
 
-void Autoplayer::StartCruiseIfIdle(Voyage voyage, bool newestArena) {
+inline void Autoplayer::StartCruiseIfIdle(Voyage voyage, bool newestArena) {
+  // Most turns find the ship at sea and no completion popup: nothing to do.
+  GameScene& scene = *runner_.Scene();
+  if (!scene.Screens().Popup.IsShown() && scene.Happiness().CruisePtr() != nullptr) return;
+  StartCruise(voyage, newestArena);
+}
+
+[[gnu::noinline]] void Autoplayer::StartCruise(Voyage voyage, bool newestArena) {
   GameScene& scene = *runner_.Scene();
   PlayerCommands& commands = *runner_.Commands();
   SceneScreens& screens = scene.Screens();
@@ -182,15 +193,19 @@ void Autoplayer::StartCruiseIfIdle(Voyage voyage, bool newestArena) {
   if (inputs_.Execute(PanelStartAction{}).ok) ++cruisesStarted_;
 }
 
-void Autoplayer::PressAffordableEvents(bool all) {
+inline void Autoplayer::PressAffordableEvents(bool all) {
+  // What the query is sure to refuse is not asked: building its refusal text every turn costs more
+  // than the rest of an idle turn.
+  const CruiseProgression* cruise = runner_.Scene()->Happiness().CruisePtr();
+  if (cruise == nullptr || !(cruise->HappinessGathered < cruise->HappinessRequirement)) return;
+  PressEvents(all);
+}
+
+[[gnu::noinline]] void Autoplayer::PressEvents(bool all) {
   // Asked first, so a bar that is not offered shows nothing; the panel shuts while an event plays, so
   // one press a turn is what a player gets too.
   PlayerCommands& commands = *runner_.Commands();
   const HappinessEvents& events = runner_.Scene()->Happiness();
-  // What the query is sure to refuse is not asked: building its refusal text every turn costs more
-  // than the rest of an idle turn.
-  const auto cruise = events.Cruise();
-  if (cruise == nullptr || !(cruise->HappinessGathered < cruise->HappinessRequirement)) return;
   const int bars = static_cast<int>(events.Bars().size());
   for (int index = 0; index < bars; ++index) {
     if (const EventBar* bar = events.Bar(index); bar != nullptr && bar->IsLocked()) continue;
@@ -328,7 +343,15 @@ std::optional<Autoplayer::Offer> Autoplayer::ShipOffer() const {
   return std::nullopt;
 }
 
-void Autoplayer::BuyCheapestUpgrades(double reserve) {
+inline void Autoplayer::BuyCheapestUpgrades(double reserve) {
+  // Most turns afford nothing: the first look says so.
+  const UpgradeScan& scan = ScanUpgrades();
+  if (scan.FloorBeingBought || !scan.Cheapest || !(scan.Cheapest->Price + reserve < runner_.Scene()->Progress().Coins))
+    return;
+  BuyUpgrades(reserve);
+}
+
+[[gnu::noinline]] void Autoplayer::BuyUpgrades(double reserve) {
   GameScene& scene = *runner_.Scene();
   for (int turn = 0; turn < MaxUpgradesPerTurn; ++turn) {
     const UpgradeScan& scan = ScanUpgrades();
@@ -400,13 +423,16 @@ bool Autoplayer::SomethingAffordable() const {
 
 namespace lido::app {
 
-void Autoplayer::OpenCratesCardByCard() {
+inline void Autoplayer::OpenCratesCardByCard() {
+  // Nothing to open and no screen showing: both queries would refuse, so neither is asked.
+  const CrateScreens& crates = runner_.Scene()->CrateUi();
+  if (crates.Opening.IsShowing() || crates.Button.IsAvailable()) OpenCrates();
+}
+
+[[gnu::noinline]] void Autoplayer::OpenCrates() {
   PlayerCommands& commands = *runner_.Commands();
   const CrateAction open{CrateAction::Steps::Open};
   const CrateAction tap{CrateAction::Steps::Tap};
-  // Nothing to open and no screen showing: both queries would refuse, so neither is asked.
-  const CrateScreens& crates = runner_.Scene()->CrateUi();
-  if (!crates.Opening.IsShowing() && !crates.Button.IsAvailable()) return;
   // Asked first, so no crates shows no notice. Every tap moves the screen on, and it closes once no
   // crate is left; the bound only guards against a screen that would not.
   if (!commands.Query(tap).ok) {

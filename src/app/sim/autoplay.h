@@ -90,6 +90,13 @@ class Autoplayer {
   void BuyCheapestUpgrades(double reserve = 0.0);
   void SpendCheapestFirst();
   void TendExperts();
+  // What the steps above do once their first question finds something to do: an idle turn asks the
+  // questions only, without the set-up of the rest.
+  bool FollowHints();
+  void OpenCrates();
+  void StartCruise(Voyage voyage, bool newestArena);
+  void PressEvents(bool all);
+  void BuyUpgrades(double reserve);
 
   // One walk over the rooms: the cheapest upgrade, and whether a floor is being bought (its price is
   // kept in reserve until its sequence is over, so nothing is upgraded meanwhile).

@@ -166,6 +166,11 @@ std::shared_ptr<CruiseProgression> HappinessEvents::Cruise() const {
   return ship != nullptr ? ship->CurrentCruiseProgression : nullptr;
 }
 
+const CruiseProgression* HappinessEvents::CruisePtr() const {
+  const auto it = progress_.Ships.find(progress_.SelectedShip);
+  return it != progress_.Ships.end() && it->second != nullptr ? it->second->CurrentCruiseProgression.get() : nullptr;
+}
+
 Room* HappinessEvents::HappinessRoom() const {
   // Between a switch and the rebuild the shown rooms still belong to the previous ship.
   if (!ship_.IsBuilt() || ship_.CurrentShip() != progress_.SelectedShip) return nullptr;

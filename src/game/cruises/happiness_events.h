@@ -89,6 +89,8 @@ class HappinessEvents {
 
   // The selected ship's cruise, or none; and the happiness deck of the shown ship, or none.
   std::shared_ptr<CruiseProgression> Cruise() const;
+  // The same cruise, borrowed: no count is taken, for a look within one call.
+  const CruiseProgression* CruisePtr() const;
   Room* HappinessRoom() const;
 
  private:

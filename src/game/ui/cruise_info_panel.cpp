@@ -2,7 +2,8 @@
 
 #include <chrono>
 #include <cmath>
-#include <sstream>
+#include <algorithm>
+#include <cstdio>
 
 #include "core/brindle/console.h"
 #include "game/rewards/reward_manager.h"
@@ -16,9 +17,10 @@
 namespace lido {
 
 std::string CountText(float amount) {
-  std::ostringstream out;
-  out << "x" << amount;
-  return out.str();
+  // As a default stream prints it (six significant digits, shortest form), without building a stream.
+  char text[40];
+  const int n = std::snprintf(text, sizeof text, "x%.*g", 6, static_cast<double>(amount));
+  return std::string(text, static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof text) - 1)));
 }
 
 RewardPreview PreviewReward(const CruiseReward& reward, int arena, const MetaModel& meta, double revenue) {

@@ -17,7 +17,9 @@ std::string GemsFigure(int gems) { return EconomyUtils::FormatNumber(gems, 0); }
 }  // namespace
 
 CurrencyDisplay::CurrencyDisplay(brindle::FrameLoop& frames, PlayerProgress& progress, MainTabsController& tabs)
-    : MonoSingleton(frames), frames_(frames), progress_(progress), tabs_(tabs), coinScaler_(frames), host_(frames) {}
+    : MonoSingleton(frames), frames_(frames), progress_(progress), tabs_(tabs), coinScaler_(frames),
+      countEnd_(frames, [this] { shownCoins_ = countTo_; }, "CurrencyDisplay.CountEnd", brindle::TimeKind::Realtime),
+      host_(frames) {}
 
 void CurrencyDisplay::InternalInit() {
   gold_ = progress_.GoldChanged.Subscribe([this](double previous, double current) { OnCoins(previous, current); },
@@ -36,6 +38,7 @@ void CurrencyDisplay::InternalOnDestroy() {
   gold_.Reset();
   gems_.Reset();
   science_.Reset();
+  countEnd_.Disarm();
   host_.StopAll();
 }
 
@@ -44,18 +47,20 @@ std::string CurrencyDisplay::CoinsText() const { return EconomyUtils::BigNumberT
 void CurrencyDisplay::OnCoins(double previous, double current) {
   coinScaler_.Hit(1.0f);
   host_.Stop(count_);
+  countEnd_.Disarm();
+  // Headless, the tween would show the start, wait its time and show the balance: that much, without
+  // building the tween nobody draws. The timer is armed where the count's routine would start its
+  // wait, so it acts in the same frame and the same place among the routines.
+  if (const float time = gainAnimationTime; frames_.Headless() && time > 0.0f && std::isfinite(time)) {
+    shownCoins_ = previous + (current - previous) * 0.0;
+    countTo_ = current;
+    countEnd_.ArmIn(time);
+    return;
+  }
   count_ = host_.Start(Count(previous, current));
 }
 
 brindle::Routine CurrencyDisplay::Count(double from, double to) {
-  // Headless, the tween would show the start, wait its time and show the balance: that much, without
-  // building the tween nobody draws.
-  if (const float time = gainAnimationTime; frames_.Headless() && time > 0.0f && std::isfinite(time)) {
-    shownCoins_ = from + (to - from) * 0.0;
-    co_await brindle::WaitForSecondsRealtime(time);
-    shownCoins_ = to;
-    co_return;
-  }
   co_await brindle::FastTween::Tween(0.0f, 1.0f, gainAnimationTime, true, [this, from, to](float t) {
     // The last step shows the balance itself, not a sum that rounding may leave a hair off it.
     shownCoins_ = t >= 1.0f ? to : from + (to - from) * static_cast<double>(t);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/brindle/event.h"
+#include "core/brindle/frame_loop.h"
 #include "core/brindle/mono_singleton.h"
 #include "core/brindle/routine.h"
 #include "game/data/enums.h"
@@ -34,7 +35,7 @@ class CurrencyDisplay : public brindle::MonoSingleton<CurrencyDisplay> {
 
   // The coin figure shown now, which may be on its way to the balance.
   double ShownCoins() const { return shownCoins_; }
-  bool IsCounting() const { return count_.IsRunning(); }
+  bool IsCounting() const { return count_.IsRunning() || countEnd_.Armed(); }
   std::string CoinsText() const;
   const std::string& GemsText() const { return gemsText_; }
   const std::string& ScienceText() const { return scienceText_; }
@@ -56,6 +57,9 @@ class CurrencyDisplay : public brindle::MonoSingleton<CurrencyDisplay> {
   MainTabsController& tabs_;
   HitScaler coinScaler_;
   double shownCoins_ = 0.0;
+  // Headless, a count is its start and, its time later, the balance: a timer shows the balance then.
+  double countTo_ = 0.0;
+  brindle::Timer countEnd_;
   std::string gemsText_;
   std::string scienceText_;
   brindle::Subscription gold_;

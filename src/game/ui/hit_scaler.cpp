@@ -9,12 +9,26 @@
 namespace lido {
 
 HitScaler::HitScaler(brindle::FrameLoop& frames, float baseScale)
-    : frames_(frames), base_(baseScale), scale_(baseScale), host_(frames) {}
+    : frames_(frames), base_(baseScale), scale_(baseScale),
+      settle_(frames, [this] { scale_ = base_; }, "HitScaler.Settle"), host_(frames) {}
+
+bool HitScaler::SettlesByTimer() const {
+  const float time = animationTime;
+  return frames_.Headless() && !(useCustomCurve && customCurve) && time > 0.0f && std::isfinite(time);
+}
 
 void HitScaler::Hit(float) {
   host_.StopAll();
+  settle_.Disarm();
   ++hits_;
   scale_ = base_ * hitSize;
+  // The timer is armed where the routine would start its wait: it acts in the same frame, in the same
+  // place among the routines.
+  if (SettlesByTimer()) {
+    scale_ = brindle::TweenEases::GetEasingFunction(brindle::TweenEases::EaseType::easeOutSine)(scale_, base_, 0.0f);
+    settle_.ArmIn(animationTime);
+    return;
+  }
   pulse_ = host_.Start(Back(scale_));
 }
 
@@ -27,14 +41,6 @@ brindle::Routine HitScaler::Back(float from) {
     co_return;
   }
   constexpr auto ease = brindle::TweenEases::EaseType::easeOutSine;
-  // Headless, the tween would show its start, wait its time and end at the base: that much, without
-  // building the tween nobody draws.
-  if (const float time = animationTime; frames_.Headless() && time > 0.0f && std::isfinite(time)) {
-    scale_ = brindle::TweenEases::GetEasingFunction(ease)(from, base_, 0.0f);
-    co_await brindle::WaitForSeconds(time);
-    scale_ = base_;
-    co_return;
-  }
   co_await brindle::FastTween::Tween(from, base_, animationTime, false, [this](float s) { scale_ = s; }, ease);
 }
 

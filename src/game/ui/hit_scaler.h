@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "core/brindle/frame_loop.h"
 #include "core/brindle/routine.h"
 
 namespace brindle {
@@ -23,7 +24,7 @@ class HitScaler {
 
   float Scale() const { return scale_; }
   float BaseScale() const { return base_; }
-  bool IsPulsing() const { return pulse_.IsRunning(); }
+  bool IsPulsing() const { return pulse_.IsRunning() || settle_.Armed(); }
   int Hits() const { return hits_; }
 
   // Scene settings. The custom curve maps the time fraction 0..1 to the way back (0 at the peak, 1 at base).
@@ -34,11 +35,14 @@ class HitScaler {
 
  private:
   brindle::Routine Back(float from);
+  // Headless, a plain pulse is its start and, its time later, the base: a timer does that without a routine.
+  bool SettlesByTimer() const;
 
   brindle::FrameLoop& frames_;
   float base_;
   float scale_;
   int hits_ = 0;
+  brindle::Timer settle_;
   brindle::RoutineHost host_;
   brindle::RoutineHandle pulse_;
 };

@@ -43,6 +43,7 @@ RewardOpening::RewardOpening(brindle::FrameLoop& frames, const MetaModel& meta, 
 
 bool RewardOpening::Show() {
   summary_.clear();
+  revealedQuantities_.clear();
   cardEffect_.reset();
   cardName_.clear();
   cardType_.clear();
@@ -105,6 +106,7 @@ RewardOpening::TapResults RewardOpening::Tap() {
         RevealExpert(prize);
       else
         RevealCurrency(prize);
+      revealedQuantities_.emplace_back(prize.Amount, card_.QuantityText);
       stage_ = Stages::Card;
       cardsInBox_ = "x" + std::to_string(CardsLeft());
       cardEffect_ = prize.Rarity;
@@ -178,13 +180,22 @@ void RewardOpening::RevealExpert(const PrizeResult& prize) {
 void RewardOpening::BuildSummary() {
   summary_.clear();
   const StylingMeta& styling = meta_.StylingMeta;
-  for (const PrizeResult& prize : crates_.Content()) {
+  const std::vector<PrizeResult>& content = crates_.Content();
+  summary_.reserve(content.size());
+  for (std::size_t index = 0; index < content.size(); ++index) {
+    const PrizeResult& prize = content[index];
     SummaryCard card;
     AssetId image = prize.Image;
     if (prize.PrizeType == PrizeTypes::Coins) image = styling.CoinCard;
     if (prize.PrizeType == PrizeTypes::Gems) image = styling.GemCard;
     if (prize.PrizeType == PrizeTypes::Science) image = styling.ScienceCard;
-    card.Card.Set(image, prize.Amount);
+    // A card revealed shows its amount as its reveal did; the text is not formatted twice.
+    if (index < revealedQuantities_.size() && revealedQuantities_[index].first == prize.Amount) {
+      card.Card.Image = image;
+      card.Card.QuantityText = std::move(revealedQuantities_[index].second);
+    } else {
+      card.Card.Set(image, prize.Amount);
+    }
     card.Name = PrizeName(prize);
     summary_.push_back(std::move(card));
   }

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/data/color.h"
@@ -114,6 +115,9 @@ class RewardOpening {
   float fillTo_ = 0.0f;
   double fillStart_ = 0.0;
   std::vector<SummaryCard> summary_;
+  // Each revealed card's amount and its quantity text, in reveal order: the summary shows the same
+  // amounts again.
+  std::vector<std::pair<double, std::string>> revealedQuantities_;
   std::string animation_;
 };
 

@@ -101,8 +101,10 @@ TEST_F(CratesTest, EachTapRevealsOneCardThenTheSummaryThenTheNextBox) {
     EXPECT_EQ(opening.CardsInBoxText(), "x" + std::to_string(prizes));
     EXPECT_EQ(Run(Open).message, "the crate opening screen is open already");
 
+    std::vector<std::string> quantities;  // as each card showed it
     for (int tap = 1; tap <= prizes; ++tap) {
       ASSERT_TRUE(Run(Tap).ok);
+      quantities.push_back(opening.Card().QuantityText);
       EXPECT_EQ(opening.Stage(), RewardOpening::Stages::Card);
       EXPECT_EQ(opening.CardsInBoxText(), "x" + std::to_string(prizes - tap));
       ASSERT_NE(opening.ShownPrize(), nullptr);
@@ -114,7 +116,10 @@ TEST_F(CratesTest, EachTapRevealsOneCardThenTheSummaryThenTheNextBox) {
     EXPECT_EQ(Run(Tap).message, "summary: " + std::to_string(prizes) + " cards");
     EXPECT_EQ(opening.Stage(), RewardOpening::Stages::Summary);
     EXPECT_EQ(opening.Animation(), "Summary");
-    EXPECT_EQ(static_cast<int>(opening.Summary().size()), prizes);
+    ASSERT_EQ(static_cast<int>(opening.Summary().size()), prizes);
+    for (int card = 0; card < prizes; ++card)
+      EXPECT_EQ(opening.Summary()[static_cast<std::size_t>(card)].Card.QuantityText, quantities[static_cast<std::size_t>(card)])
+          << "the summary shows each card's amount as its reveal did: " << card;
     EXPECT_EQ(Inventory().Crates.size(), 1u);
     EXPECT_EQ(opened, 1);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/ui/cruise_info_panel.h"
@@ -42,6 +43,15 @@ class MapControllerTest : public ::testing::Test {
   CruiseInfoPanel panel{ui.frames, *ui.meta, ui.economy, *ui.cruises, ui.events};
   MapController map{ui.frames, *ui.meta, *ui.progress, *ui.prompter, panel};
 };
+
+// A crate count reads as the stream printed it: six significant digits, no trailing zeros.
+TEST(CrateCountText, ReadsAsTheStreamPrintsAFloat) {
+  const std::pair<float, const char*> cases[] = {
+      {1.0f, "x1"},         {2.5f, "x2.5"},        {0.1f, "x0.1"},         {0.0f, "x0"},
+      {-3.0f, "x-3"},       {1234567.0f, "x1.23457e+06"}, {0.0001f, "x0.0001"}, {0.00001f, "x1e-05"},
+      {123456.0f, "x123456"}, {1.0f / 3.0f, "x0.333333"}};
+  for (const auto& [amount, text] : cases) EXPECT_EQ(CountText(amount), text) << amount;
+}
 
 TEST_F(MapControllerTest, TheShortestCruiseGoesToTheLowestIslandAndPinsPopInTurn) {
   map.ClusterHeights = {{50.0f, 10.0f, 30.0f}};
