@@ -274,16 +274,17 @@ double Elevator::BeginRide(int floor) {
   rideTo_ = FloorPlatformHeight(floor);
   rideStart_ = ctx_.Frames.Time();
   rideLength_ = t;
+  const double stop = StopSeconds();
   // A fresh arming: the ride comes after the trip that began it among those due in one frame.
   if (FrameStep() > 0.0) {
     rideStep_ = RideStep::ArriveAndStop;
     arrivalFrame_ = ctx_.Frames.FrameReaching(rideStart_ + t);
-    ride_.ArmIn(arrivalFrame_ + StopSeconds() - rideStart_);
+    ride_.ArmIn(arrivalFrame_ + stop - rideStart_);
   } else {
     rideStep_ = RideStep::Arrive;
     ride_.ArmIn(t);
   }
-  return rideLength_ + StopSeconds();
+  return t + stop;
 }
 
 void Elevator::OnRideDue() {
