@@ -993,7 +993,7 @@ bool PatchFloor(std::string& out, const FloorProgression& floor, FloorText& entr
     worker.Take(worker.index, work);
   }
   std::size_t none = 0;
-  put(lastSize, none, std::string_view());  // the run after the last change
+  put(lastSize, none, std::string_view(last + lastSize, 0));  // the run after the last change, then nothing
   out.resize(static_cast<std::size_t>(to - out.data()));
   entry.text = {start, out.size() - start};
   entry.coins = floor.CoinsInContainer;
