@@ -171,8 +171,9 @@ class DueCalendar {
     std::uint32_t& least = wheel_->least[slot];
     if (entries.empty() || e.due < entries[least].due) least = static_cast<std::uint32_t>(entries.size());
     entries.push_back(e);
-    bits_[slot >> 6] |= std::uint64_t{1} << (slot & 63);
-    words_ |= std::uint64_t{1} << (slot >> 6);
+    std::uint64_t& word = bits_[slot >> 6];
+    if (word == 0) words_ |= std::uint64_t{1} << (slot >> 6);  // most armings land in a word in use
+    word |= std::uint64_t{1} << (slot & 63);
   }
 
   [[gnu::noinline]] void PushElsewhere(const Entry& e, std::int64_t key) {
