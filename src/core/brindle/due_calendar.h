@@ -69,20 +69,20 @@ class DueCalendar {
     // The wheel has turned: what it now reaches leaves the heap, and may itself be due.
     if (!far_.empty()) [[unlikely]]
       TakeFar(limit, visit, consider);
-    soonest_ = soonest;
-    firstKnown_ = soonest < Never;
-    first_ = first;
     // What was not visited is in later slots: the earliest of the first of them is what a look for
     // the next due time would find (unless it goes stale first, which that look tests). Entries the
     // heap gave the wheel just now were considered, and any slot they fill before it is earlier.
-    if (const std::int64_t next = key; next >= 0) {
-      const double start = static_cast<double>(next) / PerSecond;
-      if (start < soonest_) {
-        const std::size_t slot = static_cast<std::size_t>(next) & Mask;
-        const Entry& best = wheel_->slots[slot][wheel_->least[slot]];
-        if (best.due < soonest_) First(best);
+    if (const std::int64_t next = key; next >= 0 && static_cast<double>(next) / PerSecond < soonest) {
+      const std::size_t slot = static_cast<std::size_t>(next) & Mask;
+      const Entry& best = wheel_->slots[slot][wheel_->least[slot]];
+      if (best.due < soonest) {
+        First(best);
+        return;
       }
     }
+    soonest_ = soonest;
+    firstKnown_ = soonest < Never;
+    first_ = first;
   }
 
   template <class Visit, class Consider>
@@ -171,8 +171,9 @@ class DueCalendar {
     std::uint32_t& least = wheel_->least[slot];
     if (entries.empty() || e.due < entries[least].due) least = static_cast<std::uint32_t>(entries.size());
     entries.push_back(e);
-    bits_[slot >> 6] |= std::uint64_t{1} << (slot & 63);
-    words_ |= std::uint64_t{1} << (slot >> 6);
+    std::uint64_t& word = bits_[slot >> 6];
+    if (word == 0) words_ |= std::uint64_t{1} << (slot >> 6);  // most armings land in a word in use
+    word |= std::uint64_t{1} << (slot & 63);
   }
 
   [[gnu::noinline]] void PushElsewhere(const Entry& e, std::int64_t key) {

@@ -65,7 +65,8 @@ void FrameLoop::SetTimeScale(double scale) {
 }
 
 void FrameLoop::Step(double realSeconds) {
-  if (!std::isfinite(realSeconds) || realSeconds < 0.0)
+  // Finite and not negative, in one test (NaN fails it too).
+  if (!(realSeconds >= 0.0 && realSeconds <= std::numeric_limits<double>::max())) [[unlikely]]
     throw std::invalid_argument("FrameLoop::Step: frame length must be finite and >= 0, got " +
                                 std::to_string(realSeconds));
   if (InFrame()) throw std::logic_error("FrameLoop::Step called from inside a frame");
