@@ -223,23 +223,44 @@ double EconomyManager::GetParameterValue(RoomCategory category, UpgradeTypes typ
   return ParameterValue(*e, type, roomLevel, floor, ship);
 }
 
-double EconomyManager::GetFloorRevenue(RoomCategory category, int roomLevel, int floor, float incomeMultiplier) const {
-  const double coins = GetParameterValue(category, UpgradeTypes::CoinsPerCycle, roomLevel, floor);
-  const double speed = GetParameterValue(category, UpgradeTypes::ServiceSpeed, roomLevel, floor);
-  double travel = GetParameterValue(category, UpgradeTypes::WorkerSpeed, roomLevel, floor);
-  const int workers = TruncateToInt(GetParameterValue(category, UpgradeTypes::Workers, roomLevel, floor));
+double EconomyManager::FloorRevenue(const RoomCategoryEconomy* e, RoomCategory category, int roomLevel, int floor,
+                                    int ship, float incomeMultiplier) const {
+  // The four parameters GetParameterValue would give, with the category and ship looked up once.
+  EconomyTables& tables = *state_->tables;
+  double coins = 0.0;
+  double speed = 0.0;
+  if (e != nullptr) {
+    tables.Trim();
+    coins = ParameterValue(*e, UpgradeTypes::CoinsPerCycle, roomLevel, floor, ship);
+    tables.Trim();
+    speed = ParameterValue(*e, UpgradeTypes::ServiceSpeed, roomLevel, floor, ship);
+  }
+  double travel = 0.0;
+  if (category == RoomCategory::Elevator)
+    travel = e != nullptr ? tables.ElevatorSpeed(*e, roomLevel) : 0.0;
+  else
+    travel = GetHumanMovementSpeed(roomLevel);
+  const double workerCount = e != nullptr ? tables.Workers(*e, roomLevel) : 0.0;
+  const int workers = TruncateToInt(workerCount);
   if (category == RoomCategory::Elevator) travel = ElevatorTripTime(RoomCount(), travel);
   return Revenue(coins, speed, travel, workers, incomeMultiplier);
+}
+
+double EconomyManager::GetFloorRevenue(RoomCategory category, int roomLevel, int floor, float incomeMultiplier) const {
+  return FloorRevenue(GetRoomCategoryEconomy(category), category, roomLevel, floor, SelectedShip(), incomeMultiplier);
 }
 
 double EconomyManager::GetShipRevenue(int shipIndex) const {
   if (services_.Progress == nullptr) return 0.0;
   const auto ship = services_.Progress->GetShipProgress(shipIndex);
   if (ship == nullptr) return 0.0;
+  // Every floor is priced on the selected ship's factors, whichever ship it is on.
+  const RoomCategoryEconomy* commercial = GetRoomCategoryEconomy(RoomCategory::Commercial);
+  const int selected = SelectedShip();
   double revenue = 0.0;
   for (const auto& [floor, progression] : ship->Floors) {
     if (progression != nullptr && progression->RoomCategory == "Commercial")
-      revenue += GetFloorRevenue(RoomCategory::Commercial, progression->Level, floor, 1.0f);
+      revenue += FloorRevenue(commercial, RoomCategory::Commercial, progression->Level, floor, selected, 1.0f);
   }
   return revenue;
 }

@@ -108,6 +108,8 @@ class EconomyManager {
  private:
   struct State;
   double ParameterValue(const RoomCategoryEconomy& e, UpgradeTypes type, int roomLevel, int floor, int ship) const;
+  double FloorRevenue(const RoomCategoryEconomy* e, RoomCategory category, int roomLevel, int floor, int ship,
+                      float incomeMultiplier) const;
 
   Services services_;
   std::unique_ptr<State> state_;
