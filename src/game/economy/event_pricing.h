@@ -59,15 +59,18 @@ std::vector<FloorExpectationData> CreateExpectationsTable(const FloorFormulas& f
   std::vector<FloorExpectationData> table;
   table.reserve(kStatesPerFloor);
   double cash = playerCash;
+  // The next level's price of one state is the price of the state after it: each is asked once.
+  double price = formulas.Price(level);
   for (int i = 0; i < kStatesPerFloor; ++i) {
     FloorExpectationData r;
     r.Level = level + i;
     r.Floor = floor;
-    r.Price = formulas.Price(level + i);
+    r.Price = price;
     cash -= r.Price;
     r.RemainingCoins = cash > 0.0 ? cash : 0.0;
     r.Revenues = formulas.Revenue(level + i);
-    r.LevelTime = static_cast<float>(formulas.Price(level + i + 1) / r.Revenues);
+    price = formulas.Price(level + i + 1);
+    r.LevelTime = static_cast<float>(price / r.Revenues);
     r.AccumulativeTime = i == 0 ? lastOptimalTime : table.back().AccumulativeTime + r.LevelTime;
     r.OptimalTime = r.AccumulativeTime + static_cast<float>(nextFloorPrice / r.Revenues);
     table.push_back(r);
