@@ -38,6 +38,17 @@ struct EconomyManager::State {
     bool used = false;
   };
   std::array<PriceMemo, 512> prices{};
+  // The last commercial floor incomes answered, by floor, level and selected ship: the fleet's income
+  // is summed on every box opened and every cruise shown, over floors that rarely change. Like the
+  // prices, they follow the configuration alone.
+  struct RevenueMemo {
+    int floor = 0;
+    int level = 0;
+    int ship = 0;
+    double revenue = 0.0;
+    bool used = false;
+  };
+  std::array<RevenueMemo, 256> revenues{};
 };
 
 namespace {
@@ -255,13 +266,23 @@ double EconomyManager::GetShipRevenue(int shipIndex) const {
   const auto ship = services_.Progress->GetShipProgress(shipIndex);
   if (ship == nullptr) return 0.0;
   // Every floor is priced on the selected ship's factors, whichever ship it is on.
-  const RoomCategoryEconomy* commercial = GetRoomCategoryEconomy(RoomCategory::Commercial);
   const int selected = SelectedShip();
   double revenue = 0.0;
   for (const auto& [floor, progression] : ship->Floors) {
     if (progression != nullptr && progression->RoomCategory == "Commercial")
-      revenue += FloorRevenue(commercial, RoomCategory::Commercial, progression->Level, floor, selected, 1.0f);
+      revenue += CommercialFloorRevenue(progression->Level, floor, selected);
   }
+  return revenue;
+}
+
+double EconomyManager::CommercialFloorRevenue(int roomLevel, int floor, int ship) const {
+  const auto slot = (static_cast<std::size_t>(floor) * 131u + static_cast<std::size_t>(roomLevel) * 7u +
+                     static_cast<std::size_t>(ship) * 31u) % state_->revenues.size();
+  State::RevenueMemo& memo = state_->revenues[slot];
+  if (memo.used && memo.floor == floor && memo.level == roomLevel && memo.ship == ship) return memo.revenue;
+  const double revenue = FloorRevenue(GetRoomCategoryEconomy(RoomCategory::Commercial), RoomCategory::Commercial,
+                                      roomLevel, floor, ship, 1.0f);
+  memo = {floor, roomLevel, ship, revenue, true};
   return revenue;
 }
 

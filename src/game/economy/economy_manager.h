@@ -110,6 +110,8 @@ class EconomyManager {
   double ParameterValue(const RoomCategoryEconomy& e, UpgradeTypes type, int roomLevel, int floor, int ship) const;
   double FloorRevenue(const RoomCategoryEconomy* e, RoomCategory category, int roomLevel, int floor, int ship,
                       float incomeMultiplier) const;
+  // FloorRevenue of a commercial floor at full income, remembered.
+  double CommercialFloorRevenue(int roomLevel, int floor, int ship) const;
 
   Services services_;
   std::unique_ptr<State> state_;

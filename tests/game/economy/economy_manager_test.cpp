@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <tuple>
 #include <vector>
@@ -202,6 +203,41 @@ TEST_F(EconomyManagerTest, RevenuesOfFloorsShipsAndTheFleet) {
   EXPECT_EQ(economy_.GetShipRevenue(0), ship0);
   EXPECT_EQ(economy_.GetShipRevenue(5), 0.0);
   EXPECT_EQ(economy_.GetAllShipsRevenue(), ship0 + economy_.GetFloorRevenue(RoomCategory::Commercial, 1, 2, 1.0f));
+}
+
+TEST_F(EconomyManagerTest, FleetRevenueFollowsEveryChangeAfterBeingAsked) {
+  auto ship0 = ShipWithFloors(0, {{"Bank", 1}, {"Commercial", 1}, {"Commercial", 4}});
+  auto ship1 = ShipWithFloors(1, {{"Bank", 1}, {"Commercial", 2}});
+  // What the floors make now, each worked out afresh on the selected ship, summed ship by ship.
+  const auto expected = [&] {
+    double fleet = 0.0;
+    for (const auto& ship : {ship0, ship1}) {
+      double sum = 0.0;
+      for (const auto& [floor, progression] : ship->Floors)
+        if (progression->RoomCategory == "Commercial")
+          sum += economy_.GetFloorRevenue(RoomCategory::Commercial, progression->Level, floor, 1.0f);
+      fleet += sum;
+    }
+    return fleet;
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"a floor upgraded", [&] { ship0->Floors[2]->Level = 9; }},
+      {"a floor upgraded back", [&] { ship0->Floors[2]->Level = 1; }},
+      {"a floor added",
+       [&] {
+         ship1->Floors[7] = std::make_shared<FloorProgression>();
+         ship1->Floors[7]->RoomCategory = "Commercial";
+         ship1->Floors[7]->Level = 3;
+       }},
+      {"another ship selected", [&] { progress_->SelectedShip = 1; }},
+      {"a floor no longer commercial", [&] { ship0->Floors[3]->RoomCategory = "Happiness"; }},
+  };
+  EXPECT_EQ(economy_.GetAllShipsRevenue(), expected());
+  for (const auto& [change, apply] : changes) {
+    apply();
+    EXPECT_EQ(economy_.GetAllShipsRevenue(), expected()) << change;
+    EXPECT_EQ(economy_.GetAllShipsRevenue(), expected()) << change << ", asked again";
+  }
 }
 
 TEST_F(EconomyManagerTest, OfflineRevenueIsTheSlowestStage) {
