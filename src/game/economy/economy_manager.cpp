@@ -49,6 +49,17 @@ struct EconomyManager::State {
     bool used = false;
   };
   std::array<RevenueMemo, 256> revenues{};
+  // The last growing parameters answered: every worker of a room asks its room's after an upgrade.
+  struct ParameterMemo {
+    RoomCategory category{};
+    UpgradeTypes type{};
+    int level = 0;
+    int floor = 0;
+    int ship = 0;
+    double value = 0.0;
+    bool used = false;
+  };
+  std::array<ParameterMemo, 512> parameters{};
 };
 
 namespace {
@@ -230,8 +241,17 @@ double EconomyManager::GetParameterValue(RoomCategory category, UpgradeTypes typ
       break;
   }
   if (e == nullptr) return 0.0;
+  const auto slot = (static_cast<std::size_t>(category) * 31u + static_cast<std::size_t>(type) * 17u +
+                     static_cast<std::size_t>(floor) * 131u + static_cast<std::size_t>(roomLevel) * 7u +
+                     static_cast<std::size_t>(ship) * 61u) % state_->parameters.size();
+  State::ParameterMemo& memo = state_->parameters[slot];
+  if (memo.used && memo.category == category && memo.type == type && memo.level == roomLevel && memo.floor == floor &&
+      memo.ship == ship)
+    return memo.value;
   state_->tables->Trim();
-  return ParameterValue(*e, type, roomLevel, floor, ship);
+  const double value = ParameterValue(*e, type, roomLevel, floor, ship);
+  memo = {category, type, roomLevel, floor, ship, value, true};
+  return value;
 }
 
 double EconomyManager::FloorRevenue(const RoomCategoryEconomy* e, RoomCategory category, int roomLevel, int floor,

@@ -189,6 +189,26 @@ TEST_F(EconomyManagerTest, PricesAskedAgainAreThePricesAskedFirst) {
   }
 }
 
+TEST_F(EconomyManagerTest, ParametersAskedAgainAreTheParametersOfTheSelectedShip) {
+  using U = UpgradeTypes;
+  std::vector<std::tuple<RoomCategory, U, int, int>> keys;
+  for (RoomCategory category : {RoomCategory::Commercial, RoomCategory::Bank})
+    for (U type : {U::CoinsPerCycle, U::ServiceSpeed, U::LoadCapacity, U::HappinessPerMinute})
+      for (int floor : {1, 2, 3, 17})
+        for (int level : {1, 2, 9, 40}) keys.emplace_back(category, type, level, floor);
+  for (int ship : {0, 1, 0}) {
+    progress_->SelectedShip = ship;
+    EconomyManager fresh;
+    fresh.Init(meta_);
+    fresh.SetServices({progress_, meta_, [] { return 7; }});
+    for (const auto& [category, type, level, floor] : keys)
+      for (int ask = 0; ask < 2; ++ask)
+        EXPECT_EQ(economy_.GetParameterValue(category, type, level, floor),
+                  fresh.GetParameterValue(category, type, level, floor))
+            << "ship " << ship << " type " << static_cast<int>(type) << " floor " << floor << " level " << level;
+  }
+}
+
 TEST_F(EconomyManagerTest, RevenuesOfFloorsShipsAndTheFleet) {
   // Floor 3, level 1: C = 6, Sp = 0.25, T = 6, 2 workers: 2 x 6 / (24 + 6).
   EXPECT_DOUBLE_EQ(economy_.GetFloorRevenue(RoomCategory::Commercial, 1, 3, 1.0f), 0.4);
