@@ -539,6 +539,7 @@ struct WorkerText {
 // runs of their own. Runs inside the floor are kept from its start, so a floor copied whole only
 // moves its own start.
 struct FloorText {
+  const FloorProgression* record = nullptr;  // the record it was made for, found by its address
   bool elevator = false;
   int inFloor = 0;
   double coins = 0.0;
@@ -659,6 +660,10 @@ struct ProgressTextMemoState {
   std::shared_ptr<std::string> next = std::make_shared<std::string>();
   InventoryText inventory;
   std::unordered_map<const FloorProgression*, std::unique_ptr<FloorText>> floors;
+  // The floors in the order the last write met them: the same order again needs no lookup.
+  std::vector<FloorText*> floorOrder;
+  std::size_t floorsWritten = 0;  // by the write under way, and how many of them were new to it
+  std::size_t floorsMet = 0;
   std::uint64_t generation = 0;
   std::array<PointText, 256> points{};
   std::array<NumberText, 1024> doubles{};
@@ -674,6 +679,7 @@ struct ProgressTextMemoState {
   // date-times only ever hold whole texts, and stay.
   void Forget() {
     floors.clear();
+    floorOrder.clear();
     inventory.whole = false;
     cruises.clear();
   }
@@ -1008,15 +1014,26 @@ template <class F>
 void AppendFloor(std::string& out, const F& floor, ProgressTextMemoState& memo) {
   const ElevatorProgression* elevator = nullptr;
   if constexpr (std::is_same_v<F, ElevatorProgression>) elevator = &floor;
-  auto& slot = memo.floors[&floor];
-  if (!slot) slot = std::make_unique<FloorText>();
-  FloorText& entry = *slot;
+  const std::size_t order = memo.floorsWritten++;
+  FloorText* found = order < memo.floorOrder.size() ? memo.floorOrder[order] : nullptr;
+  if (found == nullptr || found->record != &floor) {
+    auto& slot = memo.floors[&floor];
+    if (!slot) slot = std::make_unique<FloorText>();
+    slot->record = &floor;
+    found = slot.get();
+    if (order < memo.floorOrder.size())
+      memo.floorOrder[order] = found;
+    else
+      memo.floorOrder.push_back(found);
+  }
+  FloorText& entry = *found;
   const std::size_t start = out.size();
   if (entry.used == memo.generation) {
     // The same record twice in one progress: its runs now point into this text, not the last.
     StreamRecord(out, floor, nullptr);
     return;
   }
+  ++memo.floorsMet;
   if (entry.used != 0 && entry.SameBesideWorkers(floor, elevator) && PatchFloor(out, floor, entry, memo)) return;
   entry.used = 0;
   const std::size_t was = entry.text.at;
@@ -1081,6 +1098,8 @@ const std::string& ProgressTextMemo::Write(const PlayerProgress& value) {
   state.next->clear();
   ++state.generation;
   state.cruisesWritten = 0;
+  state.floorsWritten = 0;
+  state.floorsMet = 0;
   try {
     StreamRecord(*state.next, value, &state);
   } catch (...) {
@@ -1088,7 +1107,13 @@ const std::string& ProgressTextMemo::Write(const PlayerProgress& value) {
     throw;
   }
   state.last.swap(state.next);
-  std::erase_if(state.floors, [&state](const auto& entry) { return entry.second->used != state.generation; });
+  // Every floor remembered was met again unless fewer were: only then is there one to forget.
+  if (state.floorsMet != state.floors.size()) {
+    std::erase_if(state.floors, [&state](const auto& entry) { return entry.second->used != state.generation; });
+    state.floorOrder.clear();
+  } else if (state.floorOrder.size() > state.floorsWritten) {
+    state.floorOrder.resize(state.floorsWritten);
+  }
   return *state.last;
 }
 
