@@ -354,6 +354,7 @@ TEST(PlayerProgressText, TextsWrittenWithTheMemoAreTheTextsWrittenAfresh) {
          floor->Level = 8;
          p->Ships.at(0)->Floors[1] = floor;
        }},
+      {"two floors trading places", [&] { std::swap(p->Ships.at(0)->Floors.at(1), p->Ships.at(0)->Floors.at(2)); }},
       {"a floor added", [&] { p->Ships.at(1)->Floors[3] = std::make_shared<FloorProgression>(); }},
       {"a ship added", [&] { p->CreateNewShipProgress(2); }},
       {"a floor removed", [&] { p->Ships.at(1)->Floors.erase(2); }},
