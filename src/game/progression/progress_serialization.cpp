@@ -134,8 +134,13 @@ struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
 // --- Writing ---
 
 // A number that could not be read back would make the whole record unreadable: refuse to write it.
-double Finite(double value, const char* member) {
-  if (!std::isfinite(value)) throw std::domain_error(std::string(member) + ": not a finite number");
+[[noreturn, gnu::noinline, gnu::cold]] void RefuseNotFinite(const char* member) {
+  throw std::domain_error(std::string(member) + ": not a finite number");
+}
+
+// In line: every number of every save passes here, and the call cost more than the check.
+[[gnu::always_inline]] inline double Finite(double value, const char* member) {
+  if (!std::isfinite(value)) [[unlikely]] RefuseNotFinite(member);
   return value;
 }
 
@@ -221,7 +226,7 @@ using WorkerMap = std::map<int, std::shared_ptr<WorkProgression>>;
 
 // An int's decimal text at `to` (room for 11 characters), its end returned. Most stored ints are
 // small (levels, indices, counts), written here without to_chars' own digit count.
-char* IntText(char* to, int value) {
+[[gnu::always_inline]] inline char* IntText(char* to, int value) {
   if (value >= 0 && value < 100) {
     if (value >= 10) *to++ = static_cast<char>('0' + value / 10);
     *to++ = static_cast<char>('0' + value % 10);
