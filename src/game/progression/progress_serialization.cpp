@@ -577,49 +577,45 @@ struct FloorText {
 };
 
 // The inventory as its text was made: it changes only when crates or experts do, seldom next to
-// the workers' every save.
+// the workers' every save, and then mostly one of them: each crate and expert entry is kept with
+// the span of its text, from the inventory's start.
 struct InventoryText {
+  struct Crate {
+    bool present = false;
+    CrateProgression values;
+    Span text;  // none while its size is 0
+  };
   struct Expert {
     std::string key;
     bool present = false;
     ExpertProgression values;
+    Span text;  // `"key":{...}`; none while its size is 0
   };
-  std::vector<std::optional<CrateProgression>> crates;
+  std::vector<Crate> crates;
   std::vector<Expert> experts;
   Span text;
-  bool whole = false;
+  bool whole = false;  // the spans are in the last text
 
+  static bool SameCrate(const Crate& kept, const CrateProgression* crate) {
+    if (kept.present != (crate != nullptr)) return false;
+    return crate == nullptr || (kept.values.ArenaIndex == crate->ArenaIndex && kept.values.Rarity == crate->Rarity);
+  }
+  static bool SameExpert(const Expert& kept, const std::string& key, const ExpertProgression* expert) {
+    if (kept.key != key || kept.present != (expert != nullptr)) return false;
+    return expert == nullptr ||
+           (kept.values.Name == expert->Name && kept.values.Amount == expert->Amount &&
+            kept.values.Level == expert->Level && kept.values.AmountToNextLevel == expert->AmountToNextLevel &&
+            kept.values.BoostID == expert->BoostID);
+  }
   bool Same(const PlayerInventory& inventory) const {
     if (!whole || crates.size() != inventory.Crates.size() || experts.size() != inventory.Experts.size()) return false;
     auto c = crates.begin();
-    for (const auto& crate : inventory.Crates) {
-      const auto& kept = *c++;
-      if (kept.has_value() != (crate != nullptr)) return false;
-      if (crate && (kept->ArenaIndex != crate->ArenaIndex || kept->Rarity != crate->Rarity)) return false;
-    }
-    auto e = experts.begin();
-    for (const auto& [key, expert] : inventory.Experts) {
-      const Expert& kept = *e++;
-      if (kept.key != key || kept.present != (expert != nullptr)) return false;
-      if (expert && (kept.values.Name != expert->Name || kept.values.Amount != expert->Amount ||
-                     kept.values.Level != expert->Level || kept.values.AmountToNextLevel != expert->AmountToNextLevel ||
-                     kept.values.BoostID != expert->BoostID))
-        return false;
-    }
-    return true;
-  }
-  void Take(const PlayerInventory& inventory) {
-    crates.clear();
     for (const auto& crate : inventory.Crates)
-      crates.push_back(crate ? std::optional<CrateProgression>(*crate) : std::nullopt);
-    experts.resize(inventory.Experts.size());
+      if (!SameCrate(*c++, crate.get())) return false;
     auto e = experts.begin();
-    for (const auto& [key, expert] : inventory.Experts) {
-      Expert& kept = *e++;
-      kept.key = key;
-      kept.present = expert != nullptr;
-      kept.values = expert ? *expert : ExpertProgression{};
-    }
+    for (const auto& [key, expert] : inventory.Experts)
+      if (!SameExpert(*e++, key, expert.get())) return false;
+    return true;
   }
 };
 
@@ -859,12 +855,65 @@ void AppendInventory(std::string& out, const PlayerInventory& inventory, Progres
   const std::size_t start = out.size();
   if (kept.Same(inventory)) {
     out += memo.Last(kept.text.at, kept.text.size);
-  } else {
-    kept.whole = false;
-    StreamRecord(out, inventory, &memo);
-    kept.Take(inventory);
-    kept.whole = true;
+    kept.text = {start, out.size() - start};
+    return;
   }
+  // Entry by entry: one that is the same in the same place is copied, any other written.
+  const bool spans = kept.whole;
+  const std::size_t was = kept.text.at;
+  kept.whole = false;
+  if (kept.crates.size() > inventory.Crates.size()) kept.crates.resize(inventory.Crates.size());
+  if (kept.experts.size() > inventory.Experts.size()) kept.experts.resize(inventory.Experts.size());
+  const std::string* opening = MemberOpenings<PlayerInventory>().data();
+  brindle::ForEachField<PlayerInventory>([&](const auto& field) {
+    out += *opening++;
+    const auto& value = field.Of(inventory);
+    using T = std::decay_t<decltype(value)>;
+    if constexpr (std::is_same_v<T, std::vector<std::shared_ptr<CrateProgression>>>) {
+      out += '[';
+      std::size_t at = 0;
+      for (const auto& crate : value) {
+        if (at > 0) out += ',';
+        if (at == kept.crates.size()) kept.crates.emplace_back();
+        InventoryText::Crate& entry = kept.crates[at++];
+        const std::size_t from = out.size();
+        if (spans && entry.text.size != 0 && InventoryText::SameCrate(entry, crate.get())) {
+          out += memo.Last(was + entry.text.at, entry.text.size);
+        } else {
+          entry.text.size = 0;
+          StreamValue(out, crate, field.Name, field.Rules, &memo);
+          entry.present = crate != nullptr;
+          entry.values = crate ? *crate : CrateProgression{};
+        }
+        entry.text = {from - start, out.size() - from};
+      }
+      out += ']';
+    } else if constexpr (std::is_same_v<T, PlayerInventory::ExpertMap>) {
+      out += '{';
+      std::size_t at = 0;
+      for (const auto& [key, expert] : value) {
+        if (at > 0) out += ',';
+        if (at == kept.experts.size()) kept.experts.emplace_back();
+        InventoryText::Expert& entry = kept.experts[at++];
+        const std::size_t from = out.size();
+        if (spans && entry.text.size != 0 && InventoryText::SameExpert(entry, key, expert.get())) {
+          out += memo.Last(was + entry.text.at, entry.text.size);
+        } else {
+          entry.text.size = 0;
+          StreamEntry(out, key, expert, field.Name, field.Rules, &memo);
+          entry.key = key;
+          entry.present = expert != nullptr;
+          if (expert) entry.values = *expert;
+        }
+        entry.text = {from - start, out.size() - from};
+      }
+      out += '}';
+    } else {
+      static_assert(sizeof(T) == 0, "an inventory member the entry writer does not know");
+    }
+  });
+  out += '}';
+  kept.whole = true;
   kept.text = {start, out.size() - start};
 }
 

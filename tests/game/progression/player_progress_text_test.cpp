@@ -327,6 +327,9 @@ TEST(PlayerProgressText, TextsWrittenWithTheMemoAreTheTextsWrittenAfresh) {
          p->Inventory->Experts.erase("Bo");
          p->Inventory->Experts["Bob"] = nullptr;
        }},
+      {"a crate added behind those kept", [&] { p->Inventory->AddCrate(3, 1); }},
+      {"the first expert's cards, those after it kept", [&] { p->Inventory->Experts["Ada"]->Amount = 10; }},
+      {"the first crate's arena, those after it kept", [&] { p->Inventory->Crates.front()->ArenaIndex = 5; }},
       {"coins in the container", [&] { bank()->SetCoinsInContainer(99.5); }},
       {"the level", [&] { bank()->SetLevel(4); }},
       {"an expert", [&] { bank()->AddExpert("Cy"); }},
