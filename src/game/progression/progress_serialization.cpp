@@ -695,12 +695,20 @@ NumberText& SlotOf(std::array<NumberText, N>& table, std::uint64_t bits) {
 }
 
 // The text `format` makes of a number, from the table when the same bits were written lately. The
-// view holds until the table is used again; one too long for a slot is left in `spill`.
-template <std::size_t N, class Format>
-std::string_view RememberedText(std::array<NumberText, N>& table, std::uint64_t bits, std::string& spill,
-                                Format format) {
+// view holds until the table is used again; one too long for a slot is left in `spill`. Most
+// numbers were written lately: that look-up is in line, the formatting is not.
+template <std::size_t N, class Remember>
+[[gnu::always_inline]] inline std::string_view RememberedText(std::array<NumberText, N>& table, std::uint64_t bits,
+                                                              std::string& spill, Remember remember) {
   NumberText& slot = SlotOf(table, bits);
-  if (slot.size != 0 && slot.bits == bits) return {slot.text, slot.size};
+  if (slot.size != 0 && slot.bits == bits) [[likely]]
+    return {slot.text, slot.size};
+  return remember(slot, spill);
+}
+
+// What `format` writes, kept in `slot` under `bits` when it fits.
+template <class Format>
+[[gnu::noinline]] std::string_view Remember(NumberText& slot, std::uint64_t bits, std::string& spill, Format format) {
   spill.clear();
   format(spill);
   if (spill.size() > sizeof slot.text) return spill;  // never for a finite number, but not worth a slot
@@ -710,14 +718,18 @@ std::string_view RememberedText(std::array<NumberText, N>& table, std::uint64_t 
   return {slot.text, slot.size};
 }
 
-std::string_view DoubleText(double value, ProgressTextMemoState& memo) {
-  return RememberedText(memo.doubles, std::bit_cast<std::uint64_t>(value), memo.doubleSpill,
-                        [&](std::string& text) { ProgressJson::AppendNumber(text, value); });
+[[gnu::always_inline]] inline std::string_view DoubleText(double value, ProgressTextMemoState& memo) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  return RememberedText(memo.doubles, bits, memo.doubleSpill, [value, bits](NumberText& slot, std::string& spill) {
+    return Remember(slot, bits, spill, [value](std::string& text) { ProgressJson::AppendNumber(text, value); });
+  });
 }
 
-std::string_view FloatText(float value, ProgressTextMemoState& memo) {
-  return RememberedText(memo.floats, std::bit_cast<std::uint32_t>(value), memo.floatSpill,
-                        [&](std::string& text) { ProgressJson::AppendFloat(text, value); });
+[[gnu::always_inline]] inline std::string_view FloatText(float value, ProgressTextMemoState& memo) {
+  const std::uint64_t bits = std::bit_cast<std::uint32_t>(value);
+  return RememberedText(memo.floats, bits, memo.floatSpill, [value, bits](NumberText& slot, std::string& spill) {
+    return Remember(slot, bits, spill, [value](std::string& text) { ProgressJson::AppendFloat(text, value); });
+  });
 }
 
 void AppendDouble(std::string& out, double value, ProgressTextMemoState& memo) { out += DoubleText(value, memo); }
