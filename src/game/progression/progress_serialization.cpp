@@ -244,6 +244,7 @@ void AppendFloor(std::string& out, const F& floor, ProgressTextMemoState& memo);
 void AppendPoint(std::string& out, const StoredPoint& point, ProgressTextMemoState& memo);
 void AppendInventory(std::string& out, const PlayerInventory& inventory, ProgressTextMemoState& memo);
 void AppendCruise(std::string& out, const CruiseProgression& cruise, ProgressTextMemoState& memo);
+void AppendTutorial(std::string& out, const TutorialProgress& tutorial, ProgressTextMemoState& memo);
 void AppendDouble(std::string& out, double value, ProgressTextMemoState& memo);
 void AppendFloat(std::string& out, float value, ProgressTextMemoState& memo);
 void AppendDateTime(std::string& out, brindle::DateTime value, ProgressTextMemoState& memo);
@@ -301,6 +302,11 @@ void StreamValue(std::string& out, const T& value, const char* name, const Field
   } else if constexpr (std::is_same_v<T, CruiseProgression>) {
     if (memo != nullptr)
       AppendCruise(out, value, *memo);
+    else
+      StreamRecord(out, value, nullptr);
+  } else if constexpr (std::is_same_v<T, TutorialProgress>) {
+    if (memo != nullptr)
+      AppendTutorial(out, value, *memo);
     else
       StreamRecord(out, value, nullptr);
   } else if constexpr (std::is_same_v<T, StoredPoint>) {
@@ -670,6 +676,10 @@ struct ProgressTextMemoState {
   std::array<NumberText, 1024> doubles{};
   std::array<NumberText, 256> floats{};
   std::array<DateText, 16> dates{};
+  // The tutorial's text and its steps, one bit each in the field table's order.
+  std::string tutorialText;
+  unsigned tutorialSteps = 0;
+  bool tutorialKnown = false;
   std::string doubleSpill;
   std::string floatSpill;
   std::vector<CruiseText> cruises;  // in the order they are written
@@ -927,6 +937,26 @@ void AppendInventory(std::string& out, const PlayerInventory& inventory, Progres
   out += '}';
   kept.whole = true;
   kept.text = {start, out.size() - start};
+}
+
+// The tutorial's text follows from its steps alone, and they seldom change: kept apart from the
+// last text, like the numbers, it is written again only for other steps.
+void AppendTutorial(std::string& out, const TutorialProgress& tutorial, ProgressTextMemoState& memo) {
+  unsigned steps = 0;
+  unsigned at = 0;
+  brindle::ForEachField<TutorialProgress>([&](const auto& field) {
+    static_assert(std::is_same_v<std::decay_t<decltype(field.Of(tutorial))>, bool>,
+                  "a tutorial step that is not a flag");
+    steps |= (field.Of(tutorial) ? 1u : 0u) << at++;
+  });
+  if (!memo.tutorialKnown || memo.tutorialSteps != steps) {
+    memo.tutorialKnown = false;
+    memo.tutorialText.clear();
+    StreamRecord(memo.tutorialText, tutorial, nullptr);
+    memo.tutorialSteps = steps;
+    memo.tutorialKnown = true;
+  }
+  out += memo.tutorialText;
 }
 
 void AppendCruise(std::string& out, const CruiseProgression& cruise, ProgressTextMemoState& memo) {
