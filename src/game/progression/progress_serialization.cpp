@@ -134,8 +134,13 @@ struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
 // --- Writing ---
 
 // A number that could not be read back would make the whole record unreadable: refuse to write it.
-double Finite(double value, const char* member) {
-  if (!std::isfinite(value)) throw std::domain_error(std::string(member) + ": not a finite number");
+[[noreturn, gnu::noinline, gnu::cold]] void RefuseNotFinite(const char* member) {
+  throw std::domain_error(std::string(member) + ": not a finite number");
+}
+
+// In line: every number of every save passes here, and the call cost more than the check.
+[[gnu::always_inline]] inline double Finite(double value, const char* member) {
+  if (!std::isfinite(value)) [[unlikely]] RefuseNotFinite(member);
   return value;
 }
 
@@ -221,7 +226,7 @@ using WorkerMap = std::map<int, std::shared_ptr<WorkProgression>>;
 
 // An int's decimal text at `to` (room for 11 characters), its end returned. Most stored ints are
 // small (levels, indices, counts), written here without to_chars' own digit count.
-char* IntText(char* to, int value) {
+[[gnu::always_inline]] inline char* IntText(char* to, int value) {
   if (value >= 0 && value < 100) {
     if (value >= 10) *to++ = static_cast<char>('0' + value / 10);
     *to++ = static_cast<char>('0' + value % 10);
@@ -239,6 +244,7 @@ void AppendFloor(std::string& out, const F& floor, ProgressTextMemoState& memo);
 void AppendPoint(std::string& out, const StoredPoint& point, ProgressTextMemoState& memo);
 void AppendInventory(std::string& out, const PlayerInventory& inventory, ProgressTextMemoState& memo);
 void AppendCruise(std::string& out, const CruiseProgression& cruise, ProgressTextMemoState& memo);
+void AppendTutorial(std::string& out, const TutorialProgress& tutorial, ProgressTextMemoState& memo);
 void AppendDouble(std::string& out, double value, ProgressTextMemoState& memo);
 void AppendFloat(std::string& out, float value, ProgressTextMemoState& memo);
 void AppendDateTime(std::string& out, brindle::DateTime value, ProgressTextMemoState& memo);
@@ -296,6 +302,11 @@ void StreamValue(std::string& out, const T& value, const char* name, const Field
   } else if constexpr (std::is_same_v<T, CruiseProgression>) {
     if (memo != nullptr)
       AppendCruise(out, value, *memo);
+    else
+      StreamRecord(out, value, nullptr);
+  } else if constexpr (std::is_same_v<T, TutorialProgress>) {
+    if (memo != nullptr)
+      AppendTutorial(out, value, *memo);
     else
       StreamRecord(out, value, nullptr);
   } else if constexpr (std::is_same_v<T, StoredPoint>) {
@@ -539,6 +550,7 @@ struct WorkerText {
 // runs of their own. Runs inside the floor are kept from its start, so a floor copied whole only
 // moves its own start.
 struct FloorText {
+  const FloorProgression* record = nullptr;  // the record it was made for, found by its address
   bool elevator = false;
   int inFloor = 0;
   double coins = 0.0;
@@ -571,49 +583,45 @@ struct FloorText {
 };
 
 // The inventory as its text was made: it changes only when crates or experts do, seldom next to
-// the workers' every save.
+// the workers' every save, and then mostly one of them: each crate and expert entry is kept with
+// the span of its text, from the inventory's start.
 struct InventoryText {
+  struct Crate {
+    bool present = false;
+    CrateProgression values;
+    Span text;  // none while its size is 0
+  };
   struct Expert {
     std::string key;
     bool present = false;
     ExpertProgression values;
+    Span text;  // `"key":{...}`; none while its size is 0
   };
-  std::vector<std::optional<CrateProgression>> crates;
+  std::vector<Crate> crates;
   std::vector<Expert> experts;
   Span text;
-  bool whole = false;
+  bool whole = false;  // the spans are in the last text
 
+  static bool SameCrate(const Crate& kept, const CrateProgression* crate) {
+    if (kept.present != (crate != nullptr)) return false;
+    return crate == nullptr || (kept.values.ArenaIndex == crate->ArenaIndex && kept.values.Rarity == crate->Rarity);
+  }
+  static bool SameExpert(const Expert& kept, const std::string& key, const ExpertProgression* expert) {
+    if (kept.key != key || kept.present != (expert != nullptr)) return false;
+    return expert == nullptr ||
+           (kept.values.Name == expert->Name && kept.values.Amount == expert->Amount &&
+            kept.values.Level == expert->Level && kept.values.AmountToNextLevel == expert->AmountToNextLevel &&
+            kept.values.BoostID == expert->BoostID);
+  }
   bool Same(const PlayerInventory& inventory) const {
     if (!whole || crates.size() != inventory.Crates.size() || experts.size() != inventory.Experts.size()) return false;
     auto c = crates.begin();
-    for (const auto& crate : inventory.Crates) {
-      const auto& kept = *c++;
-      if (kept.has_value() != (crate != nullptr)) return false;
-      if (crate && (kept->ArenaIndex != crate->ArenaIndex || kept->Rarity != crate->Rarity)) return false;
-    }
-    auto e = experts.begin();
-    for (const auto& [key, expert] : inventory.Experts) {
-      const Expert& kept = *e++;
-      if (kept.key != key || kept.present != (expert != nullptr)) return false;
-      if (expert && (kept.values.Name != expert->Name || kept.values.Amount != expert->Amount ||
-                     kept.values.Level != expert->Level || kept.values.AmountToNextLevel != expert->AmountToNextLevel ||
-                     kept.values.BoostID != expert->BoostID))
-        return false;
-    }
-    return true;
-  }
-  void Take(const PlayerInventory& inventory) {
-    crates.clear();
     for (const auto& crate : inventory.Crates)
-      crates.push_back(crate ? std::optional<CrateProgression>(*crate) : std::nullopt);
-    experts.resize(inventory.Experts.size());
+      if (!SameCrate(*c++, crate.get())) return false;
     auto e = experts.begin();
-    for (const auto& [key, expert] : inventory.Experts) {
-      Expert& kept = *e++;
-      kept.key = key;
-      kept.present = expert != nullptr;
-      kept.values = expert ? *expert : ExpertProgression{};
-    }
+    for (const auto& [key, expert] : inventory.Experts)
+      if (!SameExpert(*e++, key, expert.get())) return false;
+    return true;
   }
 };
 
@@ -659,11 +667,19 @@ struct ProgressTextMemoState {
   std::shared_ptr<std::string> next = std::make_shared<std::string>();
   InventoryText inventory;
   std::unordered_map<const FloorProgression*, std::unique_ptr<FloorText>> floors;
+  // The floors in the order the last write met them: the same order again needs no lookup.
+  std::vector<FloorText*> floorOrder;
+  std::size_t floorsWritten = 0;  // by the write under way, and how many of them were new to it
+  std::size_t floorsMet = 0;
   std::uint64_t generation = 0;
   std::array<PointText, 256> points{};
   std::array<NumberText, 1024> doubles{};
   std::array<NumberText, 256> floats{};
   std::array<DateText, 16> dates{};
+  // The tutorial's text and its steps, one bit each in the field table's order.
+  std::string tutorialText;
+  unsigned tutorialSteps = 0;
+  bool tutorialKnown = false;
   std::string doubleSpill;
   std::string floatSpill;
   std::vector<CruiseText> cruises;  // in the order they are written
@@ -674,6 +690,7 @@ struct ProgressTextMemoState {
   // date-times only ever hold whole texts, and stay.
   void Forget() {
     floors.clear();
+    floorOrder.clear();
     inventory.whole = false;
     cruises.clear();
   }
@@ -688,12 +705,20 @@ NumberText& SlotOf(std::array<NumberText, N>& table, std::uint64_t bits) {
 }
 
 // The text `format` makes of a number, from the table when the same bits were written lately. The
-// view holds until the table is used again; one too long for a slot is left in `spill`.
-template <std::size_t N, class Format>
-std::string_view RememberedText(std::array<NumberText, N>& table, std::uint64_t bits, std::string& spill,
-                                Format format) {
+// view holds until the table is used again; one too long for a slot is left in `spill`. Most
+// numbers were written lately: that look-up is in line, the formatting is not.
+template <std::size_t N, class Remember>
+[[gnu::always_inline]] inline std::string_view RememberedText(std::array<NumberText, N>& table, std::uint64_t bits,
+                                                              std::string& spill, Remember remember) {
   NumberText& slot = SlotOf(table, bits);
-  if (slot.size != 0 && slot.bits == bits) return {slot.text, slot.size};
+  if (slot.size != 0 && slot.bits == bits) [[likely]]
+    return {slot.text, slot.size};
+  return remember(slot, spill);
+}
+
+// What `format` writes, kept in `slot` under `bits` when it fits.
+template <class Format>
+[[gnu::noinline]] std::string_view Remember(NumberText& slot, std::uint64_t bits, std::string& spill, Format format) {
   spill.clear();
   format(spill);
   if (spill.size() > sizeof slot.text) return spill;  // never for a finite number, but not worth a slot
@@ -703,14 +728,18 @@ std::string_view RememberedText(std::array<NumberText, N>& table, std::uint64_t 
   return {slot.text, slot.size};
 }
 
-std::string_view DoubleText(double value, ProgressTextMemoState& memo) {
-  return RememberedText(memo.doubles, std::bit_cast<std::uint64_t>(value), memo.doubleSpill,
-                        [&](std::string& text) { ProgressJson::AppendNumber(text, value); });
+[[gnu::always_inline]] inline std::string_view DoubleText(double value, ProgressTextMemoState& memo) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  return RememberedText(memo.doubles, bits, memo.doubleSpill, [value, bits](NumberText& slot, std::string& spill) {
+    return Remember(slot, bits, spill, [value](std::string& text) { ProgressJson::AppendNumber(text, value); });
+  });
 }
 
-std::string_view FloatText(float value, ProgressTextMemoState& memo) {
-  return RememberedText(memo.floats, std::bit_cast<std::uint32_t>(value), memo.floatSpill,
-                        [&](std::string& text) { ProgressJson::AppendFloat(text, value); });
+[[gnu::always_inline]] inline std::string_view FloatText(float value, ProgressTextMemoState& memo) {
+  const std::uint64_t bits = std::bit_cast<std::uint32_t>(value);
+  return RememberedText(memo.floats, bits, memo.floatSpill, [value, bits](NumberText& slot, std::string& spill) {
+    return Remember(slot, bits, spill, [value](std::string& text) { ProgressJson::AppendFloat(text, value); });
+  });
 }
 
 void AppendDouble(std::string& out, double value, ProgressTextMemoState& memo) { out += DoubleText(value, memo); }
@@ -848,13 +877,86 @@ void AppendInventory(std::string& out, const PlayerInventory& inventory, Progres
   const std::size_t start = out.size();
   if (kept.Same(inventory)) {
     out += memo.Last(kept.text.at, kept.text.size);
-  } else {
-    kept.whole = false;
-    StreamRecord(out, inventory, &memo);
-    kept.Take(inventory);
-    kept.whole = true;
+    kept.text = {start, out.size() - start};
+    return;
   }
+  // Entry by entry: one that is the same in the same place is copied, any other written.
+  const bool spans = kept.whole;
+  const std::size_t was = kept.text.at;
+  kept.whole = false;
+  if (kept.crates.size() > inventory.Crates.size()) kept.crates.resize(inventory.Crates.size());
+  if (kept.experts.size() > inventory.Experts.size()) kept.experts.resize(inventory.Experts.size());
+  const std::string* opening = MemberOpenings<PlayerInventory>().data();
+  brindle::ForEachField<PlayerInventory>([&](const auto& field) {
+    out += *opening++;
+    const auto& value = field.Of(inventory);
+    using T = std::decay_t<decltype(value)>;
+    if constexpr (std::is_same_v<T, std::vector<std::shared_ptr<CrateProgression>>>) {
+      out += '[';
+      std::size_t at = 0;
+      for (const auto& crate : value) {
+        if (at > 0) out += ',';
+        if (at == kept.crates.size()) kept.crates.emplace_back();
+        InventoryText::Crate& entry = kept.crates[at++];
+        const std::size_t from = out.size();
+        if (spans && entry.text.size != 0 && InventoryText::SameCrate(entry, crate.get())) {
+          out += memo.Last(was + entry.text.at, entry.text.size);
+        } else {
+          entry.text.size = 0;
+          StreamValue(out, crate, field.Name, field.Rules, &memo);
+          entry.present = crate != nullptr;
+          entry.values = crate ? *crate : CrateProgression{};
+        }
+        entry.text = {from - start, out.size() - from};
+      }
+      out += ']';
+    } else if constexpr (std::is_same_v<T, PlayerInventory::ExpertMap>) {
+      out += '{';
+      std::size_t at = 0;
+      for (const auto& [key, expert] : value) {
+        if (at > 0) out += ',';
+        if (at == kept.experts.size()) kept.experts.emplace_back();
+        InventoryText::Expert& entry = kept.experts[at++];
+        const std::size_t from = out.size();
+        if (spans && entry.text.size != 0 && InventoryText::SameExpert(entry, key, expert.get())) {
+          out += memo.Last(was + entry.text.at, entry.text.size);
+        } else {
+          entry.text.size = 0;
+          StreamEntry(out, key, expert, field.Name, field.Rules, &memo);
+          entry.key = key;
+          entry.present = expert != nullptr;
+          if (expert) entry.values = *expert;
+        }
+        entry.text = {from - start, out.size() - from};
+      }
+      out += '}';
+    } else {
+      static_assert(sizeof(T) == 0, "an inventory member the entry writer does not know");
+    }
+  });
+  out += '}';
+  kept.whole = true;
   kept.text = {start, out.size() - start};
+}
+
+// The tutorial's text follows from its steps alone, and they seldom change: kept apart from the
+// last text, like the numbers, it is written again only for other steps.
+void AppendTutorial(std::string& out, const TutorialProgress& tutorial, ProgressTextMemoState& memo) {
+  unsigned steps = 0;
+  unsigned at = 0;
+  brindle::ForEachField<TutorialProgress>([&](const auto& field) {
+    static_assert(std::is_same_v<std::decay_t<decltype(field.Of(tutorial))>, bool>,
+                  "a tutorial step that is not a flag");
+    steps |= (field.Of(tutorial) ? 1u : 0u) << at++;
+  });
+  if (!memo.tutorialKnown || memo.tutorialSteps != steps) {
+    memo.tutorialKnown = false;
+    memo.tutorialText.clear();
+    StreamRecord(memo.tutorialText, tutorial, nullptr);
+    memo.tutorialSteps = steps;
+    memo.tutorialKnown = true;
+  }
+  out += memo.tutorialText;
 }
 
 void AppendCruise(std::string& out, const CruiseProgression& cruise, ProgressTextMemoState& memo) {
@@ -1008,15 +1110,26 @@ template <class F>
 void AppendFloor(std::string& out, const F& floor, ProgressTextMemoState& memo) {
   const ElevatorProgression* elevator = nullptr;
   if constexpr (std::is_same_v<F, ElevatorProgression>) elevator = &floor;
-  auto& slot = memo.floors[&floor];
-  if (!slot) slot = std::make_unique<FloorText>();
-  FloorText& entry = *slot;
+  const std::size_t order = memo.floorsWritten++;
+  FloorText* found = order < memo.floorOrder.size() ? memo.floorOrder[order] : nullptr;
+  if (found == nullptr || found->record != &floor) {
+    auto& slot = memo.floors[&floor];
+    if (!slot) slot = std::make_unique<FloorText>();
+    slot->record = &floor;
+    found = slot.get();
+    if (order < memo.floorOrder.size())
+      memo.floorOrder[order] = found;
+    else
+      memo.floorOrder.push_back(found);
+  }
+  FloorText& entry = *found;
   const std::size_t start = out.size();
   if (entry.used == memo.generation) {
     // The same record twice in one progress: its runs now point into this text, not the last.
     StreamRecord(out, floor, nullptr);
     return;
   }
+  ++memo.floorsMet;
   if (entry.used != 0 && entry.SameBesideWorkers(floor, elevator) && PatchFloor(out, floor, entry, memo)) return;
   entry.used = 0;
   const std::size_t was = entry.text.at;
@@ -1081,6 +1194,8 @@ const std::string& ProgressTextMemo::Write(const PlayerProgress& value) {
   state.next->clear();
   ++state.generation;
   state.cruisesWritten = 0;
+  state.floorsWritten = 0;
+  state.floorsMet = 0;
   try {
     StreamRecord(*state.next, value, &state);
   } catch (...) {
@@ -1088,7 +1203,13 @@ const std::string& ProgressTextMemo::Write(const PlayerProgress& value) {
     throw;
   }
   state.last.swap(state.next);
-  std::erase_if(state.floors, [&state](const auto& entry) { return entry.second->used != state.generation; });
+  // Every floor remembered was met again unless fewer were: only then is there one to forget.
+  if (state.floorsMet != state.floors.size()) {
+    std::erase_if(state.floors, [&state](const auto& entry) { return entry.second->used != state.generation; });
+    state.floorOrder.clear();
+  } else if (state.floorOrder.size() > state.floorsWritten) {
+    state.floorOrder.resize(state.floorsWritten);
+  }
   return *state.last;
 }
 

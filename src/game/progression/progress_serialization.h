@@ -32,7 +32,8 @@ struct ProgressTextMemoState;
 // what changed: a floor whose values are the same again is copied whole from that text; in a floor
 // that changed, its members before and after the container's coins and each worker whose values
 // are the same are copied, and in a worker that changed, each member whose value is the same; so is
-// the inventory while its crates and experts are the same, and a cruise while its values are;
+// the inventory while its crates and experts are the same (and in one that changed, each crate and
+// expert that is the same), a cruise while its values are and the tutorial while its steps are;
 // numbers, points and date-times seen recently are copied instead of formatted anew. One per writer
 // of the same progress; holds no reference to it.
 class ProgressTextMemo {

@@ -327,6 +327,12 @@ TEST(PlayerProgressText, TextsWrittenWithTheMemoAreTheTextsWrittenAfresh) {
          p->Inventory->Experts.erase("Bo");
          p->Inventory->Experts["Bob"] = nullptr;
        }},
+      {"a crate added behind those kept", [&] { p->Inventory->AddCrate(3, 1); }},
+      {"the first expert's cards, those after it kept", [&] { p->Inventory->Experts["Ada"]->Amount = 10; }},
+      {"the first crate's arena, those after it kept", [&] { p->Inventory->Crates.front()->ArenaIndex = 5; }},
+      {"a tutorial step", [&] { p->TutorialProgress->DidExperts = true; }},
+      {"the tutorial gone", [&] { p->TutorialProgress = nullptr; }},
+      {"a new tutorial", [&] { p->TutorialProgress = std::make_shared<TutorialProgress>(); }},
       {"coins in the container", [&] { bank()->SetCoinsInContainer(99.5); }},
       {"the level", [&] { bank()->SetLevel(4); }},
       {"an expert", [&] { bank()->AddExpert("Cy"); }},
@@ -354,6 +360,7 @@ TEST(PlayerProgressText, TextsWrittenWithTheMemoAreTheTextsWrittenAfresh) {
          floor->Level = 8;
          p->Ships.at(0)->Floors[1] = floor;
        }},
+      {"two floors trading places", [&] { std::swap(p->Ships.at(0)->Floors.at(1), p->Ships.at(0)->Floors.at(2)); }},
       {"a floor added", [&] { p->Ships.at(1)->Floors[3] = std::make_shared<FloorProgression>(); }},
       {"a ship added", [&] { p->CreateNewShipProgress(2); }},
       {"a floor removed", [&] { p->Ships.at(1)->Floors.erase(2); }},
