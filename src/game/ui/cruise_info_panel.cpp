@@ -1,9 +1,8 @@
 #include "game/ui/cruise_info_panel.h"
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
-#include <algorithm>
-#include <cstdio>
 
 #include "core/brindle/console.h"
 #include "game/rewards/reward_manager.h"
@@ -18,9 +17,9 @@ namespace lido {
 
 std::string CountText(float amount) {
   // As a default stream prints it (six significant digits, shortest form), without building a stream.
-  char text[40];
-  const int n = std::snprintf(text, sizeof text, "x%.*g", 6, static_cast<double>(amount));
-  return std::string(text, static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof text) - 1)));
+  char text[40] = {'x'};
+  const auto end = std::to_chars(text + 1, text + sizeof text, amount, std::chars_format::general, 6).ptr;
+  return std::string(text, end);
 }
 
 RewardPreview PreviewReward(const CruiseReward& reward, int arena, const MetaModel& meta, double revenue) {
