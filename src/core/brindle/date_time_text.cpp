@@ -1,7 +1,5 @@
 #include "core/brindle/date_time_text.h"
 
-#include <cstdio>
-
 #include "core/brindle/console.h"
 
 namespace brindle {
@@ -44,12 +42,26 @@ std::string DateTimeText::Format(DateTime value) {
   const auto day = floor<days>(value);
   const year_month_day ymd{day};
   const hh_mm_ss<milliseconds> time{value - day};
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", static_cast<int>(ymd.year()),
-                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
-                static_cast<int>(time.seconds().count()), static_cast<int>(time.subseconds().count()));
-  return buffer;
+  // Fixed-width digits by hand: every save writes one of these, and a printf format costs ten times as much.
+  std::string text(Pattern.size(), '\0');
+  const auto put = [&text](std::size_t at, int width, int value) {
+    for (int i = width - 1; i >= 0; --i, value /= 10) text[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
+  };
+  put(0, 4, static_cast<int>(ymd.year()));
+  text[4] = '-';
+  put(5, 2, static_cast<int>(static_cast<unsigned>(ymd.month())));
+  text[7] = '-';
+  put(8, 2, static_cast<int>(static_cast<unsigned>(ymd.day())));
+  text[10] = 'T';
+  put(11, 2, static_cast<int>(time.hours().count()));
+  text[13] = ':';
+  put(14, 2, static_cast<int>(time.minutes().count()));
+  text[16] = ':';
+  put(17, 2, static_cast<int>(time.seconds().count()));
+  text[19] = '.';
+  put(20, 3, static_cast<int>(time.subseconds().count()));
+  text[23] = 'Z';
+  return text;
 }
 
 std::optional<DateTime> DateTimeText::Parse(std::string_view text) {
