@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 
@@ -21,6 +22,41 @@ namespace lido {
 using namespace economy_steps;
 using Growth = EconomyTables::Growth;
 
+namespace {
+
+// The last values answered for a few int keys, one per slot. What the configuration alone decides
+// never goes stale, and a player (or the autoplayer) asks the same few values again and again.
+template <std::size_t Keys, std::size_t Slots>
+class RecentValues {
+ public:
+  using Key = std::array<int, Keys>;
+  const double* Find(const Key& key) const {
+    const Entry& entry = entries_[SlotOf(key)];
+    return entry.used && entry.key == key ? &entry.value : nullptr;
+  }
+  double Keep(const Key& key, double value) {
+    entries_[SlotOf(key)] = {key, value, true};
+    return value;
+  }
+
+ private:
+  struct Entry {
+    Key key{};
+    double value = 0.0;
+    bool used = false;
+  };
+  static std::size_t SlotOf(const Key& key) {
+    static constexpr std::size_t Weights[] = {131u, 7u, 31u, 17u, 61u};
+    static_assert(Keys <= std::size(Weights));
+    std::size_t slot = 0;
+    for (std::size_t i = 0; i < Keys; ++i) slot += static_cast<std::size_t>(key[i]) * Weights[i];
+    return slot % Slots;
+  }
+  std::array<Entry, Slots> entries_{};
+};
+
+}  // namespace
+
 struct EconomyManager::State {
   EconomyMeta economy;
   UpgradesMeta upgrades;
@@ -28,38 +64,13 @@ struct EconomyManager::State {
   std::map<RoomCategory, RoomCategoryEconomy> roomsEconomy;
   // Built from `economy` above, which therefore never changes while they live.
   std::unique_ptr<EconomyTables> tables = std::make_unique<EconomyTables>(economy);
-  // The last upgrade prices answered, by category, floor and level: a player (or the autoplayer)
-  // asks the same few prices every turn. Prices follow the configuration alone, so they never go stale.
-  struct PriceMemo {
-    RoomCategory category{};
-    int floor = 0;
-    int level = 0;
-    double price = 0.0;
-    bool used = false;
-  };
-  std::array<PriceMemo, 512> prices{};
-  // The last commercial floor incomes answered, by floor, level and selected ship: the fleet's income
-  // is summed on every box opened and every cruise shown, over floors that rarely change. Like the
-  // prices, they follow the configuration alone.
-  struct RevenueMemo {
-    int floor = 0;
-    int level = 0;
-    int ship = 0;
-    double revenue = 0.0;
-    bool used = false;
-  };
-  std::array<RevenueMemo, 256> revenues{};
-  // The last growing parameters answered: every worker of a room asks its room's after an upgrade.
-  struct ParameterMemo {
-    RoomCategory category{};
-    UpgradeTypes type{};
-    int level = 0;
-    int floor = 0;
-    int ship = 0;
-    double value = 0.0;
-    bool used = false;
-  };
-  std::array<ParameterMemo, 512> parameters{};
+  // Upgrade prices by floor, level and category; commercial floor incomes at full income by floor,
+  // level and selected ship (the fleet's income is summed on every box opened and cruise shown);
+  // growing parameters by floor, level, ship, category and type (every worker of a room asks its
+  // room's after an upgrade).
+  RecentValues<3, 512> prices;
+  RecentValues<3, 256> revenues;
+  RecentValues<5, 512> parameters;
 };
 
 namespace {
@@ -241,17 +252,10 @@ double EconomyManager::GetParameterValue(RoomCategory category, UpgradeTypes typ
       break;
   }
   if (e == nullptr) return 0.0;
-  const auto slot = (static_cast<std::size_t>(category) * 31u + static_cast<std::size_t>(type) * 17u +
-                     static_cast<std::size_t>(floor) * 131u + static_cast<std::size_t>(roomLevel) * 7u +
-                     static_cast<std::size_t>(ship) * 61u) % state_->parameters.size();
-  State::ParameterMemo& memo = state_->parameters[slot];
-  if (memo.used && memo.category == category && memo.type == type && memo.level == roomLevel && memo.floor == floor &&
-      memo.ship == ship)
-    return memo.value;
+  const decltype(state_->parameters)::Key key{floor, roomLevel, ship, static_cast<int>(category), static_cast<int>(type)};
+  if (const double* kept = state_->parameters.Find(key)) return *kept;
   state_->tables->Trim();
-  const double value = ParameterValue(*e, type, roomLevel, floor, ship);
-  memo = {category, type, roomLevel, floor, ship, value, true};
-  return value;
+  return state_->parameters.Keep(key, ParameterValue(*e, type, roomLevel, floor, ship));
 }
 
 double EconomyManager::FloorRevenue(const RoomCategoryEconomy* e, RoomCategory category, int roomLevel, int floor,
@@ -296,14 +300,10 @@ double EconomyManager::GetShipRevenue(int shipIndex) const {
 }
 
 double EconomyManager::CommercialFloorRevenue(int roomLevel, int floor, int ship) const {
-  const auto slot = (static_cast<std::size_t>(floor) * 131u + static_cast<std::size_t>(roomLevel) * 7u +
-                     static_cast<std::size_t>(ship) * 31u) % state_->revenues.size();
-  State::RevenueMemo& memo = state_->revenues[slot];
-  if (memo.used && memo.floor == floor && memo.level == roomLevel && memo.ship == ship) return memo.revenue;
-  const double revenue = FloorRevenue(GetRoomCategoryEconomy(RoomCategory::Commercial), RoomCategory::Commercial,
-                                      roomLevel, floor, ship, 1.0f);
-  memo = {floor, roomLevel, ship, revenue, true};
-  return revenue;
+  const decltype(state_->revenues)::Key key{floor, roomLevel, ship};
+  if (const double* kept = state_->revenues.Find(key)) return *kept;
+  return state_->revenues.Keep(key, FloorRevenue(GetRoomCategoryEconomy(RoomCategory::Commercial),
+                                                 RoomCategory::Commercial, roomLevel, floor, ship, 1.0f));
 }
 
 double EconomyManager::GetAllShipsRevenue() const {
@@ -337,10 +337,8 @@ double EconomyManager::GetOfflineShipRevenue(int shipIndex) const {
 // --- Prices ---
 
 double EconomyManager::GetFloorUpgradePrice(RoomCategory category, int floor, int upgdradeLevel) const {
-  const auto slot = (static_cast<std::size_t>(category) * 31u + static_cast<std::size_t>(floor) * 131u +
-                     static_cast<std::size_t>(upgdradeLevel) * 7u) % state_->prices.size();
-  State::PriceMemo& memo = state_->prices[slot];
-  if (memo.used && memo.category == category && memo.floor == floor && memo.level == upgdradeLevel) return memo.price;
+  const decltype(state_->prices)::Key key{floor, upgdradeLevel, static_cast<int>(category)};
+  if (const double* kept = state_->prices.Find(key)) return *kept;
   const RoomCategoryEconomy* e = GetRoomCategoryEconomy(category);
   if (e == nullptr) return 0.0;
   EconomyTables& tables = *state_->tables;
@@ -348,8 +346,7 @@ double EconomyManager::GetFloorUpgradePrice(RoomCategory category, int floor, in
   double price = e->BasePrice;
   if (category == RoomCategory::Commercial) price = price * tables.PriceMultiplier(upgdradeLevel, floor);
   if (upgdradeLevel > 1) price = tables.GetChain(static_cast<int>(category), Growth::Price, price).At(upgdradeLevel);
-  memo = {category, floor, upgdradeLevel, price, true};
-  return price;
+  return state_->prices.Keep(key, price);
 }
 
 double EconomyManager::GetFloorPurchasePrice(int floor) const {
