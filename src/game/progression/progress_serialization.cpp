@@ -239,12 +239,18 @@ template <brindle::HasFields T>
 void StreamRecord(std::string& out, const T& value, ProgressTextMemoState* memo);
 template <class M>
 void StreamMap(std::string& out, const M& value, const char* name, const FieldRules& rules, ProgressTextMemoState* memo);
+// The records the memo keeps by their places in the last text: each is copied from there, with only
+// what changed written anew.
+template <class T>
+constexpr bool KeptRecord = std::is_same_v<T, FloorProgression> || std::is_same_v<T, ElevatorProgression> ||
+                            std::is_same_v<T, PlayerInventory> || std::is_same_v<T, CruiseProgression> ||
+                            std::is_same_v<T, TutorialProgress> || std::is_same_v<T, StoredPoint>;
 template <class F>
-void AppendFloor(std::string& out, const F& floor, ProgressTextMemoState& memo);
-void AppendPoint(std::string& out, const StoredPoint& point, ProgressTextMemoState& memo);
-void AppendInventory(std::string& out, const PlayerInventory& inventory, ProgressTextMemoState& memo);
-void AppendCruise(std::string& out, const CruiseProgression& cruise, ProgressTextMemoState& memo);
-void AppendTutorial(std::string& out, const TutorialProgress& tutorial, ProgressTextMemoState& memo);
+void AppendKept(std::string& out, const F& floor, ProgressTextMemoState& memo);
+void AppendKept(std::string& out, const StoredPoint& point, ProgressTextMemoState& memo);
+void AppendKept(std::string& out, const PlayerInventory& inventory, ProgressTextMemoState& memo);
+void AppendKept(std::string& out, const CruiseProgression& cruise, ProgressTextMemoState& memo);
+void AppendKept(std::string& out, const TutorialProgress& tutorial, ProgressTextMemoState& memo);
 void AppendDouble(std::string& out, double value, ProgressTextMemoState& memo);
 void AppendFloat(std::string& out, float value, ProgressTextMemoState& memo);
 void AppendDateTime(std::string& out, brindle::DateTime value, ProgressTextMemoState& memo);
@@ -289,29 +295,9 @@ void StreamValue(std::string& out, const T& value, const char* name, const Field
       StreamValue(out, *value, name, rules, memo);
     else
       out += "null";
-  } else if constexpr (std::is_same_v<T, FloorProgression> || std::is_same_v<T, ElevatorProgression>) {
+  } else if constexpr (KeptRecord<T>) {
     if (memo != nullptr)
-      AppendFloor(out, value, *memo);
-    else
-      StreamRecord(out, value, nullptr);
-  } else if constexpr (std::is_same_v<T, PlayerInventory>) {
-    if (memo != nullptr)
-      AppendInventory(out, value, *memo);
-    else
-      StreamRecord(out, value, nullptr);
-  } else if constexpr (std::is_same_v<T, CruiseProgression>) {
-    if (memo != nullptr)
-      AppendCruise(out, value, *memo);
-    else
-      StreamRecord(out, value, nullptr);
-  } else if constexpr (std::is_same_v<T, TutorialProgress>) {
-    if (memo != nullptr)
-      AppendTutorial(out, value, *memo);
-    else
-      StreamRecord(out, value, nullptr);
-  } else if constexpr (std::is_same_v<T, StoredPoint>) {
-    if (memo != nullptr)
-      AppendPoint(out, value, *memo);
+      AppendKept(out, value, *memo);
     else
       StreamRecord(out, value, nullptr);
   } else if constexpr (brindle::HasFields<T>) {
@@ -781,7 +767,7 @@ const std::string& PointTextOf(const StoredPoint& point, ProgressTextMemoState& 
   return entry.text;
 }
 
-void AppendPoint(std::string& out, const StoredPoint& point, ProgressTextMemoState& memo) {
+void AppendKept(std::string& out, const StoredPoint& point, ProgressTextMemoState& memo) {
   out += PointTextOf(point, memo);
 }
 
@@ -872,7 +858,7 @@ void AppendWorkerEntry(std::string& out, int index, const WorkProgression* work,
   worker.whole = true;
 }
 
-void AppendInventory(std::string& out, const PlayerInventory& inventory, ProgressTextMemoState& memo) {
+void AppendKept(std::string& out, const PlayerInventory& inventory, ProgressTextMemoState& memo) {
   InventoryText& kept = memo.inventory;
   const std::size_t start = out.size();
   if (kept.Same(inventory)) {
@@ -941,7 +927,7 @@ void AppendInventory(std::string& out, const PlayerInventory& inventory, Progres
 
 // The tutorial's text follows from its steps alone, and they seldom change: kept apart from the
 // last text, like the numbers, it is written again only for other steps.
-void AppendTutorial(std::string& out, const TutorialProgress& tutorial, ProgressTextMemoState& memo) {
+void AppendKept(std::string& out, const TutorialProgress& tutorial, ProgressTextMemoState& memo) {
   unsigned steps = 0;
   unsigned at = 0;
   brindle::ForEachField<TutorialProgress>([&](const auto& field) {
@@ -959,7 +945,7 @@ void AppendTutorial(std::string& out, const TutorialProgress& tutorial, Progress
   out += memo.tutorialText;
 }
 
-void AppendCruise(std::string& out, const CruiseProgression& cruise, ProgressTextMemoState& memo) {
+void AppendKept(std::string& out, const CruiseProgression& cruise, ProgressTextMemoState& memo) {
   // A due time outside the text form is written with an error line every time, so never copied.
   static const brindle::DateTime earliest = brindle::DateTimeText::Earliest();
   static const brindle::DateTime latest = brindle::DateTimeText::Latest();
@@ -1107,7 +1093,7 @@ bool PatchFloor(std::string& out, const FloorProgression& floor, FloorText& entr
 // that is the same is copied, the coins written, and each worker as above. The field table holds
 // one double (the coins), before the workers.
 template <class F>
-void AppendFloor(std::string& out, const F& floor, ProgressTextMemoState& memo) {
+void AppendKept(std::string& out, const F& floor, ProgressTextMemoState& memo) {
   const ElevatorProgression* elevator = nullptr;
   if constexpr (std::is_same_v<F, ElevatorProgression>) elevator = &floor;
   const std::size_t order = memo.floorsWritten++;
