@@ -37,9 +37,6 @@ CommandResult Priced(double price, CurrencyTypes currency) {
   return r;
 }
 
-// The big-number text without the blank the suffix column leaves below a thousand.
-std::string FormatCoins(double coins) { return EconomyUtils::AmountText(coins); }
-
 // The empty floor of the shown ship with its overlay, or the reason there is none to buy.
 struct EmptyFloor {
   Room* room = nullptr;
@@ -138,7 +135,7 @@ CommandResult BuyFloorAction::Execute(GameScene& scene, const CommandResult& quo
   empty.overlay->StartPurchaseSequence(Currency);
   CommandResult done = quote;
   done.message = Currency == CurrencyTypes::Coins
-                     ? "floor " + std::to_string(floor) + " bought for " + FormatCoins(quote.Price) + " coins"
+                     ? "floor " + std::to_string(floor) + " bought for " + EconomyUtils::AmountText(quote.Price) + " coins"
                      : "floor " + std::to_string(floor) + " bought for " + std::to_string(static_cast<int>(quote.Price)) + " gems";
   return done;
 }

@@ -16,8 +16,6 @@ namespace lido {
 
 namespace {
 
-std::string N0(double amount) { return EconomyUtils::AmountText(amount); }
-
 CommandResult Priced(double price, CurrencyTypes currency) {
   CommandResult r = CommandResult::Done();
   r.Price = price;
@@ -60,14 +58,14 @@ CommandResult HappinessEventAction::Execute(GameScene& scene, const CommandResul
   const std::string& name = bar.Event().Name;
   switch (bar.Event().Currency) {
     case CurrencyTypes::RV:
-      done.message = bar.IsLocked() ? name + " started after a video: +" + N0(happiness) + " happiness"
+      done.message = bar.IsLocked() ? name + " started after a video: +" + EconomyUtils::AmountText(happiness) + " happiness"
                                     : "a video for " + name + " was asked for";
       break;
     case CurrencyTypes::Gems:
-      done.message = name + " started: +" + N0(happiness) + " happiness for " + N0(quote.Price) + " gems";
+      done.message = name + " started: +" + EconomyUtils::AmountText(happiness) + " happiness for " + EconomyUtils::AmountText(quote.Price) + " gems";
       break;
     default:
-      done.message = name + " started: +" + N0(happiness) + " happiness for " + N0(quote.Price) + " coins";
+      done.message = name + " started: +" + EconomyUtils::AmountText(happiness) + " happiness for " + EconomyUtils::AmountText(quote.Price) + " coins";
       break;
   }
   return done;
@@ -108,7 +106,7 @@ CommandResult QueryPurchase(const GameScene& scene, int shipId) {
 CommandResult ExecutePurchase(GameScene& scene, int shipId, const CommandResult& quote) {
   if (!scene.Catalog().Purchase(shipId)) return CommandResult::Refused(Ship(shipId) + " was not bought");
   CommandResult done = quote;
-  done.message = Ship(shipId) + " bought for " + N0(quote.Price) + " coins";
+  done.message = Ship(shipId) + " bought for " + EconomyUtils::AmountText(quote.Price) + " coins";
   return done;
 }
 

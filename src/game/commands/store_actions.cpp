@@ -14,8 +14,6 @@ namespace lido {
 
 namespace {
 
-std::string N0(double amount) { return EconomyUtils::AmountText(amount); }
-
 std::string ItemIds(const StoreController& store) {
   std::string ids;
   for (const ItemStore& item : store.Items()) {
@@ -64,7 +62,7 @@ CommandResult StoreBuyAction::Execute(GameScene& scene, const CommandResult& quo
   const std::string given = Given(item);
   if (!scene.Shop().OnPurchaseItem(item)) return CommandResult::Refused(Item + " was not bought");
   CommandResult done = quote;
-  done.message = Item + " bought: " + given + " for " + N0(quote.Price) + " gems";
+  done.message = Item + " bought: " + given + " for " + EconomyUtils::AmountText(quote.Price) + " gems";
   return done;
 }
 
@@ -119,7 +117,7 @@ CommandResult DoubleOfflineAction::Execute(GameScene& scene, const CommandResult
   scene.Videos().ShowRV([&offline](bool success) { offline.OnRewardedVideoFinished(success); },
                         PlacementID::DefaultRewardedVideo);
   CommandResult done = quote;
-  done.message = "a video to double " + N0(RoundHalfEven(offline.Gain())) + " coins was asked for";
+  done.message = "a video to double " + EconomyUtils::AmountText(RoundHalfEven(offline.Gain())) + " coins was asked for";
   return done;
 }
 

@@ -16,8 +16,6 @@ namespace lido {
 
 namespace {
 
-std::string N0(double amount) { return EconomyUtils::AmountText(amount); }
-
 float RoomValue(const Room* room, BoostableUpgradeTypes type) {
   return room != nullptr ? room->GetExpertMultiplier(type) : 1.0f;
 }
@@ -70,14 +68,14 @@ std::string EventBar::WhyUnavailable() const {
       if (!didHappiness) return event_->Name + " is offered after the tutorial's happiness step";
       const double price = Price();
       if (price < 0.0) return "the cruise has no event prices";
-      if (price > player.Gems) return "not enough gems for " + event_->Name + ": it costs " + N0(price);
+      if (price > player.Gems) return "not enough gems for " + event_->Name + ": it costs " + EconomyUtils::AmountText(price);
       return {};
     }
     case CurrencyTypes::Coins: {
       const double price = Price();
       // A cruise without prices would otherwise sell its events for a negative amount.
       if (!(price >= 0.0)) return "the cruise has no event prices";
-      if (!(player.Coins >= price)) return "not enough coins for " + event_->Name + ": it costs " + N0(price);
+      if (!(player.Coins >= price)) return "not enough coins for " + event_->Name + ": it costs " + EconomyUtils::AmountText(price);
       return {};
     }
     default:
@@ -88,10 +86,10 @@ std::string EventBar::WhyUnavailable() const {
 std::string EventBar::PriceText() const {
   if (event_->Currency == CurrencyTypes::RV) return "Free";
   const double price = Price();
-  return price < 0.0 ? "-" : N0(price);
+  return price < 0.0 ? "-" : EconomyUtils::AmountText(price);
 }
 
-std::string EventBar::HappinessText() const { return "+" + N0(Happiness()); }
+std::string EventBar::HappinessText() const { return "+" + EconomyUtils::AmountText(Happiness()); }
 
 std::string EventBar::CurrencyIconName() const {
   switch (event_->Currency) {
