@@ -14,6 +14,12 @@ namespace lido {
 namespace {
 // Gems are counted one by one: grouped digits, never shortened.
 std::string GemsFigure(int gems) { return EconomyUtils::FormatNumber(gems, 0); }
+
+// The count's figure at t of its way. The last step shows the balance itself, not a sum that rounding
+// may leave a hair off it.
+double CountedCoins(double from, double to, float t) {
+  return t >= 1.0f ? to : from + (to - from) * static_cast<double>(t);
+}
 }  // namespace
 
 CurrencyDisplay::CurrencyDisplay(brindle::FrameLoop& frames, PlayerProgress& progress, MainTabsController& tabs)
@@ -52,7 +58,7 @@ void CurrencyDisplay::OnCoins(double previous, double current) {
   // building the tween nobody draws. The timer is armed where the count's routine would start its
   // wait, so it acts in the same frame and the same place among the routines.
   if (const float time = gainAnimationTime; frames_.Headless() && time > 0.0f && std::isfinite(time)) {
-    shownCoins_ = previous + (current - previous) * 0.0;
+    shownCoins_ = CountedCoins(previous, current, 0.0f);
     countTo_ = current;
     countEnd_.ArmIn(time);
     return;
@@ -61,10 +67,8 @@ void CurrencyDisplay::OnCoins(double previous, double current) {
 }
 
 brindle::Routine CurrencyDisplay::Count(double from, double to) {
-  co_await brindle::FastTween::Tween(0.0f, 1.0f, gainAnimationTime, true, [this, from, to](float t) {
-    // The last step shows the balance itself, not a sum that rounding may leave a hair off it.
-    shownCoins_ = t >= 1.0f ? to : from + (to - from) * static_cast<double>(t);
-  });
+  co_await brindle::FastTween::Tween(0.0f, 1.0f, gainAnimationTime, true,
+                                     [this, from, to](float t) { shownCoins_ = CountedCoins(from, to, t); });
 }
 
 bool CurrencyDisplay::OnPlus(CurrencyTypes currency) {
