@@ -2,10 +2,16 @@
 // second (the speed-up over real time). Each benchmark prints its figure beside its baseline from
 // the same run: fast frames beside fixed 1/60 s frames, a long ship beside a short one, a save beside
 // the plain write of its text.
+//
+// A shared machine's speed moves from one second to the next, so each play benchmark plays its runs
+// several times, the two sides taking turns, and prints each speed as the best run (`speedup_*`) and
+// the median one (`*_median`). Every run of one side must play the same game (`same_runs`).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "app/sim/headless_runner.h"
 #include "game/progression/player_progress.h"
@@ -27,26 +33,59 @@ PlayResult PlayOnce(const lido::bench::GamePlan& plan, double seconds, bool fast
   return device.Play(seconds, fast);
 }
 
-double Speed(const PlayResult& r, double seconds) { return r.wallSeconds > 0.0 ? seconds / r.wallSeconds : 0.0; }
+constexpr int Runs = 5;      // of each side of an hour or a day
+constexpr int WeekRuns = 3;  // of the week and its day, and of each ship of the cost per event
 
-// Fast and fixed frames over the same span of the same game: both speeds, both coin totals, whether
-// every level came out the same.
-void FastBesideFixed(benchmark::State& state, const lido::bench::GamePlan& plan, double seconds) {
-  PlayResult fast, fixed;
-  for (auto _ : state) {
-    fast = PlayOnce(plan, seconds, true);
-    fixed = PlayOnce(plan, seconds, false);
-    state.SetIterationTime(fast.wallSeconds);
+// The wall times of the runs of one side, and whether each run played the game the first one did.
+struct SideRuns {
+  std::vector<double> walls;
+  PlayResult first;
+  bool same = true;
+
+  void Add(const PlayResult& r) {
+    if (walls.empty())
+      first = r;
+    else if (r.coins != first.coins || r.levels != first.levels || r.frames != first.frames ||
+             r.timedEvents != first.timedEvents)
+      same = false;
+    walls.push_back(r.wallSeconds);
   }
-  state.counters["speedup_fast"] = Speed(fast, seconds);
-  state.counters["speedup_fixed"] = Speed(fixed, seconds);
-  state.counters["fast_over_fixed"] = fixed.wallSeconds / fast.wallSeconds;
-  state.counters["coins_fast"] = fast.coins;
-  state.counters["coins_fixed"] = fixed.coins;
-  state.counters["coins_diff_pct"] = fixed.coins > 0.0 ? 100.0 * (fast.coins - fixed.coins) / fixed.coins : 0.0;
-  state.counters["same_levels"] = fast.levels == fixed.levels ? 1.0 : 0.0;
-  state.counters["frames_fast"] = static_cast<double>(fast.frames);
-  state.counters["events_fast"] = static_cast<double>(fast.timedEvents);
+  double Best() const { return walls.empty() ? 0.0 : *std::min_element(walls.begin(), walls.end()); }
+  double Median() const {
+    if (walls.empty()) return 0.0;
+    std::vector<double> sorted = walls;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[sorted.size() / 2];
+  }
+};
+
+double SpeedOf(double wallSeconds, double seconds) { return wallSeconds > 0.0 ? seconds / wallSeconds : 0.0; }
+
+// Fast and fixed frames over the same span of the same game, in turns: both speeds, both coin totals,
+// whether every level came out the same.
+void FastBesideFixed(benchmark::State& state, const lido::bench::GamePlan& plan, double seconds) {
+  SideRuns fast, fixed;
+  for (auto _ : state) {
+    for (int i = 0; i < Runs; ++i) {
+      fast.Add(PlayOnce(plan, seconds, true));
+      fixed.Add(PlayOnce(plan, seconds, false));
+    }
+    state.SetIterationTime(fast.Best());
+  }
+  const PlayResult& f = fast.first;
+  const PlayResult& x = fixed.first;
+  state.counters["speedup_fast"] = SpeedOf(fast.Best(), seconds);
+  state.counters["speedup_fast_median"] = SpeedOf(fast.Median(), seconds);
+  state.counters["speedup_fixed"] = SpeedOf(fixed.Best(), seconds);
+  state.counters["speedup_fixed_median"] = SpeedOf(fixed.Median(), seconds);
+  state.counters["fast_over_fixed"] = fast.Median() > 0.0 ? fixed.Median() / fast.Median() : 0.0;
+  state.counters["coins_fast"] = f.coins;
+  state.counters["coins_fixed"] = x.coins;
+  state.counters["coins_diff_pct"] = x.coins > 0.0 ? 100.0 * (f.coins - x.coins) / x.coins : 0.0;
+  state.counters["same_levels"] = f.levels == x.levels ? 1.0 : 0.0;
+  state.counters["same_runs"] = fast.same && fixed.same ? 1.0 : 0.0;
+  state.counters["frames_fast"] = static_cast<double>(f.frames);
+  state.counters["events_fast"] = static_cast<double>(f.timedEvents);
 }
 
 void BM_MidGameHour(benchmark::State& state) { FastBesideFixed(state, lido::bench::MidGame(), Hour); }
@@ -55,43 +94,53 @@ void BM_FullFleetDay(benchmark::State& state) { FastBesideFixed(state, lido::ben
 
 // A week of the full fleet, fast; its baseline is the fast day of the same fleet in the same run.
 void BM_FullFleetWeekFast(benchmark::State& state) {
-  PlayResult week, day;
+  SideRuns week, day;
   for (auto _ : state) {
-    week = PlayOnce(lido::bench::FullFleet(), Week, true);
-    day = PlayOnce(lido::bench::FullFleet(), Day, true);
-    state.SetIterationTime(week.wallSeconds);
+    for (int i = 0; i < WeekRuns; ++i) {
+      week.Add(PlayOnce(lido::bench::FullFleet(), Week, true));
+      day.Add(PlayOnce(lido::bench::FullFleet(), Day, true));
+    }
+    state.SetIterationTime(week.Best());
   }
-  state.counters["speedup_week"] = Speed(week, Week);
-  state.counters["speedup_day"] = Speed(day, Day);
-  state.counters["coins_week"] = week.coins;
-  state.counters["frames_week"] = static_cast<double>(week.frames);
-  state.counters["events_week"] = static_cast<double>(week.timedEvents);
+  state.counters["speedup_week"] = SpeedOf(week.Best(), Week);
+  state.counters["speedup_week_median"] = SpeedOf(week.Median(), Week);
+  state.counters["speedup_day"] = SpeedOf(day.Best(), Day);
+  state.counters["speedup_day_median"] = SpeedOf(day.Median(), Day);
+  state.counters["same_runs"] = week.same && day.same ? 1.0 : 0.0;
+  state.counters["coins_week"] = week.first.coins;
+  state.counters["frames_week"] = static_cast<double>(week.first.frames);
+  state.counters["events_week"] = static_cast<double>(week.first.timedEvents);
 }
 
 // Wall time per timed event (timers fired and timed waits resumed, as the run counts them) of a long
 // ship beside a short one, fast, over a day without the autoplayer so both keep their levels.
 void BM_CostPerTimedEvent(benchmark::State& state) {
-  PlayResult shortShip, longShip;
-  for (auto _ : state) {
-    {
-      SimDevice device(lido::bench::ShipOfFloors(9));
-      shortShip = device.Play(Day, true, false);
-    }
-    {
-      SimDevice device(lido::bench::ShipOfFloors(30));
-      longShip = device.Play(Day, true, false);
-    }
-    state.SetIterationTime(longShip.wallSeconds);
-  }
-  const auto perEvent = [](const PlayResult& r) {
-    return r.timedEvents > 0 ? r.wallSeconds * 1e9 / static_cast<double>(r.timedEvents) : 0.0;
+  SideRuns shortShip, longShip;
+  const auto play = [](int floors) {
+    SimDevice device(lido::bench::ShipOfFloors(floors));
+    return device.Play(Day, true, false);
   };
-  state.counters["ns_per_event_9"] = perEvent(shortShip);
-  state.counters["ns_per_event_30"] = perEvent(longShip);
-  state.counters["ratio_30_over_9"] = perEvent(shortShip) > 0.0 ? perEvent(longShip) / perEvent(shortShip) : 0.0;
-  state.counters["events_9"] = static_cast<double>(shortShip.timedEvents);
-  state.counters["events_30"] = static_cast<double>(longShip.timedEvents);
-  state.counters["frames_30"] = static_cast<double>(longShip.frames);
+  for (auto _ : state) {
+    for (int i = 0; i < WeekRuns; ++i) {
+      shortShip.Add(play(9));
+      longShip.Add(play(30));
+    }
+    state.SetIterationTime(longShip.Best());
+  }
+  const auto perEvent = [](const SideRuns& r, double wallSeconds) {
+    return r.first.timedEvents > 0 ? wallSeconds * 1e9 / static_cast<double>(r.first.timedEvents) : 0.0;
+  };
+  const double short9 = perEvent(shortShip, shortShip.Best()), long30 = perEvent(longShip, longShip.Best());
+  const double short9Median = perEvent(shortShip, shortShip.Median());
+  const double long30Median = perEvent(longShip, longShip.Median());
+  state.counters["ns_per_event_9"] = short9;
+  state.counters["ns_per_event_30"] = long30;
+  state.counters["ratio_30_over_9"] = short9 > 0.0 ? long30 / short9 : 0.0;
+  state.counters["ratio_30_over_9_median"] = short9Median > 0.0 ? long30Median / short9Median : 0.0;
+  state.counters["same_runs"] = shortShip.same && longShip.same ? 1.0 : 0.0;
+  state.counters["events_9"] = static_cast<double>(shortShip.first.timedEvents);
+  state.counters["events_30"] = static_cast<double>(longShip.first.timedEvents);
+  state.counters["frames_30"] = static_cast<double>(longShip.first.frames);
 }
 
 // One save of the full fleet's progress, written now (the text built, stored and flushed), beside
