@@ -234,8 +234,11 @@ double EconomyManager::ParameterValue(const RoomCategoryEconomy& e, UpgradeTypes
 }
 
 double EconomyManager::GetParameterValue(RoomCategory category, UpgradeTypes type, int roomLevel, int floor) const {
-  const int ship = SelectedShip();
-  const RoomCategoryEconomy* e = GetRoomCategoryEconomy(category);
+  return ParameterOf(GetRoomCategoryEconomy(category), category, type, roomLevel, floor, SelectedShip());
+}
+
+double EconomyManager::ParameterOf(const RoomCategoryEconomy* e, RoomCategory category, UpgradeTypes type,
+                                   int roomLevel, int floor, int ship) const {
   switch (type) {
     case UpgradeTypes::Floors:
     case UpgradeTypes::TotalGuests: {
@@ -260,23 +263,11 @@ double EconomyManager::GetParameterValue(RoomCategory category, UpgradeTypes typ
 
 double EconomyManager::FloorRevenue(const RoomCategoryEconomy* e, RoomCategory category, int roomLevel, int floor,
                                     int ship, float incomeMultiplier) const {
-  // The four parameters GetParameterValue would give, with the category and ship looked up once.
-  EconomyTables& tables = *state_->tables;
-  double coins = 0.0;
-  double speed = 0.0;
-  if (e != nullptr) {
-    tables.Trim();
-    coins = ParameterValue(*e, UpgradeTypes::CoinsPerCycle, roomLevel, floor, ship);
-    tables.Trim();
-    speed = ParameterValue(*e, UpgradeTypes::ServiceSpeed, roomLevel, floor, ship);
-  }
-  double travel = 0.0;
-  if (category == RoomCategory::Elevator)
-    travel = e != nullptr ? tables.ElevatorSpeed(*e, roomLevel) : 0.0;
-  else
-    travel = GetHumanMovementSpeed(roomLevel);
-  const double workerCount = e != nullptr ? tables.Workers(*e, roomLevel) : 0.0;
-  const int workers = TruncateToInt(workerCount);
+  const auto value = [&](UpgradeTypes type) { return ParameterOf(e, category, type, roomLevel, floor, ship); };
+  const double coins = value(UpgradeTypes::CoinsPerCycle);
+  const double speed = value(UpgradeTypes::ServiceSpeed);
+  double travel = value(UpgradeTypes::WorkerSpeed);
+  const int workers = TruncateToInt(value(UpgradeTypes::Workers));
   if (category == RoomCategory::Elevator) travel = ElevatorTripTime(RoomCount(), travel);
   return Revenue(coins, speed, travel, workers, incomeMultiplier);
 }

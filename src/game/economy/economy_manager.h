@@ -108,6 +108,9 @@ class EconomyManager {
  private:
   struct State;
   double ParameterValue(const RoomCategoryEconomy& e, UpgradeTypes type, int roomLevel, int floor, int ship) const;
+  // GetParameterValue for a category's economy (none: the category has none) on a given ship.
+  double ParameterOf(const RoomCategoryEconomy* e, RoomCategory category, UpgradeTypes type, int roomLevel, int floor,
+                     int ship) const;
   double FloorRevenue(const RoomCategoryEconomy* e, RoomCategory category, int roomLevel, int floor, int ship,
                       float incomeMultiplier) const;
   // FloorRevenue of a commercial floor at full income, remembered.
