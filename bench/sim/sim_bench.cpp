@@ -28,9 +28,9 @@ constexpr double Hour = 3600.0;
 constexpr double Day = 24.0 * Hour;
 constexpr double Week = 7.0 * Day;
 
-PlayResult PlayOnce(const lido::bench::GamePlan& plan, double seconds, bool fast) {
+PlayResult PlayOnce(const lido::bench::GamePlan& plan, double seconds, bool fast, bool autoplay = true) {
   SimDevice device(plan);
-  return device.Play(seconds, fast);
+  return device.Play(seconds, fast, autoplay);
 }
 
 constexpr int Runs = 5;      // of each side of an hour or a day
@@ -116,10 +116,7 @@ void BM_FullFleetWeekFast(benchmark::State& state) {
 // ship beside a short one, fast, over a day without the autoplayer so both keep their levels.
 void BM_CostPerTimedEvent(benchmark::State& state) {
   SideRuns shortShip, longShip;
-  const auto play = [](int floors) {
-    SimDevice device(lido::bench::ShipOfFloors(floors));
-    return device.Play(Day, true, false);
-  };
+  const auto play = [](int floors) { return PlayOnce(lido::bench::ShipOfFloors(floors), Day, true, false); };
   for (auto _ : state) {
     for (int i = 0; i < WeekRuns; ++i) {
       shortShip.Add(play(9));
